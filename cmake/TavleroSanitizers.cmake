@@ -1,0 +1,5 @@
+if(TAVLERO_SANITIZE)
+  string(REPLACE ";" "," _tav_san "${TAVLERO_SANITIZE}")
+  add_compile_options(-fsanitize=${_tav_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_tav_san})
+endif()
