@@ -59,7 +59,7 @@ void CListPlaceholder::SaveSettings(CIniFile& ini) { m_settings.Save(ini, m_colu
 void CListPlaceholder::LoadSettings(const CIniFile& ini) { m_settings.Load(ini, m_columnWidths); }
 
 bool CListPlaceholder::OnMessage(CMessageEvent& message) {
-  m_received.push_back(message.message());
+  m_received.push_back({message.message(), message.wParam(), message.lParam()});
   switch (message.message()) {
     case UWM_FILLFOLDER: {
       const auto* record = reinterpret_cast<const _TVItemData*>(message.wParam());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/window_factory.h"
 #include "settings/list_settings.h"
 #include "settings/window_with_settings.h"
@@ -27,7 +28,12 @@ public:
   // What it was last told, for a look from outside.
   const std::string& Folder() const { return m_folder; }
   const std::vector<std::string>& Files() const { return m_files; }
-  const std::vector<int>& Received() const { return m_received; }
+  struct Received {
+    int message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const std::vector<Received>& ReceivedMessages() const { return m_received; }
 
   QWidget* m_hWnd = nullptr;
 
@@ -38,7 +44,7 @@ private:
   QWidget** m_phWndParent;
   std::string m_folder;
   std::vector<std::string> m_files;
-  std::vector<int> m_received;
+  std::vector<Received> m_received;
   ListSettings m_settings;  // carried through unchanged
   ColumnWidths m_columnWidths{};
 };

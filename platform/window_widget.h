@@ -5,6 +5,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <functional>
 #include <utility>
@@ -28,8 +29,9 @@ public:
 protected:
   bool event(QEvent* e) override {
     if (onEvent && onEvent(e)) return true;
+    const QPointer<QObject> alive(this);  // a deferred deletion ends this object inside Base::event
     const bool handled = Base::event(e);
-    if (afterEvent) afterEvent(e);
+    if (alive && afterEvent) afterEvent(e);
     return handled;
   }
 };
