@@ -1,0 +1,232 @@
+#include "engine/mp3_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+CMp3File::CMp3File() = default;
+
+CMp3File::~CMp3File() { Close(); }
+
+void CMp3File::Close() {
+    m_source.reset();
+    m_fileSize = 0;
+    m_pos = 0;
+    m_bufStart = 0;
+    m_bufLen = 0;
+    m_audioStart = 0;
+    m_id3v1Pos = -1;
+}
+
+bool CMp3File::Attach(std::unique_ptr<ByteSource> source, const std::string& name, bool readTag) {
+    Close();
+    m_fileName = name;
+    if (!source) {
+        if (readTag) m_tag.Parse(name, nullptr, 0);
+        return false;
+    }
+    m_source = std::move(source);
+    m_fileSize = m_source->Size();
+    if (!m_buf) m_buf = std::make_unique_for_overwrite<uint8_t[]>(kReadBuffer);
+    if (readTag) {
+        // Only a file that begins with "ID3" needs more than its first bytes.
+        uint8_t head[10];
+        const size_t got = m_source->ReadAt(0, head, sizeof head);
+        if (got >= 3 && std::memcmp(head, "ID3", 3) == 0) {
+            std::vector<uint8_t> data(CID3Tag::kMaxRead);
+            data.resize(m_source->ReadAt(0, data.data(), data.size()));
+            m_tag.Parse(name, data.data(), data.size());
+        } else {
+            m_tag.Parse(name, head, got);
+        }
+    }
+    m_audioStart = LeadingTagEnd();
+    Seek(0);
+    return true;
+}
+
+bool CMp3File::Open(const std::string& fileName) {
+    return Attach(OpenFileSource(fileName), fileName, true);
+}
+
+bool CMp3File::OpenMemory(const void* data, size_t size, const std::string& name) {
+    return Attach(MemorySource(data, size), name, true);
+}
+
+bool CMp3File::IsMp3(const std::string& fileName) {
+    return Attach(OpenFileSource(fileName), fileName, false) && SyncFromMiddle();
+}
+
+bool CMp3File::IsMp3Memory(const void* data, size_t size) {
+    return Attach(MemorySource(data, size), std::string(), false) && SyncFromMiddle();
+}
+
+bool CMp3File::SyncFromMiddle() {
+    const int64_t middle = m_fileSize / 2;
+    // A large leading tag can hold the middle of the file: search behind the tag first.
+    const int64_t start = std::max(middle, m_audioStart);
+    Seek(start);
+    if (FindSync(kSyncChain) >= 0) return true;
+    if (start == middle) return false;
+    Seek(middle);
+    return FindSync(kSyncChain) >= 0;
+}
+
+int64_t CMp3File::LeadingTagEnd() {
+    uint8_t head[10];
+    if (m_source->ReadAt(0, head, sizeof head) != sizeof head) return 0;
+    if (std::memcmp(head, "ID3", 3) != 0) return 0;
+    const int64_t end = 10 + ID3v2SizeFromBytes(head + 6);
+    return end < m_fileSize ? end : 0;
+}
+
+// --- buffered reads ---
+
+void CMp3File::FillBuffer(int64_t pos) {
+    m_bufStart = pos;
+    m_bufLen = m_source ? m_source->ReadAt(pos, m_buf.get(), kReadBuffer) : 0;
+}
+
+size_t CMp3File::Read(void* out, size_t n) {
+    if (!m_source) return 0;
+    auto* dst = static_cast<uint8_t*>(out);
+    size_t done = 0;
+    while (done < n) {
+        if (m_pos >= m_bufStart && m_pos < m_bufStart + int64_t(m_bufLen)) {
+            const size_t off = size_t(m_pos - m_bufStart);
+            const size_t count = std::min(n - done, m_bufLen - off);
+            std::memcpy(dst + done, m_buf.get() + off, count);
+            done += count;
+            m_pos += int64_t(count);
+            continue;
+        }
+        if (m_pos >= m_fileSize) break;
+        if (n - done >= kReadBuffer) {
+            // Large reads go straight to the caller.
+            const size_t got = m_source->ReadAt(m_pos, dst + done, n - done);
+            done += got;
+            m_pos += int64_t(got);
+            break;
+        }
+        FillBuffer(m_pos);
+        if (m_bufLen == 0) break;
+    }
+    return done;
+}
+
+int CMp3File::ReadByte() {
+    if (!(m_pos >= m_bufStart && m_pos < m_bufStart + int64_t(m_bufLen))) {
+        if (!m_source || m_pos >= m_fileSize) return -1;
+        FillBuffer(m_pos);
+        if (m_bufLen == 0) return -1;
+    }
+    return m_buf[size_t(m_pos++ - m_bufStart)];
+}
+
+uint32_t CMp3File::ReadHeaderWord() {
+    uint8_t b[4];
+    if (Read(b, 4) != 4) return 0xFFFFFFFFu;
+    return BigEndian32(b);
+}
+
+uint32_t CMp3File::ReadBits(int count) {
+    count = std::clamp(count, 0, 32);
+    uint64_t value = 0;
+    while (count > 0) {
+        while (m_bitCount <= 24) {
+            const int b = ReadByte();
+            m_bitAccu = (m_bitAccu << 8) | uint32_t(b < 0 ? 0 : b);
+            m_bitCount += 8;
+        }
+        const int take = std::min(count, m_bitCount);
+        const uint64_t part = (uint64_t(m_bitAccu) >> (m_bitCount - take)) & ((1ull << take) - 1);
+        m_bitCount -= take;
+        value = (value << take) | part;
+        count -= take;
+    }
+    return uint32_t(value);
+}
+
+// --- sync search ---
+
+int CMp3File::FindSync(int chain) {
+    if (chain < 1) chain = 1;
+    const int64_t p0 = m_pos;
+    const int64_t avail = m_source ? std::max<int64_t>(0, m_fileSize - p0) : 0;
+    const size_t n = size_t(std::min<int64_t>(int64_t(kSyncBlock), avail));
+    if (!m_syncBlock) m_syncBlock = std::make_unique_for_overwrite<uint8_t[]>(kSyncBlock);
+    uint8_t* block = m_syncBlock.get();
+
+    // The block is read only as far as the search looks; a stream found at its start costs
+    // a few kilobytes instead of the whole block.
+    size_t filled = 0;
+    auto ensure = [&](size_t upto) {
+        if (upto <= filled) return;
+        const size_t target = std::min(n, std::max({upto, filled * 2, size_t(16384)}));
+        const size_t got = m_source->ReadAt(p0 + int64_t(filled), block + filled, target - filled);
+        if (got < target - filled) std::memset(block + filled + got, 0, target - filled - got);
+        filled = target;
+    };
+
+    for (size_t i = 0; i < n / 2; ++i) {
+        // Every position the chain reaches must leave four bytes before the end of the data.
+        if (i + 4 >= n) {
+            m_pos = p0 + int64_t(n);
+            return -1;
+        }
+        size_t pos = i;
+        int examined = 0;
+        for (;;) {
+            ensure(pos + 4);
+            MpegHeader h;
+            const int length = DecodeHeader(BigEndian32(block + pos), h);
+            pos += size_t(length);
+            ++examined;
+            if (pos + 4 >= n) {
+                m_pos = p0 + int64_t(n);
+                return -1;
+            }
+            if (examined == chain || length == 0) break;
+        }
+        if (examined == chain) {
+            m_pos = p0 + int64_t(i);
+            return int(i);
+        }
+    }
+    m_pos = p0;
+    return -1;
+}
+
+// --- ID3 tags in the stream ---
+
+int CMp3File::SkipID3v2() {
+    Seek(0);
+    uint8_t id[3] = {0, 0, 0};
+    if (Read(id, 3) == 3 && std::memcmp(id, "ID3", 3) == 0) {
+        uint8_t size[4] = {0, 0, 0, 0};
+        Seek(6);
+        Read(size, 4);
+        Seek(10 + ID3v2SizeFromBytes(size));
+        return 1;
+    }
+    Seek(0);
+    return 0;
+}
+
+int64_t CMp3File::GetID3v1Pos() {
+    int64_t result = -1;
+    if (m_fileSize >= 128) {
+        Seek(m_fileSize - 128);
+        uint8_t id[3] = {0, 0, 0};
+        if (Read(id, 3) == 3 && std::memcmp(id, "TAG", 3) == 0) result = m_fileSize - 128;
+    }
+    Seek(0);
+    return result;
+}

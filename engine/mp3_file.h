@@ -1,0 +1,116 @@
+#pragma once
+// The engine's file object: buffered reads, the bit reader, the sync search, the evidence
+// taken from fixed places of the file and the frame walk that fills a scan result.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/byte_source.h"
+#include "engine/id3_tag.h"
+#include "engine/mp3_result.h"
+#include "engine/mpeg_header.h"
+
+class CMp3File {
+public:
+    // Progress: called every 2000 frames and at the end; returning 0 stops the scan.
+    class sink {
+    public:
+        virtual ~sink() = default;
+        virtual int Notify(const Mp3Result& result) = 0;
+    };
+
+    static constexpr size_t kSyncBlock = 1024000;
+    static constexpr int kSyncChain = 5;
+    static constexpr int kProgressInterval = 2000;
+    static constexpr int kXingBlock = 2000;
+    static constexpr int kXingLastOffset = 1884;
+    static constexpr int kEncoderBlock = 1024;
+    static constexpr int64_t kTailArea = 327680;
+
+    CMp3File();
+    virtual ~CMp3File();
+    CMp3File(const CMp3File&) = delete;
+    CMp3File& operator=(const CMp3File&) = delete;
+
+    // Reads the leading ID3v2 tag, opens the file (regular files only), measures it.
+    bool Open(const std::string& fileName);
+    // Open over caller-owned bytes that outlive this object; same rules as a file.
+    bool OpenMemory(const void* data, size_t size, const std::string& name = std::string());
+    // Whether a chain of frame headers starts in the second half of the file.
+    bool IsMp3(const std::string& fileName);
+    bool IsMp3Memory(const void* data, size_t size);
+
+    // Scans up to `limit` frames (-1 for all). 1 when the scan ran to its end, 0 for an empty
+    // file or when the sink asked to stop. Throws Mp3Error in the three fatal cases.
+    int ProcessFrames(Mp3Result& result, int limit, sink* progress);
+
+    // --- stream reader ---
+    bool IsOpen() const { return m_source != nullptr; }
+    int64_t FileSize() const { return m_fileSize; }
+    const std::string& FileName() const { return m_fileName; }
+    int64_t Tell() const { return m_pos; }
+    void Seek(int64_t pos) { m_pos = pos < 0 ? 0 : pos; }
+    // Bytes read at the current position; the position advances by the count read.
+    size_t Read(void* out, size_t n);
+    // Next byte, or -1 at the end of the file.
+    int ReadByte();
+    // Four bytes big-endian; all ones when they run past the end of the file.
+    uint32_t ReadHeaderWord();
+    // Next `count` (at most 24) bits, most significant first; zero bits past the end.
+    uint32_t ReadBits(int count);
+    void ResetBits() { m_bitCount = 0; }
+
+    // Offset of the first chain of `chain` headers from the current position, or -1.
+    int FindSync(int chain);
+
+    // --- evidence from fixed places ---
+    bool FindXingHeader(XingHeader& xing);
+    std::string FindEncoderString();
+    static std::string MatchEncoderString(const uint8_t* block, size_t length);
+    int FindLastFrame(uint8_t* tail10);
+    int SkipID3v2();
+    int64_t GetID3v1Pos();
+    const CID3Tag& Tag() const { return m_tag; }
+    // Where the audio starts: 10 + the tag size when the file begins with "ID3" and that
+    // end lies inside the file, else 0.
+    int64_t AudioStart() const { return m_audioStart; }
+
+private:
+    bool Attach(std::unique_ptr<ByteSource> source, const std::string& name, bool readTag);
+    void Close();
+    void FillBuffer(int64_t pos);
+    int64_t LeadingTagEnd();
+    bool SyncFromMiddle();
+
+    bool SetStreamInfo(Mp3Result& result, const MpegHeader& header);
+    bool AtStreamEnd(int64_t pos) const { return pos >= m_fileSize; }
+    int64_t ParseFrame(Mp3Result& result);
+    void ReadSideInfo(Mp3Result& result, const MpegHeader& header);
+    int Finish(Mp3Result& result, sink* progress);
+    double AverageBitrate(const Mp3Result& result) const;
+    static void CheckVbr(Mp3Result& result);
+    int64_t AudioBytes(const Mp3Result& result) const;
+
+    std::unique_ptr<ByteSource> m_source;
+    std::string m_fileName;
+    int64_t m_fileSize = 0;
+    int64_t m_pos = 0;
+    int64_t m_audioStart = 0;
+    int64_t m_id3v1Pos = -1;
+
+    // Read buffer: bytes [m_bufStart, m_bufStart + m_bufLen) of the file.
+    static constexpr size_t kReadBuffer = 65536;
+    std::unique_ptr<uint8_t[]> m_buf;
+    int64_t m_bufStart = 0;
+    size_t m_bufLen = 0;
+
+    // Sync search block, filled only as far as the search looks.
+    std::unique_ptr<uint8_t[]> m_syncBlock;
+
+    uint32_t m_bitAccu = 0;
+    int m_bitCount = 0;
+
+    CID3Tag m_tag;
+};

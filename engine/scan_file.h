@@ -1,0 +1,19 @@
+#pragma once
+// One file as the list worker scans it.
+
+#include <string>
+
+#include "engine/mp3_file.h"
+#include "engine/mp3_result.h"
+#include "engine/mp3_texts.h"
+
+enum class ScanOutcome { Scanned, NotMp3, CannotOpen, Stopped };
+
+// IsMp3 from the middle on a first CMp3File (false: NotMp3), Open on a second (false:
+// CannotOpen), ProcessFrames up to frameLimit (0 = all frames; returned 0: Stopped, texts
+// untouched), MakeTexts; then a second full read when the limit cut the scan, readAllUnknown
+// is set and the encoder is "Unknown" (returned 0: Stopped, the first texts stay; else
+// MakeTexts again). Sets result.allFramesRead = 0 before Open. Throws Mp3Error with the
+// engine's text unchanged; both files are closed on every way out.
+ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown,
+                     bool monoQuality, CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);
