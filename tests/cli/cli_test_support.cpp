@@ -115,7 +115,8 @@ void Shell(const std::string& command) {
 void EncodeWithLame(const std::string& path, double seconds, const std::string& options,
                     int channels) {
     const std::string wav = path + ".wav";
-    Shell("sox -n -r 44100 -c " + std::to_string(channels) + " -b 16 " + Quote(wav) +
+    // Repeatable and without dither, so that every run encodes the same bytes.
+    Shell("sox -R -D -n -r 44100 -c " + std::to_string(channels) + " -b 16 " + Quote(wav) +
           " synth " + std::to_string(seconds) + " sine 440 sine 660 2>/dev/null");
     Shell("lame --quiet " + options + " " + Quote(wav) + " " + Quote(path));
     std::filesystem::remove(wav);

@@ -162,7 +162,11 @@ TEST_F(ScanCommand, StreamKindsReadAsTheirTypes) {
         EXPECT_EQ(Str(o, "modeText"), c.modeText);
         EXPECT_EQ(Str(o, "typeText"), c.lsf ? "mpeg 2 layer III" : "mpeg 1 layer III");
         EXPECT_EQ(Str(o, "frequencyText"), std::to_string(c.sampleRate));
-        EXPECT_EQ(Str(o, "streamTag").rfind("Lame ", 0), 0u);
+        if (c.sampleRate > 8000) {
+            // At 8 kHz the mark may only stand in the frames' padding bytes, which depend on
+            // the sound; the 1024 bytes searched need not hold it.
+            EXPECT_EQ(Str(o, "streamTag").rfind("Lame ", 0), 0u);
+        }
     }
 }
 
