@@ -21,8 +21,10 @@ std::string RegularFileProblem(const std::string& path) {
     if (fd < 0) return std::strerror(errno);
     struct stat st {};
     std::string problem;
-    if (fstat(fd, &st) != 0) problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode)) problem = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    if (fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
     close(fd);
     return problem;
 }
@@ -46,10 +48,14 @@ std::string OneLine(const std::string& text) {
 
 const char* StatusText(FileStatus status) {
     switch (status) {
-        case FileStatus::Scanned: return "scanned";
-        case FileStatus::NotMp3: return "not MP3";
-        case FileStatus::Failed: return "failed";
-        case FileStatus::Unreadable: return "unreadable";
+        case FileStatus::Scanned:
+            return "scanned";
+        case FileStatus::NotMp3:
+            return "not MP3";
+        case FileStatus::Failed:
+            return "failed";
+        case FileStatus::Unreadable:
+            return "unreadable";
     }
     return "unreadable";
 }
@@ -75,9 +81,9 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         return report;
     }
     try {
-        const ScanOutcome outcome = ScanFile(target.path, rules.frameLimit, rules.readAllUnknown,
-                                             rules.monoQuality, nullptr, report.result,
-                                             report.texts);
+        const ScanOutcome outcome =
+            ScanFile(target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality,
+                     nullptr, report.result, report.texts);
         switch (outcome) {
             case ScanOutcome::Scanned:
                 report.status = FileStatus::Scanned;
@@ -115,10 +121,14 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
 std::string ReportProblemLine(const FileReport& report) {
     const std::string path = ValidUtf8(report.path);
     switch (report.status) {
-        case FileStatus::Scanned: return {};
-        case FileStatus::NotMp3: return path + ": not MP3";
-        case FileStatus::Failed: return path + ": scan failed: " + OneLine(report.error);
-        case FileStatus::Unreadable: return path + ": cannot read: " + report.error;
+        case FileStatus::Scanned:
+            return {};
+        case FileStatus::NotMp3:
+            return path + ": not MP3";
+        case FileStatus::Failed:
+            return path + ": scan failed: " + OneLine(report.error);
+        case FileStatus::Unreadable:
+            return path + ": cannot read: " + report.error;
     }
     return {};
 }

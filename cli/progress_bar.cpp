@@ -56,8 +56,9 @@ void CProgressBar::Clear() {
 
 void CProgressBar::Draw() {
     if (!m_enabled) return;
-    std::fputs(("\r" + ProgressBarText(m_done, m_total, TerminalWidth(m_stream)) + "\033[K").c_str(),
-               m_stream);
+    std::fputs(
+        ("\r" + ProgressBarText(m_done, m_total, TerminalWidth(m_stream)) + "\033[K").c_str(),
+        m_stream);
     std::fflush(m_stream);
     m_shown = true;
 }

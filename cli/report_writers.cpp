@@ -22,10 +22,14 @@ std::unique_ptr<_LVItemData> RowItem(const FileReport& report) {
 
 const char* GradeWord(int quality) {
     switch (quality) {
-        case 0: return "bad";
-        case 1: return "fair";
-        case 2: return "good";
-        default: return nullptr;
+        case 0:
+            return "bad";
+        case 1:
+            return "fair";
+        case 2:
+            return "good";
+        default:
+            return nullptr;
     }
 }
 
@@ -56,8 +60,12 @@ std::vector<long long> List(const T (&values)[N]) {
 // without a result (not MP3, unreadable) give only the first four.
 std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
     std::vector<Field> f;
-    auto num = [&f](const char* name, long long v) { f.push_back({Field::Number, name, v, {}, {}}); };
-    auto text = [&f](const char* name, const std::string& v) { f.push_back({Field::Text, name, 0, v, {}}); };
+    auto num = [&f](const char* name, long long v) {
+        f.push_back({Field::Number, name, v, {}, {}});
+    };
+    auto text = [&f](const char* name, const std::string& v) {
+        f.push_back({Field::Text, name, 0, v, {}});
+    };
     auto nums = [&f](const char* name, std::vector<long long> v) {
         f.push_back({Field::Numbers, name, 0, {}, std::move(v)});
     };
@@ -65,11 +73,15 @@ std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
 
     text("path", r.path);
     text("status", StatusText(r.status));
-    if (r.error.empty()) null("error");
-    else text("error", r.error);
+    if (r.error.empty())
+        null("error");
+    else
+        text("error", r.error);
     const char* grade = r.HasRow() ? GradeWord(r.texts.quality) : nullptr;
-    if (grade) text("grade", grade);
-    else null("grade");
+    if (grade)
+        text("grade", grade);
+    else
+        null("grade");
     if (!withResult) return f;
 
     const Mp3Texts& t = r.texts;
@@ -181,10 +193,18 @@ public:
             first = false;
             out += JsonString(name) + ":";
             switch (field.kind) {
-                case Field::Number: out += std::to_string(field.number); break;
-                case Field::Text: out += JsonString(field.text); break;
-                case Field::Numbers: out += "[" + JoinNumbers(field.numbers, ",") + "]"; break;
-                case Field::Null: out += "null"; break;
+                case Field::Number:
+                    out += std::to_string(field.number);
+                    break;
+                case Field::Text:
+                    out += JsonString(field.text);
+                    break;
+                case Field::Numbers:
+                    out += "[" + JoinNumbers(field.numbers, ",") + "]";
+                    break;
+                case Field::Null:
+                    out += "null";
+                    break;
             }
         }
         if (inXing) out += "}";
@@ -215,10 +235,17 @@ public:
             if (i >= fields.size()) continue;
             const Field& field = fields[i];
             switch (field.kind) {
-                case Field::Number: line += std::to_string(field.number); break;
-                case Field::Text: line += CsvField(field.text); break;
-                case Field::Numbers: line += JoinNumbers(field.numbers, " "); break;
-                case Field::Null: break;
+                case Field::Number:
+                    line += std::to_string(field.number);
+                    break;
+                case Field::Text:
+                    line += CsvField(field.text);
+                    break;
+                case Field::Numbers:
+                    line += JoinNumbers(field.numbers, " ");
+                    break;
+                case Field::Null:
+                    break;
             }
         }
         return line + "\r\n";
@@ -233,8 +260,8 @@ public:
         if (report.status != FileStatus::Scanned) return {};
         std::string text = m_first ? std::string() : std::string("\r\n");
         m_first = false;
-        return text + BuildCopyInfoText(report.result, report.path, VersionTitle(),
-                                        MakerWebAddress());
+        return text +
+               BuildCopyInfoText(report.result, report.path, VersionTitle(), MakerWebAddress());
     }
     std::string Tail() override { return {}; }
 
@@ -248,10 +275,14 @@ std::unique_ptr<CReportWriter> MakeReportWriter(OutputFormat format, bool detail
                                                 const std::vector<int>& columns) {
     if (details) return std::make_unique<CDetailsWriter>();
     switch (format) {
-        case OutputFormat::Table: return std::make_unique<CExportWriter>(false, columns);
-        case OutputFormat::Xml: return std::make_unique<CExportWriter>(true, columns);
-        case OutputFormat::Json: return std::make_unique<CJsonWriter>();
-        case OutputFormat::Csv: return std::make_unique<CCsvWriter>();
+        case OutputFormat::Table:
+            return std::make_unique<CExportWriter>(false, columns);
+        case OutputFormat::Xml:
+            return std::make_unique<CExportWriter>(true, columns);
+        case OutputFormat::Json:
+            return std::make_unique<CJsonWriter>();
+        case OutputFormat::Csv:
+            return std::make_unique<CCsvWriter>();
     }
     return std::make_unique<CExportWriter>(false, columns);
 }
@@ -261,11 +292,21 @@ std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (char c : valid) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escape[8];

@@ -26,18 +26,24 @@ public:
     explicit COutput(std::FILE* stream) : m_stream(stream) {}
     void Write(const std::string& text) {
         if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_stream) != text.size()) {
-            m_failed = true;
+            Failed();
         }
     }
     // True when every byte reached the stream.
     bool Finish() {
-        if (std::fflush(m_stream) != 0 || std::ferror(m_stream)) m_failed = true;
-        return !m_failed;
+        if (std::fflush(m_stream) != 0 || std::ferror(m_stream)) Failed();
+        return m_error == 0;
     }
+    // The reason of the first failure.
+    std::string Error() const { return std::strerror(m_error); }
 
 private:
+    void Failed() {
+        if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+    }
+
     std::FILE* m_stream;
-    bool m_failed = false;
+    int m_error = 0;
 };
 
 void Say(std::FILE* err, const std::string& line) {
@@ -80,10 +86,16 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                    bool progress) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     switch (parsed.action) {
-        case CommandAction::UsageError: return UsageError(err, parsed.error);
-        case CommandAction::Help: std::fputs(UsageText().c_str(), out); return 0;
-        case CommandAction::Version: std::fputs((VersionTitle() + "\n").c_str(), out); return 0;
-        case CommandAction::Scan: break;
+        case CommandAction::UsageError:
+            return UsageError(err, parsed.error);
+        case CommandAction::Help:
+            std::fputs(UsageText().c_str(), out);
+            return 0;
+        case CommandAction::Version:
+            std::fputs((VersionTitle() + "\n").c_str(), out);
+            return 0;
+        case CommandAction::Scan:
+            break;
     }
     const ScanOptions& options = parsed.options;
 
@@ -103,7 +115,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     bool allScanned = collected.problems.empty();
 
     CProgressBar bar(err, progress, collected.targets.size());
-    for (const std::string& problem : collected.problems) bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
+    for (const std::string& problem : collected.problems)
+        bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
 
     ScanRules rules;
     rules.frameLimit = options.details ? 0 : options.frameLimit;
@@ -115,19 +128,22 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 
     std::vector<FileReport> held;  // only when sorting: every report waits for the last
     std::size_t emitted = 0;
-    const int jobs = options.jobs > 0 ? options.jobs
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = options.jobs > 0
+                         ? options.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
         [&](std::size_t i) { return ScanOneTarget(collected.targets[i], rules); },
         [&](std::size_t, FileReport&& report) {
+            bar.Update(++emitted);
             if (report.status != FileStatus::Scanned) {
                 allScanned = false;
                 bar.Message(std::string(kProgram) + ": " + ReportProblemLine(report));
             }
-            if (options.sorted) held.push_back(std::move(report));
-            else output.Write(writer->Entry(report));
-            bar.Update(++emitted);
+            if (options.sorted)
+                held.push_back(std::move(report));
+            else
+                output.Write(writer->Entry(report));
         },
         [&](std::size_t done) { bar.Update(done); });
     bar.Clear();
@@ -138,7 +154,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     }
     output.Write(writer->Tail());
     if (!output.Finish()) {
-        Say(err, "cannot write the output: " + std::string(std::strerror(errno)));
+        Say(err, "cannot write the output: " + output.Error());
         return 1;
     }
     if (file && std::fclose(file.release()) != 0) {

@@ -13,7 +13,8 @@ std::string NameKey(const std::string& name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         // "é" and "É" in UTF-8
-        if (c == '\xC3' && i + 1 < name.size() && (name[i + 1] == '\xA9' || name[i + 1] == '\x89')) {
+        if (c == '\xC3' && i + 1 < name.size() &&
+            (name[i + 1] == '\xA9' || name[i + 1] == '\x89')) {
             key += 'e';
             ++i;
         } else if (c >= 'A' && c <= 'Z') {
@@ -139,10 +140,14 @@ public:
             } else if (name == "--format") {
                 const auto v = Value(name, attached);
                 if (!v) break;
-                if (*v == "table") o.format = OutputFormat::Table;
-                else if (*v == "xml") o.format = OutputFormat::Xml;
-                else if (*v == "json") o.format = OutputFormat::Json;
-                else if (*v == "csv") o.format = OutputFormat::Csv;
+                if (*v == "table")
+                    o.format = OutputFormat::Table;
+                else if (*v == "xml")
+                    o.format = OutputFormat::Xml;
+                else if (*v == "json")
+                    o.format = OutputFormat::Json;
+                else if (*v == "csv")
+                    o.format = OutputFormat::Csv;
                 else {
                     Fail("unknown format '" + *v + "' (use table, xml, json or csv)");
                     break;
@@ -186,8 +191,10 @@ private:
 
     bool NoValue(const std::string& name, const std::optional<std::string>& attached) {
         if (!attached) return true;
-        if (name.rfind("--", 0) == 0) Fail(name + " takes no value");
-        else Fail("unknown option '" + m_args[m_index] + "'");
+        if (name.rfind("--", 0) == 0)
+            Fail(name + " takes no value");
+        else
+            Fail("unknown option '" + m_args[m_index] + "'");
         return false;
     }
 

@@ -36,8 +36,8 @@ std::string CopyInfoBitrateLine(int kbps, long long count, long long largest, lo
                                        : 0;
     // A record always counts at least as many frames as any histogram cell; guard the
     // division for a hand-made one.
-    const double share = frames > 0 ? static_cast<double>(count) * 100.0 / static_cast<double>(frames)
-                                     : 0.0;
+    const double share =
+        frames > 0 ? static_cast<double>(count) * 100.0 / static_cast<double>(frames) : 0.0;
     // The share and its percent sign together take 7 characters: "  75.0%", " 100.0%".
     char percent[32];
     std::snprintf(percent, sizeof percent, "%6.1f%%", share);

@@ -32,10 +32,14 @@ std::string ExportCellValue(const CColumnCatalogue& catalogue, int columnId,
                             const _LVItemData& item) {
     if (columnId == kColumnQuality) {
         switch (item.texts.quality) {
-            case 0: return "bad";
-            case 1: return "fair";
-            case 2: return "good";
-            default: break;
+            case 0:
+                return "bad";
+            case 1:
+                return "fair";
+            case 2:
+                return "good";
+            default:
+                break;
         }
     }
     return catalogue.GetColumnText(columnId, item);
@@ -61,10 +65,18 @@ std::string XmlEscape(const std::string& value) {
             continue;
         }
         switch (cp) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out.append(value, start, i - start); break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out.append(value, start, i - start);
+                break;
         }
     }
     return out;
@@ -78,15 +90,17 @@ std::string FixedWidthCell(const std::string& value, std::size_t width) {
     return cut + "...";
 }
 
-std::string XmlExportHead() { return std::string("<?xml version=\"1.0\"?>") + kLineEnd + "<tavelro>" + kLineEnd; }
+std::string XmlExportHead() {
+    return std::string("<?xml version=\"1.0\"?>") + kLineEnd + "<tavelro>" + kLineEnd;
+}
 
 std::string XmlExportRow(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
                          const _LVItemData& item) {
     std::string out = std::string("\t<file>") + kLineEnd;
     for (int id : columns) {
         const std::string tag = XmlTagForTitle(catalogue.GetColumnTitle(id));
-        out += "\t\t<" + tag + ">" + XmlEscape(ExportCellValue(catalogue, id, item)) + "</" +
-               tag + ">" + kLineEnd;
+        out += "\t\t<" + tag + ">" + XmlEscape(ExportCellValue(catalogue, id, item)) + "</" + tag +
+               ">" + kLineEnd;
     }
     out += std::string("\t</file>") + kLineEnd;
     return out;

@@ -25,7 +25,7 @@ struct _LVItemData {
     bool bSelected = false;
     int nIcon = -1;
     Mp3Result result{};
-    Mp3Texts texts;  // quality -1 until the first scan
+    Mp3Texts texts;          // quality -1 until the first scan
     std::string strName;     // display name: the file name as valid UTF-8
     std::string strPath;     // full path, the file system's bytes as they are
     std::string strQuality;  // always empty: the quality cell shows only its colour

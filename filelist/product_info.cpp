@@ -9,8 +9,7 @@ std::string MakeVersionTitle(int major, int minor, int third) {
 }
 
 const std::string& VersionTitle() {
-    static const std::string title =
-        MakeVersionTitle(kVersionMajor, kVersionMinor, kVersionPatch);
+    static const std::string title = MakeVersionTitle(kVersionMajor, kVersionMinor, kVersionPatch);
     return title;
 }
 

@@ -1,13 +1,12 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,8 +47,10 @@ RunResult RunScan(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<std::string> argv = {TAVLERO_SCAN_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -101,8 +102,10 @@ void MakeFolder(const std::string& path) { std::filesystem::create_directories(p
 std::string Quote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -126,19 +129,19 @@ std::string SyntheticStream(int frames, int mainDataBegin, bool freeFormat) {
     std::string stream;
     for (int f = 0; f < frames; ++f) {
         CBitWriter w;
-        w.Put(0xFFFB, 16);                 // sync, MPEG-1, Layer III, no CRC
-        w.Put(freeFormat ? 0 : 9, 4);      // bitrate index: 128 kbit/s
-        w.Put(0, 2);                       // 44100 Hz
-        w.Put(0, 1);                       // no padding
-        w.Put(0, 1);                       // private
-        w.Put(0, 2);                       // stereo
-        w.Put(0, 2);                       // mode extension
-        w.Put(0, 1);                       // copyright
-        w.Put(1, 1);                       // original
-        w.Put(0, 2);                       // emphasis
+        w.Put(0xFFFB, 16);             // sync, MPEG-1, Layer III, no CRC
+        w.Put(freeFormat ? 0 : 9, 4);  // bitrate index: 128 kbit/s
+        w.Put(0, 2);                   // 44100 Hz
+        w.Put(0, 1);                   // no padding
+        w.Put(0, 1);                   // private
+        w.Put(0, 2);                   // stereo
+        w.Put(0, 2);                   // mode extension
+        w.Put(0, 1);                   // copyright
+        w.Put(1, 1);                   // original
+        w.Put(0, 2);                   // emphasis
         w.Put(static_cast<std::uint32_t>(mainDataBegin), 9);
-        w.Put(0, 3);                       // private bits
-        w.Put(0, 8);                       // scfsi of both channels
+        w.Put(0, 3);  // private bits
+        w.Put(0, 8);  // scfsi of both channels
         for (int granule = 0; granule < 2; ++granule) {
             for (int channel = 0; channel < 2; ++channel) {
                 w.Put(0, 12);  // part2_3_length

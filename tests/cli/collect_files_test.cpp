@@ -1,9 +1,8 @@
 #include "cli/collect_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "cli_test_support.h"
 
@@ -21,9 +20,9 @@ std::vector<std::string> Relative(const CollectedTargets& c, const std::string& 
 class CollectFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* f : {"b.mp3", "A.MP3", "c.mp2", "d.bit", "e.txt", ".hidden.mp3",
-                              "sub/x.mp3", "sub/deeper/y.mp3", "Sub2/z.mp3", ".dot/w.mp3",
-                              "sub/.h/v.mp3"}) {
+        for (const char* f :
+             {"b.mp3", "A.MP3", "c.mp2", "d.bit", "e.txt", ".hidden.mp3", "sub/x.mp3",
+              "sub/deeper/y.mp3", "Sub2/z.mp3", ".dot/w.mp3", "sub/.h/v.mp3"}) {
             const std::string path = dir / f;
             MakeFolder(path.substr(0, path.rfind('/')));
             WriteFile(path, "data");
@@ -61,17 +60,16 @@ TEST_F(CollectFiles, RecursionVisitsEveryFolderOnceAndSkipsHiddenOnes) {
 }
 
 TEST_F(CollectFiles, NamedPathsAreTakenAsTheyAre) {
-    const auto c = CollectScanTargets(
-        {dir / "d.bit", dir / ".hidden.mp3", dir / "nothing.mp3", dir / "pipe.mp3",
-         dir / "dangling.mp3", dir / "sub", dir / "e.txt"},
-        false, ".mp3;");
+    const auto c =
+        CollectScanTargets({dir / "d.bit", dir / ".hidden.mp3", dir / "nothing.mp3",
+                            dir / "pipe.mp3", dir / "dangling.mp3", dir / "sub", dir / "e.txt"},
+                           false, ".mp3;");
     EXPECT_TRUE(c.problems.empty());
     EXPECT_EQ(Relative(c, dir.Path()),
-              (std::vector<std::string>{"d.bit", ".hidden.mp3",
-                                        "nothing.mp3 [No such file or directory]",
-                                        "pipe.mp3 [not a regular file]",
-                                        "dangling.mp3 [No such file or directory]", "sub/x.mp3",
-                                        "e.txt"}));
+              (std::vector<std::string>{
+                  "d.bit", ".hidden.mp3", "nothing.mp3 [No such file or directory]",
+                  "pipe.mp3 [not a regular file]", "dangling.mp3 [No such file or directory]",
+                  "sub/x.mp3", "e.txt"}));
 }
 
 TEST_F(CollectFiles, AFolderNamedTwiceIsReadOnce) {

@@ -34,7 +34,8 @@ std::map<std::string, Row> ReadManifest(const std::string& path) {
     while (std::getline(in, line)) {
         const auto cells = split(line);
         Row row;
-        for (std::size_t i = 0; i < names.size(); ++i) row[names[i]] = i < cells.size() ? cells[i] : "";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            row[names[i]] = i < cells.size() ? cells[i] : "";
         rows[row["path"]] = row;
     }
     return rows;
@@ -44,14 +45,16 @@ int Number(const std::string& text) { return text.empty() ? -1 : std::stoi(text)
 
 TEST(Corpus, RecursiveJsonScanAgreesWithTheManifest) {
     const std::string corpus = TAVLERO_CORPUS_DIR;
-    if (!std::filesystem::exists(corpus + "/manifest.tsv")) GTEST_SKIP() << "no corpus at " << corpus;
+    if (!std::filesystem::exists(corpus + "/manifest.tsv"))
+        GTEST_SKIP() << "no corpus at " << corpus;
     const auto manifest = ReadManifest(corpus + "/manifest.tsv");
     ASSERT_FALSE(manifest.empty());
 
     const RunResult r = RunScan({"-r", "--format", "json", corpus});
     EXPECT_EQ(r.exitCode, 1) << "the corpus holds files that are not MP3";
     QJsonParseError error{};
-    const QJsonArray files = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error).array();
+    const QJsonArray files =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error).array();
     ASSERT_EQ(error.error, QJsonParseError::NoError);
 
     int compared = 0;

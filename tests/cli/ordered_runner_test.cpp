@@ -64,7 +64,11 @@ TEST(OrderedRunner, EveryItemRunsOnceAndTicksReachTheTotal) {
 TEST(OrderedRunner, NothingToDo) {
     bool called = false;
     COrderedRunner<int>::Run(
-        0, 4, [&](std::size_t) { called = true; return 0; },
+        0, 4,
+        [&](std::size_t) {
+            called = true;
+            return 0;
+        },
         [&](std::size_t, int&&) { called = true; });
     EXPECT_FALSE(called);
 }

@@ -1,8 +1,7 @@
 // Runs tavlero-scan itself and checks its standard output, standard error and exit status.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,13 +40,15 @@ protected:
     static QJsonArray Json(const RunResult& r) {
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString()
-                                                         << "\n" << r.out;
+        EXPECT_EQ(error.error, QJsonParseError::NoError)
+            << error.errorString().toStdString() << "\n"
+            << r.out;
         EXPECT_TRUE(doc.isArray());
         return doc.array();
     }
 
-    static QJsonObject JsonOf(const std::string& name, const std::vector<std::string>& options = {}) {
+    static QJsonObject JsonOf(const std::string& name,
+                              const std::vector<std::string>& options = {}) {
         std::vector<std::string> args = {"--format", "json"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(File(name));
@@ -69,9 +70,9 @@ TEST_F(ScanCommand, HelpAndVersion) {
     RunResult r = RunScan({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("Usage: tavlero-scan [OPTION]... PATH...\n", 0), 0u);
-    for (const char* option : {"--recursive", "--frames", "--all-frames", "--no-read-all-unknown",
-                               "--mono-quality", "--types", "--columns", "--format", "--details",
-                               "--output", "--jobs", "--version"}) {
+    for (const char* option :
+         {"--recursive", "--frames", "--all-frames", "--no-read-all-unknown", "--mono-quality",
+          "--types", "--columns", "--format", "--details", "--output", "--jobs", "--version"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(r.err, "");
@@ -98,7 +99,8 @@ TEST_F(ScanCommand, UsageErrorsExitWithTwoAndSayWhy) {
         EXPECT_EQ(r.exitCode, 2) << message;
         EXPECT_EQ(r.out, "") << message;
         EXPECT_EQ(r.err.rfind(message, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Try 'tavlero-scan --help' for more information.\n"), std::string::npos);
+        EXPECT_NE(r.err.find("Try 'tavlero-scan --help' for more information.\n"),
+                  std::string::npos);
     }
 }
 
@@ -185,11 +187,24 @@ TEST_F(ScanCommand, FrameLimitAndTheSecondFullRead) {
         {"every frame", "long.mp3", {"--all-frames"}, "", true, -1},
         {"limit 0 is every frame", "long.mp3", {"--frames=0"}, "", true, -1},
         {"limit beyond the file", "long.mp3", {"-f", "5000"}, "", true, -1},
-        {"unknown after the limit: read again in full", "unknown.mp3", {},
-         "dist10 encoder or other encoder", true, 1099},
-        {"read-again switched off", "unknown.mp3", {"--no-read-all-unknown"}, "Unknown", false, 1000},
-        {"unknown file read in full at once", "unknown.mp3", {"--all-frames"},
-         "dist10 encoder or other encoder", true, 1099},
+        {"unknown after the limit: read again in full",
+         "unknown.mp3",
+         {},
+         "dist10 encoder or other encoder",
+         true,
+         1099},
+        {"read-again switched off",
+         "unknown.mp3",
+         {"--no-read-all-unknown"},
+         "Unknown",
+         false,
+         1000},
+        {"unknown file read in full at once",
+         "unknown.mp3",
+         {"--all-frames"},
+         "dist10 encoder or other encoder",
+         true,
+         1099},
     };
     const int whole = Int(JsonOf("long.mp3", {"--all-frames"}), "frames");
     EXPECT_GT(whole, 1000);
@@ -219,8 +234,8 @@ TEST_F(ScanCommand, ProblemsAreReportedAndTheOthersGoOn) {
     const std::string fifo = tmp / "pipe.mp3";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string missing = tmp / "gone.mp3";
-    const RunResult r = RunScan({"--format", "json", File("text.mp3"), File("cbr.mp3"), missing,
-                                 fifo, File("free.mp3")});
+    const RunResult r = RunScan(
+        {"--format", "json", File("text.mp3"), File("cbr.mp3"), missing, fifo, File("free.mp3")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "tavlero-scan: " + File("text.mp3") + ": not MP3\n" +
                          "tavlero-scan: " + missing + ": cannot read: No such file or directory\n" +
@@ -282,7 +297,8 @@ TEST_F(ScanCommand, TableAndXmlAreTheExportDocuments) {
     }
     EXPECT_EQ(table.out, expected);
 
-    const RunResult xml = RunScan({"--format", "xml", "--columns", "Nom,Qualité,Taille", tmp.Path()});
+    const RunResult xml =
+        RunScan({"--format", "xml", "--columns", "Nom,Qualité,Taille", tmp.Path()});
     EXPECT_EQ(xml.out.rfind("<?xml version=\"1.0\"?>\r\n<tavelro>\r\n", 0), 0u);
     QXmlStreamReader reader(QByteArray::fromStdString(xml.out));
     std::vector<std::string> tags;
@@ -351,6 +367,16 @@ TEST_F(ScanCommand, OutputFileHoldsWhatStandardOutputWould) {
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(toFile.err, "");
     EXPECT_EQ(ReadFile(tmp / "list.xml"), plain.out);
+}
+
+TEST_F(ScanCommand, AFailedWriteIsNoSuccess) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-o", "/dev/full", File("cbr.mp3")},
+          std::vector<std::string>{"--format", "json", "-o", "/dev/full", File("cbr.mp3")}}) {
+        const RunResult r = RunScan(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "tavlero-scan: cannot write the output: No space left on device\n");
+    }
 }
 
 TEST_F(ScanCommand, FoldersFilesTypesAndSorting) {

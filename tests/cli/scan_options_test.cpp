@@ -48,10 +48,15 @@ TEST(ScanOptions, EveryOptionInItsForms) {
          [](const ScanOptions& o) { return o.fileTypes == ".mp3;.mp2;"; }},
         {{"--types=", "x"}, [](const ScanOptions& o) { return o.fileTypes.empty(); }},
         {{"--columns", "Nom,9,qualite,FREQ", "x"},
-         [](const ScanOptions& o) { return o.columns == std::vector<int>{0, 9, 7, 8}; }},
-        {{"--format", "xml", "x"}, [](const ScanOptions& o) { return o.format == OutputFormat::Xml; }},
-        {{"--format=json", "x"}, [](const ScanOptions& o) { return o.format == OutputFormat::Json; }},
-        {{"--format", "csv", "x"}, [](const ScanOptions& o) { return o.format == OutputFormat::Csv; }},
+         [](const ScanOptions& o) {
+             return o.columns == std::vector<int>{0, 9, 7, 8};
+         }},
+        {{"--format", "xml", "x"},
+         [](const ScanOptions& o) { return o.format == OutputFormat::Xml; }},
+        {{"--format=json", "x"},
+         [](const ScanOptions& o) { return o.format == OutputFormat::Json; }},
+        {{"--format", "csv", "x"},
+         [](const ScanOptions& o) { return o.format == OutputFormat::Csv; }},
         {{"--format", "table", "x"},
          [](const ScanOptions& o) { return o.format == OutputFormat::Table; }},
         {{"--details", "x"}, [](const ScanOptions& o) { return o.details; }},
@@ -95,7 +100,8 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         {{"-x", "x"}, "unknown option '-x'"},
         {{"-rx", "x"}, "unknown option '-rx'"},
         {{"--recursive=yes", "x"}, "--recursive takes no value"},
-        {{"-f", "abc", "x"}, "-f needs a whole number of frames from 0 (every frame) to 2147483647, not 'abc'"},
+        {{"-f", "abc", "x"},
+         "-f needs a whole number of frames from 0 (every frame) to 2147483647, not 'abc'"},
         {{"--frames=-1", "x"}, "--frames needs a whole number"},
         {{"--frames", "1e3", "x"}, "not '1e3'"},
         {{"--frames", "99999999999", "x"}, "not '99999999999'"},
@@ -122,11 +128,11 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
 TEST(ColumnIdFromName, IdsAndElementNames) {
     const CColumnCatalogue catalogue;
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},        {"14", 14},       {"7", 7},       {"15", -1},      {"-1", -1},
-        {"Nom", 0},      {"nom", 0},       {"CODEUR", 1},  {"Qualité", 7},  {"qualite", 7},
-        {"QUALITÉ", 7},  {"Fréq.", 8},     {"freq", 8},    {"Durée", 4},    {"duree", 4},
-        {"Maxr", 10},    {"Sync", 14},     {"Index", 13},  {"Mode", 3},     {"Nom ", -1},
-        {"", -1},        {"Réservoir", -1}, {"1.5", -1},
+        {"0", 0},       {"14", 14},        {"7", 7},      {"15", -1},     {"-1", -1},
+        {"Nom", 0},     {"nom", 0},        {"CODEUR", 1}, {"Qualité", 7}, {"qualite", 7},
+        {"QUALITÉ", 7}, {"Fréq.", 8},      {"freq", 8},   {"Durée", 4},   {"duree", 4},
+        {"Maxr", 10},   {"Sync", 14},      {"Index", 13}, {"Mode", 3},    {"Nom ", -1},
+        {"", -1},       {"Réservoir", -1}, {"1.5", -1},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(ColumnIdFromName(catalogue, name), id) << name;
 }
@@ -164,17 +170,23 @@ TEST(ReportText, CsvHeaderNamesTheFields) {
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
               (std::vector<std::string>{"path", "status", "error", "grade"}));
-    for (const char* field : {"encoder", "durationText", "modeText", "scalefacUse", "emphasisText",
-                              "bitrateText", "typeText", "sizeText", "framesText",
-                              "frequencyText", "reservoirText", "completeText", "vbrText",
-                              "indexText", "syncErrorsText", "quality", "streamTag",
-                              "bitrateHist", "longGranules", "shortGranules", "mixedGranules",
-                              "modeExtCount", "frames", "duration", "fileSize", "sampleRate",
-                              "lsf", "channels", "layer", "mode", "maxReservoir", "syncErrors",
-                              "padding", "scfsi", "scalefacScale", "copyright", "original",
-                              "vbr", "cueSheet", "lastFrameWhole", "allFramesRead", "emphasis",
-                              "avgBitrate", "tailBytes", "xingFound", "xing.magic",
-                              "xing.flags", "xing.frameCount", "xing.byteCount", "xing.toc"}) {
+    for (const char* field : {"encoder",        "durationText",  "modeText",
+                              "scalefacUse",    "emphasisText",  "bitrateText",
+                              "typeText",       "sizeText",      "framesText",
+                              "frequencyText",  "reservoirText", "completeText",
+                              "vbrText",        "indexText",     "syncErrorsText",
+                              "quality",        "streamTag",     "bitrateHist",
+                              "longGranules",   "shortGranules", "mixedGranules",
+                              "modeExtCount",   "frames",        "duration",
+                              "fileSize",       "sampleRate",    "lsf",
+                              "channels",       "layer",         "mode",
+                              "maxReservoir",   "syncErrors",    "padding",
+                              "scfsi",          "scalefacScale", "copyright",
+                              "original",       "vbr",           "cueSheet",
+                              "lastFrameWhole", "allFramesRead", "emphasis",
+                              "avgBitrate",     "tailBytes",     "xingFound",
+                              "xing.magic",     "xing.flags",    "xing.frameCount",
+                              "xing.byteCount", "xing.toc"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), field), 1) << field;
     }
 }

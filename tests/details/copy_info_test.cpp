@@ -72,11 +72,12 @@ TEST(CopyInfo, WholeReportOfAConstantBitrateFile) {
         "Renfort             : non ",
         "Réparat°            : 10%",
         "Complet             : yes",
-        "Codeur              : " + [] {
-            Mp3Texts t;
-            MakeTexts(t, Cbr128(), false);
-            return t.encoder;
-        }(),
+        "Codeur              : " +
+            [] {
+                Mp3Texts t;
+                MakeTexts(t, Cbr128(), false);
+                return t.encoder;
+            }(),
         "",
         kSignature,
     };
@@ -103,8 +104,7 @@ TEST(CopyInfo, BitrateLines) {
          " 64     " + std::string(40, '|') + std::string(5, ' ') + " 100.0%"},
         {"below 10 kbit/s", 8, 1, 2, 3,
          "  8     " + std::string(20, '|') + std::string(25, ' ') + "  33.3%"},
-        {"tiny share: no bar", 320, 1, 1000, 1000,
-         "320     " + std::string(45, ' ') + "   0.1%"},
+        {"tiny share: no bar", 320, 1, 1000, 1000, "320     " + std::string(45, ' ') + "   0.1%"},
         {"long number written whole", 1024, 5, 5, 10,
          "1024     " + std::string(40, '|') + std::string(5, ' ') + "  50.0%"},
         {"counts beyond 32 bits of bars", 128, 2000000000, 2000000000, 2000000000,
@@ -135,7 +135,7 @@ TEST(CopyInfo, Mpeg2RatesComeFromTheLowSamplingRow) {
     r.lsf = 1;
     r.sampleRate = 22050;
     r.bitrateHist[9] = 0;
-    r.bitrateHist[1] = 10;  // 8 kbit/s in the MPEG-2 Layer III row
+    r.bitrateHist[1] = 10;   // 8 kbit/s in the MPEG-2 Layer III row
     r.bitrateHist[14] = 10;  // 160
     r.frames = 20;
     const auto lines = Lines(BuildCopyInfoText(r, "a.mp3", kTitle, kAddress));

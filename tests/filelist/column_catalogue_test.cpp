@@ -65,13 +65,20 @@ TEST(ColumnCatalogue, EachColumnShowsItsOwnText) {
     auto item = ScannedItem("Song.mp3");
     FillDistinctTexts(*item);
     const std::pair<int, std::string> expected[] = {
-        {kColumnName, "Song.mp3"},     {kColumnEncoder, "Lame 3.97"},
-        {kColumnMode, "joint stereo"}, {kColumnComplete, "yes"},
-        {kColumnType, "mpeg 1 layer III"}, {kColumnSize, "4,923,392"},
-        {kColumnQuality, ""},          {kColumnBitrate, "192"},
-        {kColumnVbr, "no"},            {kColumnIndex, "no"},
-        {kColumnFrequency, "44100"},   {kColumnFrames, "1000+"},
-        {kColumnDuration, "00:03:25"}, {kColumnReservoir, "311"},
+        {kColumnName, "Song.mp3"},
+        {kColumnEncoder, "Lame 3.97"},
+        {kColumnMode, "joint stereo"},
+        {kColumnComplete, "yes"},
+        {kColumnType, "mpeg 1 layer III"},
+        {kColumnSize, "4,923,392"},
+        {kColumnQuality, ""},
+        {kColumnBitrate, "192"},
+        {kColumnVbr, "no"},
+        {kColumnIndex, "no"},
+        {kColumnFrequency, "44100"},
+        {kColumnFrames, "1000+"},
+        {kColumnDuration, "00:03:25"},
+        {kColumnReservoir, "311"},
         {kColumnSyncErrors, "0"},
     };
     for (const auto& [id, text] : expected) {

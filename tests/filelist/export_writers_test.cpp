@@ -57,10 +57,10 @@ TEST(XmlExport, DefaultColumnsOneRow) {
 TEST(XmlExport, ColumnOrderFollowsTheVisibleColumns) {
     std::vector<std::unique_ptr<_LVItemData>> items;
     items.push_back(Row("a.mp3", 0));
-    const std::string doc =
-        BuildXmlExport(Catalogue(), {kColumnQuality, kColumnFrequency, kColumnReservoir,
-                                     kColumnSyncErrors, kColumnMode, kColumnName},
-                       Rows(items));
+    const std::string doc = BuildXmlExport(Catalogue(),
+                                           {kColumnQuality, kColumnFrequency, kColumnReservoir,
+                                            kColumnSyncErrors, kColumnMode, kColumnName},
+                                           Rows(items));
     EXPECT_NE(doc.find("\t<file>\r\n"
                        "\t\t<Qualité>bad</Qualité>\r\n"
                        "\t\t<Fréq.>44100</Fréq.>\r\n"
@@ -99,8 +99,16 @@ const EscapeCase kEscapeCases[] = {
     {"CDATA end", "]]>.mp3", "]]&gt;.mp3", "]]>.mp3"},
     {"non-ASCII", "Café Ñandú 日本.mp3", "Café Ñandú 日本.mp3", "Café Ñandú 日本.mp3"},
     {"invalid UTF-8 bytes", "caf\xE9 \xFF.mp3", "caf\uFFFD \uFFFD.mp3", "caf\uFFFD \uFFFD.mp3"},
-    {"overlong slash", "a\xC0\xAF" "b.mp3", "a\uFFFD\uFFFDb.mp3", "a\uFFFD\uFFFDb.mp3"},
-    {"control characters", std::string("a\x01" "b\x1B" "c", 5) + std::string(1, '\0') + ".mp3",
+    {"overlong slash",
+     "a\xC0\xAF"
+     "b.mp3",
+     "a\uFFFD\uFFFDb.mp3", "a\uFFFD\uFFFDb.mp3"},
+    {"control characters",
+     std::string("a\x01"
+                 "b\x1B"
+                 "c",
+                 5) +
+         std::string(1, '\0') + ".mp3",
      "a\uFFFDb\uFFFDc\uFFFD.mp3", "a\uFFFDb\uFFFDc\uFFFD.mp3"},
     {"tab kept", "a\tb.mp3", "a\tb.mp3", "a\tb.mp3"},
     {"noncharacter U+FFFF", "a\xEF\xBF\xBF.mp3", "a\uFFFD.mp3", "a\uFFFD.mp3"},
@@ -124,7 +132,8 @@ TEST(XmlExport, AnyFileNameKeepsTheDocumentWellFormed) {
     QXmlStreamReader xml(QByteArray::fromStdString(doc));
     std::vector<std::string> names;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("Nom")) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("Nom")) {
             names.push_back(xml.readElementText().toStdString());
         }
     }
@@ -145,10 +154,18 @@ TEST(XmlExport, ValuesAreWrittenWhole) {
 
 TEST(XmlTagForTitle, RuleForBlanks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Type", "Type"},           {"Nom ", "Nom"},         {"Stereo Mode", "Mode"},
-        {"Taille (bytes)", "Taille"}, {"Index    ", "Index"}, {"Réservoir Maxr", "Maxr"},
-        {"Durée  (h:m:s)", "Durée"}, {"a b 9x", "9x"},       {"a b _x", "a"},
-        {"x éa", "x"},              {" lead", "lead"},       {"", ""},
+        {"Type", "Type"},
+        {"Nom ", "Nom"},
+        {"Stereo Mode", "Mode"},
+        {"Taille (bytes)", "Taille"},
+        {"Index    ", "Index"},
+        {"Réservoir Maxr", "Maxr"},
+        {"Durée  (h:m:s)", "Durée"},
+        {"a b 9x", "9x"},
+        {"a b _x", "a"},
+        {"x éa", "x"},
+        {" lead", "lead"},
+        {"", ""},
     };
     for (const auto& [title, tag] : cases) EXPECT_EQ(XmlTagForTitle(title), tag) << title;
 }
@@ -199,7 +216,8 @@ const CellCase kCellCases[] = {
     {"31: cut to 27 and dots", std::string(31, 'x'), std::string(27, 'x') + "..."},
     {"long name", "A very long file name of a live recording.mp3",
      "A very long file name of a ..."},
-    {"30 accented letters are 30 characters", [] {
+    {"30 accented letters are 30 characters",
+     [] {
          std::string s;
          for (int i = 0; i < 30; ++i) s += "é";
          return s;
@@ -209,7 +227,8 @@ const CellCase kCellCases[] = {
          for (int i = 0; i < 30; ++i) s += "é";
          return s;
      }()},
-    {"cut counts characters", [] {
+    {"cut counts characters",
+     [] {
          std::string s;
          for (int i = 0; i < 40; ++i) s += "ü";
          return s;
@@ -220,7 +239,10 @@ const CellCase kCellCases[] = {
          return s + "...";
      }()},
     {"four-byte characters", "🎵🎵🎵", "🎵🎵🎵" + std::string(27, ' ')},
-    {"invalid byte is one character", "a\xFF" "b", "a\uFFFDb" + std::string(27, ' ')},
+    {"invalid byte is one character",
+     "a\xFF"
+     "b",
+     "a\uFFFDb" + std::string(27, ' ')},
 };
 
 TEST(TextExport, CellsArePaddedOrCutByCharacters) {
@@ -236,9 +258,9 @@ TEST(TextExport, LongValueTouchesTheNextColumn) {
     items.push_back(Row("0123456789012345678901234567890123456789.mp3", 1));
     const std::string doc =
         BuildTextExport(Catalogue(), {kColumnName, kColumnEncoder}, Rows(items));
-    EXPECT_NE(doc.find("\r\n012345678901234567890123456...Lame 3.97" + std::string(21, ' ') +
-                       "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        doc.find("\r\n012345678901234567890123456...Lame 3.97" + std::string(21, ' ') + "\r\n"),
+        std::string::npos)
         << doc;
 }
 

@@ -12,8 +12,8 @@ struct TypeCase {
 
 const TypeCase kCases[] = {
     {"/m/song.mp3", ".mp3;", true},
-    {"/m/SONG.MP3", ".mp3;", true},  // the extension is lower-cased before the compare
-    {"/m/song.Mp3", ".mp3", true},   // no trailing ";" needed
+    {"/m/SONG.MP3", ".mp3;", true},   // the extension is lower-cased before the compare
+    {"/m/song.Mp3", ".mp3", true},    // no trailing ";" needed
     {"/m/song.mp3", ".MP3;", false},  // stored types are compared as written
     {"/m/song.mp2", ".mp3;", false},
     {"/m/song.mp2", ".mp3;.mp2;", true},

@@ -107,7 +107,7 @@ const TextCase kNameCases[] = {
     {"B.mp3", "a.mp3", 1},
     {"", "a.mp3", -1},
     {"", "", 0},
-    {"Été.mp3", "été.mp3", 0},       // case folding beyond ASCII
+    {"Été.mp3", "été.mp3", 0},  // case folding beyond ASCII
     {"ÉCOLE.mp3", "école.mp3", 0},
 };
 

@@ -21,9 +21,15 @@ const Utf8Case kCases[] = {
     {"four-byte", "🎵", "🎵", 1},
     {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 1},
     {"Latin-1 byte", "caf\xE9", "caf" + R, 4},
-    {"stray continuation", "\x80" "a", R + "a", 2},
+    {"stray continuation",
+     "\x80"
+     "a",
+     R + "a", 2},
     {"truncated at the end", "a\xE2\x82", "a" + R + R, 3},
-    {"truncated before ASCII", "\xE2\x82" "a", R + R + "a", 3},
+    {"truncated before ASCII",
+     "\xE2\x82"
+     "a",
+     R + R + "a", 3},
     {"overlong two-byte", "\xC0\x80", R + R, 2},
     {"overlong three-byte", "\xE0\x80\xAF", R + R + R, 3},
     {"surrogate", "\xED\xA0\x80", R + R + R, 3},
