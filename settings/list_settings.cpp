@@ -60,7 +60,7 @@ void ListSettings::Load(const CIniFile& ini, ColumnWidths& catalogueWidths) {
     autosize = ini.ReadInt(kListGroup, "autosize", defaults.autosize);
 
     if (count == 0) {
-        columns = kDefaultVisibleColumns;
+        columns = DefaultVisibleColumnIds();
     } else {
         columns.clear();
         for (const int i : PositionsToRead(ini, count)) {

@@ -27,7 +27,10 @@ inline constexpr int kDefaultColorGood = MakeColorRef(150, 255, 150);
 
 // Shown when the file stores no column list: "Nom ", the encoder, bitrate, frames, duration,
 // size, complete, quality.
-inline const std::vector<int> kDefaultVisibleColumns = {0, 1, 2, 9, 4, 5, 6, 7};
+inline constexpr std::array<int, 8> kDefaultVisibleColumns = {0, 1, 2, 9, 4, 5, 6, 7};
+inline std::vector<int> DefaultVisibleColumnIds() {
+    return {kDefaultVisibleColumns.begin(), kDefaultVisibleColumns.end()};
+}
 
 struct ListSettings {
     int frameres = 1000;     // frames read per file on the first pass; 0 = every frame
@@ -38,11 +41,12 @@ struct ListSettings {
     int monoQuality = 0;     // the mono rule of the quality grade
     std::array<int, 3> colors = {kDefaultColorBad, kDefaultColorFair, kDefaultColorGood};  // by grade
     int autosize = 1;  // the first column takes the remaining width
-    std::vector<int> columns = kDefaultVisibleColumns;  // visible column ids, in display order
+    std::vector<int> columns = DefaultVisibleColumnIds();  // visible column ids, in display order
     std::string fileTypes = ".mp3;";                    // accepted extensions, each with its dot
 
     // Reads every key, each with its default. Stored column widths other than 0 go into
-    // `catalogueWidths`; with no stored column list the widths are left alone.
+    // `catalogueWidths`; with no stored column list the widths are left alone. The list copies
+    // its catalogue's widths in before and back out after.
     void Load(const CIniFile& ini, ColumnWidths& catalogueWidths);
     // Writes every key; each visible column's width comes from `catalogueWidths`.
     void Save(CIniFile& ini, const ColumnWidths& catalogueWidths) const;
