@@ -5,7 +5,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include "app/run.h"
-#include "engine/version.h"
+#include "filelist/product_info.h"
 #include "platform/message_box.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   });
 
   for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
-  g_szVersionTitle = MakeVersionTitle(kVersionMajor, kVersionMinor, kVersionPatch, kVersionBuild);
+  g_szVersionTitle = VersionTitle();
 
   return Run();
 }

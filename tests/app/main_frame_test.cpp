@@ -22,7 +22,7 @@
 #include "app/main_frame.h"
 #include "app/splitter_view.h"
 #include "engine/log.h"
-#include "engine/version.h"
+#include "filelist/product_info.h"
 #include "platform/command_ids.h"
 #include "platform/messages.h"
 #include "platform/startup_globals.h"
@@ -311,7 +311,7 @@ TEST_F(MainFrameTest, HidingTheToolbarKeepsTheMenuAndTheAnimation) {
 }
 
 TEST_F(MainFrameTest, LoggingFromTheSettingsStartsAFreshLogWithTheVersionTitle) {
-  g_szVersionTitle = MakeVersionTitle(kVersionMajor, kVersionMinor, kVersionPatch, kVersionBuild);
+  g_szVersionTitle = VersionTitle();
   const std::string log = m_env.ConfigDir() + "/tavlero.log";
   CTestHome::MakeFile(log, "an old run\n");
   m_env.WriteSettings("global\r\nlogging\t1\r\n\r\n");
