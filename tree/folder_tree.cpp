@@ -89,6 +89,8 @@ CTavleroTree::CTavleroTree(QWidget** parentHandle) : m_phWndParent(parentHandle)
 
 CTavleroTree::~CTavleroTree() { delete m_hWnd; }  // a widget still alive is destroyed first
 
+QWidget* CTavleroTree::View() const { return m_phWndParent ? *m_phWndParent : nullptr; }
+
 QTreeWidget* CTavleroTree::Tree() const { return static_cast<QTreeWidget*>(m_hWnd); }
 
 QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
@@ -249,7 +251,7 @@ void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
         return;
     }
     if (g_bLogging) WriteLog("CTavleroTree::OnSelChanged");
-    if (QWidget* view = *m_phWndParent)
+    if (QWidget* view = View())
         SendMessage(view, UWM_FOLDERSELECTED, reinterpret_cast<WPARAM>(ItemData(item)), 1);
 }
 
@@ -323,7 +325,7 @@ void CTavleroTree::Populate() {
         case StartupChoice::Kind::AddFiles:
             m_bSuppressSelChange = 1;
             SelectPath(GetDesktopDirectory());
-            if (QWidget* view = *m_phWndParent) {
+            if (QWidget* view = View()) {
                 auto files = std::make_unique<Payload<std::vector<std::string>>>();
                 files->value = choice.files;
                 PostMessage(view, UWM_ADDFILES, 0, 0, std::move(files));

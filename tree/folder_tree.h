@@ -47,6 +47,7 @@ public:
     QTreeWidget* Tree() const;
 
 private:
+    QWidget* View() const;  // the parent's widget, null before it exists
     bool OnMessage(CMessageEvent& message);
     void OnDestroy();
     void OnItemExpanding(QTreeWidgetItem* item);
