@@ -43,24 +43,29 @@ std::string HomeDirectory() {
 
 }  // namespace
 
-std::string ConfigDirectory() {
-    if (const char* dir = std::getenv("TAVLERO_CONFIG_DIR"); dir && *dir) {
-        std::string path = WithoutTrailingSlashes(dir);
-        MakeDirectories(path);
-        return path;
-    }
+std::string ChooseConfigDirectory(const std::string& overrideDir,
+                                  const std::string& writableExeDir,
+                                  const std::string& xdgConfigHome, const std::string& home) {
+    if (!overrideDir.empty()) return WithoutTrailingSlashes(overrideDir);
     // Beside the executable, like a portable program, when that folder can be written.
-    const std::string exeDir = ExecutableDirectory();
-    if (!exeDir.empty() && ::access(exeDir.c_str(), W_OK) == 0) return exeDir;
-
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        base = WithoutTrailingSlashes(xdg);
-    } else {
-        base = WithoutTrailingSlashes(HomeDirectory()) + "/.config";
+    if (!writableExeDir.empty()) return writableExeDir;
+    if (!xdgConfigHome.empty() && xdgConfigHome[0] == '/') {
+        return WithoutTrailingSlashes(xdgConfigHome) + "/tavlero";
     }
-    std::string path = base + "/tavlero";
-    MakeDirectories(path);
+    return WithoutTrailingSlashes(home) + "/.config/tavlero";
+}
+
+std::string ConfigDirectory() {
+    const char* overrideDir = std::getenv("TAVLERO_CONFIG_DIR");
+    std::string exeDir;
+    if (!overrideDir || !*overrideDir) {
+        exeDir = ExecutableDirectory();
+        if (!exeDir.empty() && ::access(exeDir.c_str(), W_OK) != 0) exeDir.clear();
+    }
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string path = ChooseConfigDirectory(overrideDir ? overrideDir : "", exeDir,
+                                                   xdg ? xdg : "", HomeDirectory());
+    if (path != exeDir) MakeDirectories(path);
     return path;
 }
 

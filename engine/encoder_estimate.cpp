@@ -93,6 +93,8 @@ int GradeQuality(const std::string& encoder, const std::string& modeText, const 
     if (monoQuality && modeText == "mono") x *= 1.85;
     if (modeText == "stereo") x *= 0.9;
     if (result.vbr) x *= 1.2;
+    // A record never scanned has no layer and so no thresholds.
+    if (result.layer < 1 || result.layer > 3) return 0;
     const BitrateRow& row = BitrateTableRow(result.lsf, result.layer);
     if (x > row[10 - group]) return 2;
     if (x > row[8 - group]) return 1;

@@ -138,46 +138,73 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     return pos + length;
 }
 
+namespace {
+
+// Bits of one frame's side information, most significant first, zero past the bytes read.
+class SideInfoBits {
+public:
+    SideInfoBits(const uint8_t* bytes) : m_bytes(bytes) {}
+    // At most 24 bits at a time.
+    uint32_t Get(int count) {
+        const uint8_t* p = m_bytes + (m_pos >> 3);
+        const uint32_t word = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) |
+                              (uint32_t(p[2]) << 8) | p[3];
+        const uint32_t value = (word << (m_pos & 7)) >> (32 - count);
+        m_pos += size_t(count);
+        return value;
+    }
+    void Skip(int count) { m_pos += size_t(count); }
+
+private:
+    const uint8_t* m_bytes;
+    size_t m_pos = 0;
+};
+
+}  // namespace
+
 void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h) {
-    m_bitCount = 0;  // side information starts at the byte after the header
+    // Read the side information at once: the fields are those the bit reader would return
+    // from the byte after the header, with zero bits past the end of the file.
     const bool mpeg1 = h.id == 1;
     const bool mono = h.channels == 1;
-    if (h.protectionBit == 0) ReadBits(16);  // CRC, not verified
+    const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
+    const size_t sideBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    uint8_t bytes[2 + 32 + 4] = {};
+    Read(bytes, crcBytes + sideBytes);
+    m_bitCount = 0;
+    SideInfoBits bits(bytes);
+
+    bits.Skip(int(crcBytes * 8));  // CRC, not verified
     if (h.padding) result.padding = 1;
 
-    const int mainDataBegin = int(ReadBits(mpeg1 ? 9 : 8));
+    const int mainDataBegin = int(bits.Get(mpeg1 ? 9 : 8));
     if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
-    ReadBits(mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2));  // private bits
+    bits.Skip(mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2));  // private bits
 
     if (mpeg1) {
         for (int ch = 0; ch < h.channels; ++ch) {
-            if (ReadBits(4) != 0) result.scfsi = 1;
+            if (bits.Get(4) != 0) result.scfsi = 1;
         }
     }
 
     const int granules = mpeg1 ? 2 : 1;
     for (int gr = 0; gr < granules; ++gr) {
         for (int ch = 0; ch < h.channels; ++ch) {
-            ReadBits(12);                // part2_3_length
-            ReadBits(9);                 // big_values
-            ReadBits(8);                 // global_gain
-            ReadBits(mpeg1 ? 4 : 9);     // scalefac_compress
-            const uint32_t windowSwitching = ReadBits(1);
+            // part2_3_length, big_values, global_gain, scalefac_compress
+            bits.Skip(12 + 9 + 8 + (mpeg1 ? 4 : 9));
+            const uint32_t windowSwitching = bits.Get(1);
             uint32_t blockType = 0;
             uint32_t mixedBlock = 0;
             if (windowSwitching) {
-                blockType = ReadBits(2);
-                mixedBlock = ReadBits(1);
-                ReadBits(10);  // two table_select
-                ReadBits(9);   // three subblock_gain
+                blockType = bits.Get(2);
+                mixedBlock = bits.Get(1);
+                bits.Skip(10 + 9);  // two table_select, three subblock_gain
             } else {
-                ReadBits(15);  // three table_select
-                ReadBits(4);   // region0_count
-                ReadBits(3);   // region1_count
+                bits.Skip(15 + 4 + 3);  // three table_select, region0_count, region1_count
             }
-            if (mpeg1) ReadBits(1);  // preflag
-            const uint32_t scalefacScale = ReadBits(1);
-            ReadBits(1);  // count1table_select
+            if (mpeg1) bits.Skip(1);  // preflag
+            const uint32_t scalefacScale = bits.Get(1);
+            bits.Skip(1);  // count1table_select
 
             if (windowSwitching && blockType == 2 && mixedBlock == 0) {
                 ++result.shortGranules;

@@ -34,7 +34,12 @@ bool CMp3File::Attach(std::unique_ptr<ByteSource> source, const std::string& nam
     }
     m_source = std::move(source);
     m_fileSize = m_source->Size();
-    if (!m_buf) m_buf = std::make_unique_for_overwrite<uint8_t[]>(kReadBuffer);
+    // A small file needs no more buffer than its own size.
+    const size_t wanted = size_t(std::clamp<int64_t>(m_fileSize, 4096, int64_t(kReadBuffer)));
+    if (m_bufCapacity < wanted) {
+        m_buf = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+        m_bufCapacity = wanted;
+    }
     if (readTag) {
         // Only a file that begins with "ID3" needs more than its first bytes.
         uint8_t head[10];
@@ -91,7 +96,7 @@ int64_t CMp3File::LeadingTagEnd() {
 
 void CMp3File::FillBuffer(int64_t pos) {
     m_bufStart = pos;
-    m_bufLen = m_source ? m_source->ReadAt(pos, m_buf.get(), kReadBuffer) : 0;
+    m_bufLen = m_source ? m_source->ReadAt(pos, m_buf.get(), m_bufCapacity) : 0;
 }
 
 size_t CMp3File::Read(void* out, size_t n) {
@@ -108,7 +113,7 @@ size_t CMp3File::Read(void* out, size_t n) {
             continue;
         }
         if (m_pos >= m_fileSize) break;
-        if (n - done >= kReadBuffer) {
+        if (n - done >= m_bufCapacity) {
             // Large reads go straight to the caller.
             const size_t got = m_source->ReadAt(m_pos, dst + done, n - done);
             done += got;
@@ -161,15 +166,21 @@ int CMp3File::FindSync(int chain) {
     const int64_t p0 = m_pos;
     const int64_t avail = m_source ? std::max<int64_t>(0, m_fileSize - p0) : 0;
     const size_t n = size_t(std::min<int64_t>(int64_t(kSyncBlock), avail));
-    if (!m_syncBlock) m_syncBlock = std::make_unique_for_overwrite<uint8_t[]>(kSyncBlock);
-    uint8_t* block = m_syncBlock.get();
 
     // The block is read only as far as the search looks; a stream found at its start costs
     // a few kilobytes instead of the whole block.
     size_t filled = 0;
+    uint8_t* block = m_syncBlock.get();
     auto ensure = [&](size_t upto) {
         if (upto <= filled) return;
         const size_t target = std::min(n, std::max({upto, filled * 2, size_t(16384)}));
+        if (target > m_syncCapacity) {
+            auto grown = std::make_unique_for_overwrite<uint8_t[]>(target);
+            if (filled) std::memcpy(grown.get(), block, filled);
+            m_syncBlock = std::move(grown);
+            m_syncCapacity = target;
+            block = m_syncBlock.get();
+        }
         const size_t got = m_source->ReadAt(p0 + int64_t(filled), block + filled, target - filled);
         if (got < target - filled) std::memset(block + filled + got, 0, target - filled - got);
         filled = target;

@@ -103,11 +103,13 @@ private:
     // Read buffer: bytes [m_bufStart, m_bufStart + m_bufLen) of the file.
     static constexpr size_t kReadBuffer = 65536;
     std::unique_ptr<uint8_t[]> m_buf;
+    size_t m_bufCapacity = 0;
     int64_t m_bufStart = 0;
     size_t m_bufLen = 0;
 
-    // Sync search block, filled only as far as the search looks.
+    // Sync search block, allocated and filled only as far as the search looks.
     std::unique_ptr<uint8_t[]> m_syncBlock;
+    size_t m_syncCapacity = 0;
 
     uint32_t m_bitAccu = 0;
     int m_bitCount = 0;

@@ -36,15 +36,19 @@ std::string DurationText(double seconds) {
 }
 
 std::string SizeText(int64_t size) {
-    std::string digits = std::to_string(size);
+    const std::string digits = std::to_string(size);
     const size_t n = digits.size();
-    if (size > 999999) {
-        digits.insert(n - 3, ",");
-        digits.insert(n - 6, ",");
-    } else if (size > 999) {
-        digits.insert(n - 3, ",");
+    // Where the separators go: before the last three digits, and before the three in
+    // front of those; never a third one.
+    const size_t first = size > 999 ? n - 3 : std::string::npos;
+    const size_t second = size > 999999 ? n - 6 : std::string::npos;
+    std::string out;
+    out.reserve(n + 2);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == first || i == second) out += ',';
+        out += digits[i];
     }
-    return digits;
+    return out;
 }
 
 void MakeTexts(Mp3Texts& t, const Mp3Result& r, bool monoQuality) {
@@ -52,9 +56,10 @@ void MakeTexts(Mp3Texts& t, const Mp3Result& r, bool monoQuality) {
     t.durationText = DurationText(r.duration);
     t.vbrText = r.vbr ? "yes" : "no";
     t.indexText = r.cueSheet ? "yes" : "no";
-    t.typeText = std::string("mpeg ") + (r.lsf == 0 ? "1" : "2") + " layer " +
-                 std::string(size_t(r.layer > 0 ? r.layer : 0), 'I');
-    t.framesText = std::to_string(r.frames) + (r.allFramesRead == 0 ? "+" : "");
+    t.typeText = r.lsf == 0 ? "mpeg 1 layer " : "mpeg 2 layer ";
+    t.typeText.append(size_t(r.layer > 0 ? r.layer : 0), 'I');
+    t.framesText = std::to_string(r.frames);
+    if (r.allFramesRead == 0) t.framesText += '+';
 
     if (r.frames == 0) {
         t.scalefacUse = "not used";

@@ -5,7 +5,7 @@ build=$1; secs=${2:-10}
 here="$(cd "$(dirname "$0")" && pwd)"
 shopt -s nullglob
 for bin in "$build"/fuzz/fuzz_*; do
-  [ -x "$bin" ] || continue
+  [ -f "$bin" ] && [ -x "$bin" ] || continue  # not the autogen folders
   name=$(basename "$bin")
   work="$build/fuzz/corpus-$name"; mkdir -p "$work"
   seeds=("$here/seeds/$name")

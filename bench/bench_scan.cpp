@@ -1,0 +1,114 @@
+// A full scan of a few-megabyte file against reading the same bytes plainly.
+// Run: build/<dir>/bench/bench_scan (configure with -DTAVLERO_BENCH=ON, best in Release).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/mp3_file.h"
+#include "engine/scan_file.h"
+
+namespace {
+
+// About 6 MB of MPEG-1 Layer III at 128-192 kbit/s: headers and side information that
+// vary from frame to frame, payload bytes that never form a header chain.
+std::vector<uint8_t> SynthesizeStream() {
+    std::vector<uint8_t> out;
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    constexpr int kKbps[] = {128, 160, 192};
+    constexpr uint32_t kIndex[] = {9, 10, 11};
+    for (int i = 0; i < 15000; ++i) {
+        const int pick = int(next() % 3);
+        const uint32_t padding = next() & 1;
+        const uint32_t word = 0xFFFB0000u | (kIndex[pick] << 12) | (padding << 9) | 0x44;
+        const size_t length = size_t(kKbps[pick] * 144000 / 44100) + padding;
+        const size_t start = out.size();
+        out.resize(start + length);
+        out[start] = uint8_t(word >> 24);
+        out[start + 1] = uint8_t(word >> 16);
+        out[start + 2] = uint8_t(word >> 8);
+        out[start + 3] = uint8_t(word);
+        for (size_t k = 4; k < length; ++k) out[start + k] = uint8_t(next() & 0x7F);
+    }
+    return out;
+}
+
+const std::string& BenchFile() {
+    static const std::string path = [] {
+        std::string p = "/tmp/tavlero-bench-" + std::to_string(::getpid()) + ".mp3";
+        const std::vector<uint8_t> data = SynthesizeStream();
+        FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(data.data(), 1, data.size(), f);
+        std::fclose(f);
+        std::atexit([] { std::remove(BenchFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+int64_t FileBytes() {
+    CMp3File f;
+    f.Open(BenchFile());
+    return f.FileSize();
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    std::vector<char> buf(65536);
+    for (auto _ : state) {
+        const int fd = ::open(BenchFile().c_str(), O_RDONLY);
+        uint64_t sum = 0;
+        ssize_t n;
+        while ((n = ::read(fd, buf.data(), buf.size())) > 0) sum += uint8_t(buf[size_t(n) - 1]);
+        ::close(fd);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes());
+}
+
+void BM_ScanAllFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        Mp3Result r{};
+        Mp3Texts t;
+        ScanFile(BenchFile(), 0, true, false, nullptr, r, t);
+        benchmark::DoNotOptimize(r.frames);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes());
+}
+
+void BM_ScanFirst1000Frames(benchmark::State& state) {
+    for (auto _ : state) {
+        Mp3Result r{};
+        Mp3Texts t;
+        ScanFile(BenchFile(), 1000, false, false, nullptr, r, t);
+        benchmark::DoNotOptimize(r.frames);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_ProcessFramesInMemory(benchmark::State& state) {
+    const std::vector<uint8_t> data = SynthesizeStream();
+    for (auto _ : state) {
+        CMp3File f;
+        f.OpenMemory(data.data(), data.size());
+        Mp3Result r{};
+        f.ProcessFrames(r, -1, nullptr);
+        benchmark::DoNotOptimize(r.frames);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAllFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanFirst1000Frames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessFramesInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+#include "cli/file_report.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "engine/scan_error.h"
+#include "engine/scan_file.h"
+#include "filelist/utf8_text.h"
+
+namespace {
+
+// The engine opens by name and would block on a FIFO or read a device: only a regular file
+// goes to it. Non-blocking so that checking a FIFO does not wait for a writer.
+std::string RegularFileProblem(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    std::string problem;
+    if (fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    close(fd);
+    return problem;
+}
+
+// The engine's texts end in line breaks, some in "\r\n": one line for a message.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+const char* StatusText(FileStatus status) {
+    switch (status) {
+        case FileStatus::Scanned:
+            return "scanned";
+        case FileStatus::NotMp3:
+            return "not MP3";
+        case FileStatus::Failed:
+            return "failed";
+        case FileStatus::Unreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+void MarkScanFailed(Mp3Result& result, Mp3Texts& texts) {
+    texts.encoder = "--";
+    texts.modeText = "--";
+    texts.bitrateText = "--";
+    texts.sizeText = "--";
+    texts.quality = 0;
+    result.duration = 0;
+}
+
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
+    FileReport report;
+    report.path = target.path;
+    if (!target.error.empty()) {
+        report.error = target.error;
+        return report;
+    }
+    if (std::string problem = RegularFileProblem(target.path); !problem.empty()) {
+        report.error = std::move(problem);
+        return report;
+    }
+    try {
+        const ScanOutcome outcome =
+            ScanFile(target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality,
+                     nullptr, report.result, report.texts);
+        switch (outcome) {
+            case ScanOutcome::Scanned:
+                report.status = FileStatus::Scanned;
+                break;
+            case ScanOutcome::NotMp3:
+                report.status = FileStatus::NotMp3;
+                break;
+            case ScanOutcome::CannotOpen:
+                report.status = FileStatus::Unreadable;
+                report.error = "cannot open the file";
+                break;
+            case ScanOutcome::Stopped:
+                // Without a sink the engine stops only at a file that is empty by the time it
+                // is read (it shrank after the first check). When the first pass made texts, a
+                // second pass was cut the same way and the first texts stand, as in the list.
+                if (report.texts.encoder.empty()) {
+                    report.status = FileStatus::NotMp3;
+                } else {
+                    report.status = FileStatus::Scanned;
+                }
+                break;
+        }
+    } catch (const Mp3Error& e) {
+        report.status = FileStatus::Failed;
+        report.error = e.what();
+        MarkScanFailed(report.result, report.texts);
+    } catch (const std::exception& e) {
+        report.status = FileStatus::Failed;
+        report.error = e.what();
+        MarkScanFailed(report.result, report.texts);
+    }
+    return report;
+}
+
+std::string ReportProblemLine(const FileReport& report) {
+    const std::string path = ValidUtf8(report.path);
+    switch (report.status) {
+        case FileStatus::Scanned:
+            return {};
+        case FileStatus::NotMp3:
+            return path + ": not MP3";
+        case FileStatus::Failed:
+            return path + ": scan failed: " + OneLine(report.error);
+        case FileStatus::Unreadable:
+            return path + ": cannot read: " + report.error;
+    }
+    return {};
+}

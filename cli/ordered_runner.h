@@ -1,0 +1,86 @@
+#pragma once
+// Runs work(i) for i = 0 .. count-1 on a few threads and hands the results to emit(i, r) on
+// the calling thread in index order, so the output never depends on which thread was faster.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+template <typename Result>
+class COrderedRunner {
+public:
+    using Work = std::function<Result(std::size_t)>;
+    using Emit = std::function<void(std::size_t, Result&&)>;
+    // Called on the calling thread now and then while it waits, with the number finished.
+    using Tick = std::function<void(std::size_t)>;
+
+    // `work` must not throw; it runs on the worker threads, concurrently with itself.
+    static void Run(std::size_t count, int jobs, const Work& work, const Emit& emit,
+                    const Tick& tick = {}) {
+        if (count == 0) return;
+        const std::size_t threads = std::max<std::size_t>(
+            1, std::min<std::size_t>(count, jobs > 0 ? static_cast<std::size_t>(jobs) : 1));
+        State state(count);
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t) {
+            workers.emplace_back([&state, &work] { WorkLoop(state, work); });
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            std::unique_ptr<Result> result;
+            {
+                std::unique_lock lock(state.mutex);
+                while (!state.slots[i]) {
+                    if (tick) {
+                        const std::size_t done = state.finished;
+                        lock.unlock();
+                        tick(done);
+                        lock.lock();
+                        if (state.slots[i]) break;
+                        state.ready.wait_for(lock, std::chrono::milliseconds(100));
+                    } else {
+                        state.ready.wait(lock);
+                    }
+                }
+                result = std::move(state.slots[i]);
+            }
+            emit(i, std::move(*result));
+        }
+        for (std::thread& w : workers) w.join();
+        if (tick) tick(count);
+    }
+
+private:
+    struct State {
+        explicit State(std::size_t n) : slots(n) {}
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::vector<std::unique_ptr<Result>> slots;  // filled by the workers, emptied in order
+        std::size_t next = 0;                        // next index to take
+        std::size_t finished = 0;
+    };
+
+    static void WorkLoop(State& state, const Work& work) {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::lock_guard lock(state.mutex);
+                if (state.next >= state.slots.size()) return;
+                i = state.next++;
+            }
+            auto result = std::make_unique<Result>(work(i));
+            {
+                std::lock_guard lock(state.mutex);
+                state.slots[i] = std::move(result);
+                ++state.finished;
+            }
+            state.ready.notify_one();
+        }
+    }
+};

@@ -1,0 +1,165 @@
+#include "cli/scan_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "cli/collect_files.h"
+#include "cli/file_report.h"
+#include "cli/ordered_runner.h"
+#include "cli/progress_bar.h"
+#include "cli/report_writers.h"
+#include "cli/scan_options.h"
+#include "filelist/item_compare.h"
+#include "filelist/list_item.h"
+#include "filelist/product_info.h"
+#include "filelist/utf8_text.h"
+
+namespace {
+
+constexpr const char* kProgram = "tavlero-scan";
+
+class COutput {
+public:
+    explicit COutput(std::FILE* stream) : m_stream(stream) {}
+    void Write(const std::string& text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_stream) != text.size()) {
+            Failed();
+        }
+    }
+    // True when every byte reached the stream.
+    bool Finish() {
+        if (std::fflush(m_stream) != 0 || std::ferror(m_stream)) Failed();
+        return m_error == 0;
+    }
+    // The reason of the first failure.
+    std::string Error() const { return std::strerror(m_error); }
+
+private:
+    void Failed() {
+        if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+    }
+
+    std::FILE* m_stream;
+    int m_error = 0;
+};
+
+void Say(std::FILE* err, const std::string& line) {
+    std::fputs((std::string(kProgram) + ": " + line + "\n").c_str(), err);
+}
+
+int UsageError(std::FILE* err, const std::string& error) {
+    Say(err, error);
+    std::fprintf(err, "Try '%s --help' for more information.\n", kProgram);
+    return 2;
+}
+
+// The list's order over whole reports: files that make no row sort last.
+void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
+    const CColumnCatalogue catalogue;
+    std::vector<std::unique_ptr<_LVItemData>> items;
+    items.reserve(reports.size());
+    for (const FileReport& r : reports) {
+        auto item = MakeListItem(r.path);
+        item->result = r.result;
+        item->texts = r.texts;
+        item->bScanned = r.HasRow();
+        items.push_back(std::move(item));
+    }
+    std::vector<std::size_t> index(reports.size());
+    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+    // Stable, so that files that compare equal keep the order in which they were named.
+    std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+        return Compare(catalogue, order, *items[a], *items[b]) == -1;
+    });
+    std::vector<FileReport> sorted;
+    sorted.reserve(reports.size());
+    for (std::size_t i : index) sorted.push_back(std::move(reports[i]));
+    reports = std::move(sorted);
+}
+
+}  // namespace
+
+int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                   bool progress) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    switch (parsed.action) {
+        case CommandAction::UsageError:
+            return UsageError(err, parsed.error);
+        case CommandAction::Help:
+            std::fputs(UsageText().c_str(), out);
+            return 0;
+        case CommandAction::Version:
+            std::fputs((VersionTitle() + "\n").c_str(), out);
+            return 0;
+        case CommandAction::Scan:
+            break;
+    }
+    const ScanOptions& options = parsed.options;
+
+    // Opened before the scan, so that a wrong name costs nothing.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
+    if (!options.outputPath.empty()) {
+        file.reset(std::fopen(options.outputPath.c_str(), "wb"));
+        if (!file) {
+            return UsageError(err, "cannot write '" + ValidUtf8(options.outputPath) +
+                                       "': " + std::strerror(errno));
+        }
+    }
+    COutput output(file ? file.get() : out);
+
+    const CollectedTargets collected =
+        CollectScanTargets(options.paths, options.recursive, options.fileTypes);
+    bool allScanned = collected.problems.empty();
+
+    CProgressBar bar(err, progress, collected.targets.size());
+    for (const std::string& problem : collected.problems)
+        bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
+
+    ScanRules rules;
+    rules.frameLimit = options.details ? 0 : options.frameLimit;
+    rules.readAllUnknown = options.readAllUnknown;
+    rules.monoQuality = options.details ? false : options.monoQuality;
+
+    auto writer = MakeReportWriter(options.format, options.details, options.columns);
+    output.Write(writer->Head());
+
+    std::vector<FileReport> held;  // only when sorting: every report waits for the last
+    std::size_t emitted = 0;
+    const int jobs = options.jobs > 0
+                         ? options.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    COrderedRunner<FileReport>::Run(
+        collected.targets.size(), jobs,
+        [&](std::size_t i) { return ScanOneTarget(collected.targets[i], rules); },
+        [&](std::size_t, FileReport&& report) {
+            bar.Update(++emitted);
+            if (report.status != FileStatus::Scanned) {
+                allScanned = false;
+                bar.Message(std::string(kProgram) + ": " + ReportProblemLine(report));
+            }
+            if (options.sorted)
+                held.push_back(std::move(report));
+            else
+                output.Write(writer->Entry(report));
+        },
+        [&](std::size_t done) { bar.Update(done); });
+    bar.Clear();
+
+    if (options.sorted) {
+        SortReports(held, options.sortOrder);
+        for (const FileReport& report : held) output.Write(writer->Entry(report));
+    }
+    output.Write(writer->Tail());
+    if (!output.Finish()) {
+        Say(err, "cannot write the output: " + output.Error());
+        return 1;
+    }
+    if (file && std::fclose(file.release()) != 0) {
+        Say(err, "cannot write '" + ValidUtf8(options.outputPath) + "': " + std::strerror(errno));
+        return 1;
+    }
+    return allScanned ? 0 : 1;
+}

@@ -1,0 +1,109 @@
+#include "filelist/column_catalogue.h"
+
+#include "filelist/list_item.h"
+
+namespace {
+
+// The texts a cell shows.
+const std::string& NameText(const _LVItemData& i) { return i.strName; }
+const std::string& EncoderText(const _LVItemData& i) { return i.texts.encoder; }
+const std::string& ModeText(const _LVItemData& i) { return i.texts.modeText; }
+const std::string& CompleteText(const _LVItemData& i) { return i.texts.completeText; }
+const std::string& TypeText(const _LVItemData& i) { return i.texts.typeText; }
+const std::string& SizeText(const _LVItemData& i) { return i.texts.sizeText; }
+const std::string& QualityText(const _LVItemData& i) { return i.strQuality; }
+const std::string& BitrateText(const _LVItemData& i) { return i.texts.bitrateText; }
+const std::string& VbrText(const _LVItemData& i) { return i.texts.vbrText; }
+const std::string& IndexText(const _LVItemData& i) { return i.texts.indexText; }
+const std::string& FrequencyText(const _LVItemData& i) { return i.texts.frequencyText; }
+const std::string& FramesText(const _LVItemData& i) { return i.texts.framesText; }
+const std::string& DurationText(const _LVItemData& i) { return i.texts.durationText; }
+const std::string& ReservoirText(const _LVItemData& i) { return i.texts.reservoirText; }
+const std::string& SyncErrorsText(const _LVItemData& i) { return i.texts.syncErrorsText; }
+
+// The integers some columns sort by.
+std::int64_t FileSize(const _LVItemData& i) { return i.result.fileSize; }
+std::int64_t Quality(const _LVItemData& i) { return i.texts.quality; }
+std::int64_t AvgBitrate(const _LVItemData& i) { return i.result.avgBitrate; }
+std::int64_t Vbr(const _LVItemData& i) { return i.result.vbr; }
+std::int64_t CueSheet(const _LVItemData& i) { return i.result.cueSheet; }
+std::int64_t SampleRate(const _LVItemData& i) { return i.result.sampleRate; }
+std::int64_t Frames(const _LVItemData& i) { return i.result.frames; }
+std::int64_t Duration(const _LVItemData& i) { return i.result.duration; }
+std::int64_t MaxReservoir(const _LVItemData& i) { return i.result.maxReservoir; }
+std::int64_t SyncErrors(const _LVItemData& i) { return i.result.syncErrors; }
+
+ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
+                ColumnDesc::IntField sort = nullptr) {
+    ColumnDesc d;
+    d.title = title;
+    d.width = width;
+    d.textField = text;
+    d.sortField = sort;
+    d.kind = 1;
+    return d;
+}
+
+}  // namespace
+
+CColumnCatalogue::CColumnCatalogue() {
+    Add(kColumnName, Text("Nom ", -1, NameText));
+    Add(kColumnEncoder, Text("Codeur (estim°)", 100, EncoderText));
+    Add(kColumnMode, Text("Stereo Mode", 80, ModeText));
+    Add(kColumnComplete, Text("Complet ", 50, CompleteText));
+    Add(kColumnType, Text("Type", 100, TypeText));
+    Add(kColumnSize, Text("Taille (bytes)", 100, SizeText, FileSize));
+    Add(kColumnQuality, Text("Qualité", 50, QualityText, Quality));
+    Add(kColumnBitrate, Text("Bitrate (kbps)", 60, BitrateText, AvgBitrate));
+    Add(kColumnVbr, Text("Vbr", 40, VbrText, Vbr));
+    Add(kColumnIndex, Text("Index    ", 40, IndexText, CueSheet));
+    Add(kColumnFrequency, Text("Fréq. (Hz)", 70, FrequencyText, SampleRate));
+    Add(kColumnFrames, Text("Trames", 50, FramesText, Frames));
+    Add(kColumnDuration, Text("Durée  (h:m:s)", 100, DurationText, Duration));
+    Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
+    Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
+}
+
+void CColumnCatalogue::Add(int id, ColumnDesc desc) {
+    if (m_columns.emplace(id, std::move(desc)).second) m_order.push_back(id);
+}
+
+const ColumnDesc* CColumnCatalogue::Find(int id) const {
+    const auto it = m_columns.find(id);
+    return it == m_columns.end() ? nullptr : &it->second;
+}
+
+std::string CColumnCatalogue::GetColumnTitle(int id) const {
+    const ColumnDesc* d = Find(id);
+    return d ? d->title : std::string();
+}
+
+std::string CColumnCatalogue::GetColumnText(int id, const _LVItemData& item) const {
+    const ColumnDesc* d = Find(id);
+    if (!d) return {};
+    if (d->kind == 1 && d->textField) return d->textField(item);
+    if (d->kind == 0 && d->intTextField) return std::to_string(d->intTextField(item));
+    return {};
+}
+
+int CColumnCatalogue::ColumnIdFromTitle(const std::string& title) const {
+    for (int id : m_order) {
+        if (m_columns.at(id).title == title) return id;
+    }
+    return -1;
+}
+
+int CColumnCatalogue::Width(int id) const {
+    const ColumnDesc* d = Find(id);
+    return d ? d->width : 0;
+}
+
+void CColumnCatalogue::SetWidth(int id, int width) {
+    const auto it = m_columns.find(id);
+    if (it != m_columns.end()) it->second.width = width;
+}
+
+std::vector<int> DefaultVisibleColumns() {
+    return {kColumnName,     kColumnEncoder, kColumnBitrate,  kColumnFrames,
+            kColumnDuration, kColumnSize,    kColumnComplete, kColumnQuality};
+}

@@ -1,0 +1,36 @@
+#include "filelist/list_item.h"
+
+#include <atomic>
+
+#include "filelist/utf8_text.h"
+
+namespace {
+
+std::uint64_t NextItemId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+_LVItemData::_LVItemData() : nId(NextItemId()) {}
+
+std::unique_ptr<_LVItemData> MakeListItem(const std::string& path) {
+    auto item = std::make_unique<_LVItemData>();
+    item->strPath = path;
+    item->strFolder = FolderOfPath(path);
+    item->strName = ValidUtf8(FileNameOfPath(path));
+    return item;
+}
+
+std::string FileNameOfPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}

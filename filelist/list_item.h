@@ -1,0 +1,42 @@
+#pragma once
+// One file of the list, shared by the list window and the headless scanner.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/mp3_result.h"
+#include "engine/mp3_texts.h"
+
+// Items are heap objects owned by the list. A worker never holds one: it scans into its own
+// record and texts and addresses the item by `nId`, so a notice for an item deleted in the
+// meantime finds no item and is dropped.
+struct _LVItemData {
+    _LVItemData();
+    virtual ~_LVItemData() = default;
+
+    _LVItemData(const _LVItemData&) = delete;
+    _LVItemData& operator=(const _LVItemData&) = delete;
+
+    const std::uint64_t nId;  // unique for the life of the process, never 0
+
+    std::string strFolder;  // the folder that holds the file
+    bool bFocused = false;
+    bool bSelected = false;
+    int nIcon = -1;
+    Mp3Result result{};
+    Mp3Texts texts;          // quality -1 until the first scan
+    std::string strName;     // display name: the file name as valid UTF-8
+    std::string strPath;     // full path, the file system's bytes as they are
+    std::string strQuality;  // always empty: the quality cell shows only its colour
+    bool bScanned = false;
+};
+
+// A fresh, unscanned item for the file at `path` (bytes as the file system gives them).
+std::unique_ptr<_LVItemData> MakeListItem(const std::string& path);
+
+// The part after the last "/"; the whole text when it holds none.
+std::string FileNameOfPath(const std::string& path);
+
+// The part before the last "/" ("/" for a file at the root, "" when there is none).
+std::string FolderOfPath(const std::string& path);

@@ -1,0 +1,11 @@
+#include "settings/global_settings.h"
+
+#include "engine/log.h"
+#include "settings/ini_file.h"
+
+void LoadGlobalSettings(const CIniFile& ini) {
+    g_bLogging = ini.ReadInt(kGlobalGroup, "logging", 0);
+    if (g_bLogging) DeleteLogFile();
+}
+
+void SaveGlobalSettings(CIniFile& ini) { ini.WriteInt(kGlobalGroup, "logging", g_bLogging); }

@@ -1,0 +1,26 @@
+#include "settings/settings_file.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "settings/file_replace.h"
+#include "settings/ini_file.h"
+
+bool ReadSettingsFile(CIniFile& ini) {
+    // Only a regular file: a folder would open and read as nothing, a FIFO would block.
+    struct stat st {};
+    if (::stat(ini.FileName().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    // Binary: the reader itself takes CR LF and LF as line ends.
+    std::ifstream in(ini.FileName(), std::ios::binary);
+    if (!in.is_open()) return false;
+    ini.ReadFrom(in);
+    return true;
+}
+
+bool WriteSettingsFile(const CIniFile& ini) {
+    std::ostringstream text;
+    ini.WriteTo(text);
+    return ReplaceFileContents(ini.FileName(), text.str());
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Lays out MPEG audio streams bit by bit for the engine's tests: frame headers, Layer III
+// side information, Xing/VBRI/LAME marks and ID3 tags.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+enum class Version { Mpeg1, Mpeg2, Mpeg25, Reserved };  // Reserved = version bits 01
+
+struct GranuleSpec {
+    bool windowSwitching = false;
+    int blockType = 0;
+    bool mixedBlock = false;
+    bool scalefacScale = false;
+};
+
+struct FrameSpec {
+    Version version = Version::Mpeg1;
+    int layer = 3;
+    int bitrateIndex = 9;     // 128 kbit/s for MPEG-1 Layer III
+    int sampleRateIndex = 0;  // 44100 for MPEG-1
+    bool padding = false;
+    int mode = 1;             // joint stereo
+    int modeExtension = 2;    // mid/side
+    bool crc = false;         // protection bit 0: a CRC follows the header
+    bool copyright = false;
+    bool original = true;
+    int emphasis = 0;
+
+    // Side information.
+    int mainDataBegin = 0;
+    int scfsi[2] = {0, 0};  // four bits per channel
+    GranuleSpec granules[2][2];  // [granule][channel]
+    // Fields the scanner does not count are filled with ones, so a reader that loses its
+    // place in the bit stream miscounts.
+    bool fillOnes = true;
+
+    FrameSpec& Granules(GranuleSpec g);  // the same for every granule and channel
+};
+
+class BitWriter {
+public:
+    void Put(uint32_t value, int bits);
+    Bytes& bytes() { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+    int m_used = 8;  // bits used in the last byte
+};
+
+uint32_t HeaderWord(const FrameSpec& spec);
+int FrameLength(const FrameSpec& spec);  // independent of the engine's own rule
+int Channels(const FrameSpec& spec);
+
+// One whole frame: header, side information, then zero bytes up to its length.
+Bytes Frame(const FrameSpec& spec);
+// A frame whose bytes after the side information begin with `payload` (Xing, LAME, VBRI...).
+Bytes FrameWithPayload(const FrameSpec& spec, const Bytes& payload, size_t offsetInFrame);
+
+// `count` frames of the same spec.
+Bytes Frames(const FrameSpec& spec, int count);
+
+// "Xing", flags, frame count, byte count, 100-byte table of contents.
+Bytes XingPayload(int32_t frameCount, uint32_t flags = 0x0F, uint32_t byteCount = 0);
+
+struct Id3Frame {
+    std::string id;  // four characters
+    Bytes data;
+    uint32_t declaredSize = UINT32_MAX;  // UINT32_MAX: the real data size
+};
+
+struct Id3Spec {
+    uint8_t major = 3;
+    uint8_t flags = 0;
+    std::vector<Id3Frame> frames;
+    size_t paddingBytes = 0;
+    int64_t declaredSize = -1;  // -1: the real size
+    bool extendedHeader = false;
+    uint32_t extendedSize = 6;  // the extended header's size field
+};
+
+// The four 7-bit size bytes of a tag size.
+void PutSyncSafe(Bytes& out, uint32_t size);
+Bytes Id3v2(const Id3Spec& spec);
+// A tag of exactly `totalBytes` bytes (header included), filled with padding.
+Bytes Id3v2OfSize(size_t totalBytes);
+Bytes Id3v1();
+
+Bytes Text(const std::string& s);
+Bytes Concat(std::initializer_list<Bytes> parts);
+void Append(Bytes& out, const Bytes& more);
+
+// Writes bytes to a file below the test data folder; returns its path.
+std::string WriteTestFile(const std::string& name, const Bytes& bytes);
+std::string TestDataDir();

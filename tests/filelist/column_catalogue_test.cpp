@@ -1,0 +1,113 @@
+#include "filelist/column_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "filelist/export_writers.h"
+#include "item_fixtures.h"
+
+namespace {
+
+struct CatalogueRow {
+    int id;
+    const char* title;
+    int width;
+    const char* tag;
+};
+
+// Catalogue order; titles exact, trailing blanks included.
+const CatalogueRow kCatalogue[] = {
+    {0, "Nom ", -1, "Nom"},
+    {1, "Codeur (estim°)", 100, "Codeur"},
+    {3, "Stereo Mode", 80, "Mode"},
+    {6, "Complet ", 50, "Complet"},
+    {11, "Type", 100, "Type"},
+    {5, "Taille (bytes)", 100, "Taille"},
+    {7, "Qualité", 50, "Qualité"},
+    {2, "Bitrate (kbps)", 60, "Bitrate"},
+    {12, "Vbr", 40, "Vbr"},
+    {13, "Index    ", 40, "Index"},
+    {8, "Fréq. (Hz)", 70, "Fréq."},
+    {9, "Trames", 50, "Trames"},
+    {4, "Durée  (h:m:s)", 100, "Durée"},
+    {10, "Réservoir Maxr", 80, "Maxr"},
+    {14, "Erreur Sync", 40, "Sync"},
+};
+
+TEST(ColumnCatalogue, HoldsTheFifteenColumnsInCatalogueOrder) {
+    const CColumnCatalogue catalogue;
+    ASSERT_EQ(catalogue.Order().size(), std::size(kCatalogue));
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {
+        const CatalogueRow& row = kCatalogue[i];
+        SCOPED_TRACE(row.title);
+        EXPECT_EQ(catalogue.Order()[i], row.id);
+        EXPECT_EQ(catalogue.GetColumnTitle(row.id), row.title);
+        EXPECT_EQ(catalogue.Width(row.id), row.width);
+        EXPECT_EQ(XmlTagForTitle(row.title), row.tag);
+        ASSERT_NE(catalogue.Find(row.id), nullptr);
+        EXPECT_EQ(catalogue.Find(row.id)->kind, 1);
+    }
+}
+
+TEST(ColumnCatalogue, UnknownIdsHaveNoTitleNoTextAndNoWidth) {
+    const CColumnCatalogue catalogue;
+    auto item = ScannedItem("a.mp3");
+    FillDistinctTexts(*item);
+    for (int id : {-1, 15, 16, 1000}) {
+        EXPECT_FALSE(catalogue.Contains(id));
+        EXPECT_EQ(catalogue.GetColumnTitle(id), "");
+        EXPECT_EQ(catalogue.GetColumnText(id, *item), "");
+        EXPECT_EQ(catalogue.Width(id), 0);
+    }
+}
+
+TEST(ColumnCatalogue, EachColumnShowsItsOwnText) {
+    const CColumnCatalogue catalogue;
+    auto item = ScannedItem("Song.mp3");
+    FillDistinctTexts(*item);
+    const std::pair<int, std::string> expected[] = {
+        {kColumnName, "Song.mp3"},
+        {kColumnEncoder, "Lame 3.97"},
+        {kColumnMode, "joint stereo"},
+        {kColumnComplete, "yes"},
+        {kColumnType, "mpeg 1 layer III"},
+        {kColumnSize, "4,923,392"},
+        {kColumnQuality, ""},
+        {kColumnBitrate, "192"},
+        {kColumnVbr, "no"},
+        {kColumnIndex, "no"},
+        {kColumnFrequency, "44100"},
+        {kColumnFrames, "1000+"},
+        {kColumnDuration, "00:03:25"},
+        {kColumnReservoir, "311"},
+        {kColumnSyncErrors, "0"},
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(catalogue.GetColumnText(id, *item), text) << "column " << id;
+    }
+}
+
+TEST(ColumnCatalogue, TitleLookupIsExact) {
+    const CColumnCatalogue catalogue;
+    for (const CatalogueRow& row : kCatalogue) {
+        EXPECT_EQ(catalogue.ColumnIdFromTitle(row.title), row.id) << row.title;
+    }
+    // Byte compare, case-sensitive, trailing blanks part of the title.
+    for (const char* title : {"Nom", "nom ", "NOM ", "Index", "Qualite", "Trames ", ""}) {
+        EXPECT_EQ(catalogue.ColumnIdFromTitle(title), -1) << '"' << title << '"';
+    }
+}
+
+TEST(ColumnCatalogue, WidthsChangeOnlyForKnownColumns) {
+    CColumnCatalogue catalogue;
+    catalogue.SetWidth(kColumnName, 240);
+    catalogue.SetWidth(99, 10);
+    EXPECT_EQ(catalogue.Width(kColumnName), 240);
+    EXPECT_EQ(catalogue.Width(kColumnEncoder), 100);
+    EXPECT_FALSE(catalogue.Contains(99));
+}
+
+TEST(ColumnCatalogue, DefaultVisibleColumns) {
+    EXPECT_EQ(DefaultVisibleColumns(), (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "filelist/item_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "item_fixtures.h"
+
+namespace {
+
+const CColumnCatalogue& Catalogue() {
+    static const CColumnCatalogue catalogue;
+    return catalogue;
+}
+
+int Cmp(int column, bool reverse, const _LVItemData& a, const _LVItemData& b) {
+    return Compare(Catalogue(), SortOrder{column, reverse}, a, b);
+}
+
+TEST(Compare, TwoUnscannedItemsAreEqualForEveryColumnAndDirection) {
+    auto a = MakeListItem("/m/a.mp3");
+    auto b = MakeListItem("/m/b.mp3");
+    a->result.fileSize = 1;
+    b->result.fileSize = 2;
+    for (int id : Catalogue().Order()) {
+        EXPECT_EQ(Cmp(id, false, *a, *b), 0) << id;
+        EXPECT_EQ(Cmp(id, true, *a, *b), 0) << id;
+    }
+}
+
+TEST(Compare, ScannedItemComesFirstInBothDirections) {
+    auto scanned = ScannedItem("z.mp3");
+    auto waiting = MakeListItem("/m/a.mp3");
+    for (int id : Catalogue().Order()) {
+        for (bool reverse : {false, true}) {
+            EXPECT_EQ(Cmp(id, reverse, *scanned, *waiting), -1) << id;
+            EXPECT_EQ(Cmp(id, reverse, *waiting, *scanned), 1) << id;
+        }
+    }
+}
+
+struct IntCase {
+    const char* what;
+    int column;
+    void (*set)(_LVItemData&, long long);
+    long long lower, higher;
+};
+
+void SetSize(_LVItemData& i, long long v) {
+    i.result.fileSize = v;
+    i.texts.sizeText = std::to_string(v);  // as text "9" would sort after "10"
+}
+void SetQuality(_LVItemData& i, long long v) { i.texts.quality = static_cast<int>(v); }
+void SetBitrate(_LVItemData& i, long long v) {
+    i.result.avgBitrate = static_cast<int>(v);
+    i.texts.bitrateText = std::to_string(v);
+}
+void SetFrames(_LVItemData& i, long long v) {
+    i.result.frames = static_cast<int>(v);
+    i.texts.framesText = std::to_string(v) + "+";
+}
+void SetDuration(_LVItemData& i, long long v) { i.result.duration = static_cast<int>(v); }
+void SetRate(_LVItemData& i, long long v) { i.result.sampleRate = static_cast<int>(v); }
+void SetSync(_LVItemData& i, long long v) { i.result.syncErrors = static_cast<int>(v); }
+
+const IntCase kIntCases[] = {
+    {"size 9 before 10, not by its text", kColumnSize, SetSize, 9, 10},
+    {"size beyond 2 GiB", kColumnSize, SetSize, 2147483647LL, 3000000000LL},
+    {"quality bad before fair", kColumnQuality, SetQuality, 0, 1},
+    {"quality fair before good", kColumnQuality, SetQuality, 1, 2},
+    {"bitrate", kColumnBitrate, SetBitrate, 96, 128},
+    {"frames", kColumnFrames, SetFrames, 999, 1000},
+    {"duration", kColumnDuration, SetDuration, 59, 61},
+    {"sample rate", kColumnFrequency, SetRate, 8000, 44100},
+    {"sync errors", kColumnSyncErrors, SetSync, -1, 0},
+};
+
+TEST(Compare, IntegerColumnsOrderByTheirKey) {
+    for (const IntCase& c : kIntCases) {
+        SCOPED_TRACE(c.what);
+        auto lo = ScannedItem("a.mp3");
+        auto hi = ScannedItem("b.mp3");
+        c.set(*lo, c.lower);
+        c.set(*hi, c.higher);
+        EXPECT_EQ(Cmp(c.column, false, *lo, *hi), -1);
+        EXPECT_EQ(Cmp(c.column, false, *hi, *lo), 1);
+        EXPECT_EQ(Cmp(c.column, true, *hi, *lo), -1);
+        EXPECT_EQ(Cmp(c.column, true, *lo, *hi), 1);
+        // Equal keys never compare equal: 1 in both directions and both orders.
+        c.set(*hi, c.lower);
+        EXPECT_EQ(Cmp(c.column, false, *lo, *hi), 1);
+        EXPECT_EQ(Cmp(c.column, false, *hi, *lo), 1);
+        EXPECT_EQ(Cmp(c.column, true, *lo, *hi), 1);
+    }
+}
+
+struct TextCase {
+    const char* a;
+    const char* b;
+    int expected;  // Compare(a, b) ascending
+};
+
+const TextCase kNameCases[] = {
+    {"abc.mp3", "ABC.mp3", 0},
+    {"abc.mp3", "abd.mp3", -1},
+    {"B.mp3", "a.mp3", 1},
+    {"", "a.mp3", -1},
+    {"", "", 0},
+    {"Été.mp3", "été.mp3", 0},  // case folding beyond ASCII
+    {"ÉCOLE.mp3", "école.mp3", 0},
+};
+
+TEST(Compare, NamesCompareWithoutRegardToCase) {
+    for (const TextCase& c : kNameCases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        auto a = ScannedItem(c.a);
+        auto b = ScannedItem(c.b);
+        a->strName = c.a;
+        b->strName = c.b;
+        const int forward = Cmp(kColumnName, false, *a, *b);
+        if (c.expected == 0) {
+            EXPECT_EQ(forward, 0);
+        } else {
+            EXPECT_EQ(forward, c.expected);
+        }
+        // Reversed, b's text comes first.
+        EXPECT_EQ(Cmp(kColumnName, true, *a, *b), -forward);
+    }
+}
+
+TEST(Compare, TextColumnsUseTheirText) {
+    auto a = ScannedItem("x.mp3");
+    auto b = ScannedItem("y.mp3");
+    a->texts.encoder = "FhG";
+    b->texts.encoder = "lame 3.90";
+    EXPECT_EQ(Cmp(kColumnEncoder, false, *a, *b), -1);
+    EXPECT_EQ(Cmp(kColumnEncoder, true, *a, *b), 1);
+    a->texts.encoder = "LAME 3.90";
+    EXPECT_EQ(Cmp(kColumnEncoder, false, *a, *b), 0);
+    EXPECT_EQ(Cmp(kColumnEncoder, true, *a, *b), 0);
+}
+
+TEST(Compare, UnknownSortColumnOrdersNothing) {
+    auto a = ScannedItem("a.mp3");
+    auto b = ScannedItem("b.mp3");
+    EXPECT_EQ(Cmp(42, false, *a, *b), 0);
+    // The scanned-first rule still holds.
+    auto waiting = MakeListItem("/m/c.mp3");
+    EXPECT_EQ(Cmp(42, false, *waiting, *a), 1);
+}
+
+std::vector<std::string> SortedNames(std::vector<std::unique_ptr<_LVItemData>>& items,
+                                     SortOrder order) {
+    SortItems(Catalogue(), order, items.begin(), items.end());
+    std::vector<std::string> names;
+    for (const auto& i : items) names.push_back(i->strName);
+    return names;
+}
+
+TEST(SortItems, ScannedRowsInOrderThenTheWaitingOnes) {
+    std::vector<std::unique_ptr<_LVItemData>> items;
+    const std::pair<const char*, int> scanned[] = {{"c.mp3", 2}, {"a.mp3", 0}, {"b.mp3", 1}};
+    items.push_back(MakeListItem("/m/waiting1.mp3"));
+    for (const auto& [name, quality] : scanned) {
+        items.push_back(ScannedItem(name));
+        items.back()->texts.quality = quality;
+    }
+    items.push_back(MakeListItem("/m/waiting2.mp3"));
+
+    auto names = SortedNames(items, {kColumnQuality, false});
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
+    names = SortedNames(items, {kColumnQuality, true});
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"c.mp3", "b.mp3", "a.mp3"}));
+    for (std::size_t i = 3; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].rfind("waiting", 0), 0u) << names[i];
+    }
+}
+
+TEST(SortItems, ByNameIgnoresCase) {
+    std::vector<std::unique_ptr<_LVItemData>> items;
+    for (const char* name : {"delta.mp3", "Bravo.mp3", "charlie.mp3", "ALPHA.mp3"}) {
+        items.push_back(ScannedItem(name));
+    }
+    EXPECT_EQ(SortedNames(items, {kColumnName, false}),
+              (std::vector<std::string>{"ALPHA.mp3", "Bravo.mp3", "charlie.mp3", "delta.mp3"}));
+    EXPECT_EQ(SortedNames(items, {kColumnName, true}),
+              (std::vector<std::string>{"delta.mp3", "charlie.mp3", "Bravo.mp3", "ALPHA.mp3"}));
+}
+
+}  // namespace

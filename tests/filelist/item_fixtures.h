@@ -1,0 +1,35 @@
+#pragma once
+// Hand-filled list items for the catalogue, sort and export tests.
+
+#include <memory>
+#include <string>
+
+#include "filelist/list_item.h"
+
+inline std::unique_ptr<_LVItemData> ScannedItem(const std::string& name) {
+    auto item = MakeListItem("/music/" + name);
+    item->bScanned = true;
+    item->texts.quality = 1;
+    return item;
+}
+
+// Every text different, so a test sees which one a column shows.
+inline void FillDistinctTexts(_LVItemData& item) {
+    Mp3Texts& t = item.texts;
+    t.encoder = "Lame 3.97";
+    t.durationText = "00:03:25";
+    t.modeText = "joint stereo";
+    t.scalefacUse = "12%";
+    t.emphasisText = "non ";
+    t.bitrateText = "192";
+    t.typeText = "mpeg 1 layer III";
+    t.sizeText = "4,923,392";
+    t.framesText = "1000+";
+    t.frequencyText = "44100";
+    t.reservoirText = "311";
+    t.completeText = "yes";
+    t.vbrText = "no";
+    t.indexText = "no";
+    t.syncErrorsText = "0";
+    t.quality = 2;
+}

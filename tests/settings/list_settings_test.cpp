@@ -1,0 +1,249 @@
+#include "settings/list_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/ini_file.h"
+
+namespace {
+
+// Stand-in catalogue widths; the "Nom " column (id 0) starts at -1 like the real one.
+const ColumnWidths kCatalogueWidths = {-1, 100, 70, 80, 90, 100, 50, 60, 65, 75, 100, 100, 85, 95, 55};
+
+CIniFile WithListKeys(const std::vector<std::pair<std::string, std::string>>& keys) {
+    CIniFile ini("unused.ini");
+    for (const auto& [key, value] : keys) ini.WriteString(kListGroup, key, value);
+    return ini;
+}
+
+std::string Bytes(const CIniFile& ini) {
+    std::ostringstream out;
+    ini.WriteTo(out);
+    return out.str();
+}
+
+TEST(ListSettings, AnEmptyFileGivesTheDefaults) {
+    ListSettings settings;
+    settings.frameres = 5;
+    settings.columns = {3};
+    settings.fileTypes = "x";
+    ColumnWidths widths = kCatalogueWidths;
+    settings.Load(CIniFile("unused.ini"), widths);
+
+    EXPECT_EQ(settings.frameres, 1000);
+    EXPECT_EQ(settings.readAllUnknown, 1);
+    EXPECT_EQ(settings.readAllInitial, 0);
+    EXPECT_EQ(settings.sortColId, 0);
+    EXPECT_EQ(settings.sortReverse, 0);
+    EXPECT_EQ(settings.monoQuality, 0);
+    EXPECT_EQ(settings.colors, (std::array<int, 3>{9869055, 9895935, 9895830}));
+    EXPECT_EQ(settings.autosize, 1);
+    EXPECT_EQ(settings.columns, (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
+    EXPECT_EQ(settings.fileTypes, ".mp3;");
+    EXPECT_EQ(widths, kCatalogueWidths);
+    EXPECT_EQ(settings, ListSettings());
+}
+
+TEST(ListSettings, DefaultColoursAreThePastels) {
+    EXPECT_EQ(kDefaultColorBad, 0x9696FF);
+    EXPECT_EQ(kDefaultColorFair, 0x96FFFF);
+    EXPECT_EQ(kDefaultColorGood, 0x96FF96);
+    EXPECT_EQ(MakeColorRef(0x12, 0x34, 0x56), 0x563412);
+}
+
+TEST(ListSettings, ReadsEveryScalarKey) {
+    const CIniFile ini = WithListKeys({{"frameres", "0"}, {"readallunknown", "0"},
+                                       {"readallinitial", "1"}, {"sortcolid", "14"},
+                                       {"sort_reverse", "1"}, {"monoquality", "1"},
+                                       {"color_bad", "255"}, {"color_notbad", "65535"},
+                                       {"color_good", "65280"}, {"autosize", "0"},
+                                       {"filetypes", ".mp3;.mp2;"}});
+    ListSettings settings;
+    ColumnWidths widths = kCatalogueWidths;
+    settings.Load(ini, widths);
+    EXPECT_EQ(settings.frameres, 0);
+    EXPECT_EQ(settings.readAllUnknown, 0);
+    EXPECT_EQ(settings.readAllInitial, 1);
+    EXPECT_EQ(settings.sortColId, 14);
+    EXPECT_EQ(settings.sortReverse, 1);
+    EXPECT_EQ(settings.monoQuality, 1);
+    EXPECT_EQ(settings.colors, (std::array<int, 3>{255, 65535, 65280}));
+    EXPECT_EQ(settings.autosize, 0);
+    EXPECT_EQ(settings.fileTypes, ".mp3;.mp2;");
+}
+
+TEST(ListSettings, ASortColumnOutsideTheCatalogueBecomesTheFirst) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"9", 9}, {"14", 14}, {"15", 0}, {"-1", 0}, {"99999", 0}, {"abc", 0}, {" 7x", 7},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        ListSettings settings;
+        ColumnWidths widths = kCatalogueWidths;
+        settings.Load(WithListKeys({{"sortcolid", stored}}), widths);
+        EXPECT_EQ(settings.sortColId, expected);
+    }
+}
+
+struct ColumnCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::vector<int> columns;
+    std::vector<std::pair<int, int>> changedWidths;  // id, width; every other width unchanged
+};
+
+std::vector<ColumnCase> ColumnCases() {
+    return {
+        {"no count: the default columns at their catalogue widths",
+         {{"colid0", "3"}, {"colwidth0", "33"}},
+         {0, 1, 2, 9, 4, 5, 6, 7},
+         {}},
+        {"count 3 with only colid0: missing ids default to the position, widths to 100",
+         {{"num_columns2", "3"}, {"colid0", "5"}},
+         {5, 1, 2},
+         {{5, 100}, {1, 100}, {2, 100}}},
+        {"stored widths win; 0 keeps the catalogue width",
+         {{"num_columns2", "3"}, {"colid0", "5"}, {"colwidth0", "250"}, {"colwidth1", "0"},
+          {"colwidth2", "-1"}},
+         {5, 1, 2},
+         {{5, 250}, {2, -1}}},
+        {"width 0 keeps -1 for the name column",
+         {{"num_columns2", "1"}, {"colid0", "0"}, {"colwidth0", "0"}},
+         {0},
+         {}},
+        {"ids the catalogue does not hold are skipped with their widths",
+         {{"num_columns2", "4"}, {"colid0", "15"}, {"colwidth0", "11"}, {"colid1", "-1"},
+          {"colwidth1", "12"}, {"colid2", "14"}, {"colwidth2", "13"}, {"colid3", "99"}},
+         {14},
+         {{14, 13}}},
+        {"a repeated id is shown once, with its first width",
+         {{"num_columns2", "3"}, {"colid0", "2"}, {"colwidth0", "21"}, {"colwidth2", "23"}},
+         {2, 1},
+         {{2, 21}, {1, 100}}},
+        {"the count bounds the reading: keys of a longer old list are ignored",
+         {{"num_columns2", "2"}, {"colid0", "7"}, {"colid1", "8"}, {"colid2", "9"},
+          {"colwidth2", "1"}},
+         {7, 8},
+         {{7, 100}, {8, 100}}},
+        {"a negative count leaves no visible column",
+         {{"num_columns2", "-3"}, {"colid0", "1"}},
+         {},
+         {}},
+        {"a non-numeric id reads as 0, not as the position",
+         {{"num_columns2", "2"}, {"colid0", "9"}, {"colid1", "abc"}, {"colwidth1", "0"}},
+         {9, 0},
+         {{9, 100}}},
+        {"only canonical index spellings are keys",
+         {{"num_columns2", "2"}, {"colid01", "9"}, {"colid 1", "9"}, {"colid+1", "9"}},
+         {0, 1},
+         {{0, 100}, {1, 100}}},
+        {"a huge count reads the stored keys past the catalogue's size",
+         {{"num_columns2", "2147483647"}, {"colid0", "99"}, {"colid1", "99"}, {"colid2", "99"},
+          {"colid3", "99"}, {"colid4", "99"}, {"colid5", "99"}, {"colid6", "99"},
+          {"colid7", "99"}, {"colid8", "99"}, {"colid9", "99"}, {"colid10", "99"},
+          {"colid11", "99"}, {"colid12", "99"}, {"colid13", "99"}, {"colid14", "99"},
+          {"colid1000000", "4"}, {"colwidth1000000", "44"}, {"colid20", "3"},
+          {"colid2147483647", "5"}},
+         {3, 4},
+         {{3, 100}, {4, 44}}},
+        {"a huge count with defaults gives every catalogue column once",
+         {{"num_columns2", "2147483647"}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {{0, 100}, {1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}, {6, 100}, {7, 100},
+          {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {13, 100}, {14, 100}}},
+    };
+}
+
+TEST(ListSettings, ColumnListRules) {
+    for (const ColumnCase& c : ColumnCases()) {
+        SCOPED_TRACE(c.what);
+        ListSettings settings;
+        ColumnWidths widths = kCatalogueWidths;
+        settings.Load(WithListKeys(c.keys), widths);
+        EXPECT_EQ(settings.columns, c.columns);
+        ColumnWidths expected = kCatalogueWidths;
+        for (const auto& [id, width] : c.changedWidths) expected[static_cast<size_t>(id)] = width;
+        EXPECT_EQ(widths, expected);
+    }
+}
+
+TEST(ListSettings, OnlyTheFirstListGroupCounts) {
+    CIniFile ini("unused.ini");
+    std::istringstream in(
+        "list_settings\r\nframeres\t200\r\n\r\n"
+        "list_settings\r\nframeres\t300\r\nnum_columns2\t1\r\ncolid0\t3\r\ncolid40\t4\r\n\r\n");
+    ini.ReadFrom(in);
+    ListSettings settings;
+    ColumnWidths widths = kCatalogueWidths;
+    settings.Load(ini, widths);
+    EXPECT_EQ(settings.frameres, 200);
+    EXPECT_EQ(settings.columns, (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
+}
+
+TEST(ListSettings, SavesEveryKeyInItsOrder) {
+    ListSettings settings;
+    settings.columns = {0, 9, 3};
+    ColumnWidths widths = kCatalogueWidths;
+    widths[9] = 140;  // the user widened "Trames" before closing
+    CIniFile ini("unused.ini");
+    settings.Save(ini, widths);
+    EXPECT_EQ(Bytes(ini),
+              "list_settings\r\n"
+              "frameres\t1000\r\nreadallunknown\t1\r\nreadallinitial\t0\r\nsortcolid\t0\r\n"
+              "sort_reverse\t0\r\nmonoquality\t0\r\ncolor_good\t9895830\r\n"
+              "color_notbad\t9895935\r\ncolor_bad\t9869055\r\nnum_columns2\t3\r\nautosize\t1\r\n"
+              "colid0\t0\r\ncolwidth0\t-1\r\ncolid1\t9\r\ncolwidth1\t140\r\n"
+              "colid2\t3\r\ncolwidth2\t80\r\nfiletypes\t.mp3;\r\n\r\n");
+}
+
+TEST(ListSettings, WhatIsSavedLoadsBackTheSame) {
+    ListSettings saved;
+    saved.frameres = 0;
+    saved.readAllUnknown = 0;
+    saved.readAllInitial = 1;
+    saved.sortColId = 12;
+    saved.sortReverse = 1;
+    saved.monoQuality = 1;
+    saved.colors = {MakeColorRef(200, 0, 0), MakeColorRef(0, 200, 0), MakeColorRef(0, 0, 200)};
+    saved.autosize = 0;
+    saved.columns = {14, 0, 7, 3, 11};
+    saved.fileTypes = ".mp3;.MP3;.mp2;";
+    ColumnWidths savedWidths = kCatalogueWidths;
+    savedWidths[14] = 321;
+    savedWidths[0] = 222;
+
+    CIniFile ini("unused.ini");
+    saved.Save(ini, savedWidths);
+    std::istringstream in(Bytes(ini));
+    CIniFile reread("unused.ini");
+    reread.ReadFrom(in);
+
+    ListSettings loaded;
+    ColumnWidths loadedWidths = kCatalogueWidths;
+    loaded.Load(reread, loadedWidths);
+    EXPECT_EQ(loaded, saved);
+    EXPECT_EQ(loadedWidths, savedWidths);
+}
+
+TEST(ListSettings, FileTypeParts) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {".mp3;", {".mp3"}},
+        {".mp3;.mp2;", {".mp3", ".mp2"}},
+        {".mp3;.mp2", {".mp3", ".mp2"}},
+        {"mp3", {"mp3"}},
+        {";;.a;;;.b", {".a", ".b"}},
+        {";", {}},
+        {"", {}},
+        {" .mp3 ;", {" .mp3 "}},
+    };
+    for (const auto& [value, parts] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(FileTypeParts(value), parts);
+    }
+}
+
+}  // namespace
