@@ -6,7 +6,6 @@
 // batch, Stop before deleting or replacing items, and the destructor at the end.
 
 #include <QObject>
-
 #include <cstdint>
 #include <vector>
 

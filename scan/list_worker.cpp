@@ -9,8 +9,7 @@
 namespace {
 
 void Log(const std::string& line) {
-    if (g_bLogging)
-        WriteLog(line);
+    if (g_bLogging) WriteLog(line);
 }
 
 // A file the engine gave up on is still completed, with these marks.
@@ -39,11 +38,11 @@ void CListWorker::Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<Messag
     PostMessage(m_hListWindow, message, w, l, std::move(payload));
 }
 
-int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM, std::unique_ptr<MessagePayload> request) {
+int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM,
+                                std::unique_ptr<MessagePayload> request) {
     Log("CListThread::OnProcessMulti");
     std::vector<ScanItem> items;
-    if (auto* r = dynamic_cast<ScanRequest*>(request.get()))
-        items = std::move(r->items);
+    if (auto* r = dynamic_cast<ScanRequest*>(request.get())) items = std::move(r->items);
     request.reset();
 
     const unsigned generation = RequestGeneration(requestWord);
@@ -90,20 +89,20 @@ int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts&
     ScanOutcome outcome;
     try {
         // The scan takes 0 for "every frame" itself.
-        outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink,
-                         result, texts);
+        outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink, result,
+                         texts);
     } catch (const Mp3Error& e) {
         Log(std::string("CListThread::SetupItem exception in CMp3File::ProcessFrames ") + e.what());
         throw;
     }
     switch (outcome) {
-    case ScanOutcome::NotMp3:
-    case ScanOutcome::CannotOpen:
-        Notice(UWM_BADFILE, static_cast<WPARAM>(item.nId), 0, nullptr);
-        return 0;
-    case ScanOutcome::Scanned:
-    case ScanOutcome::Stopped:
-        break;
+        case ScanOutcome::NotMp3:
+        case ScanOutcome::CannotOpen:
+            Notice(UWM_BADFILE, static_cast<WPARAM>(item.nId), 0, nullptr);
+            return 0;
+        case ScanOutcome::Scanned:
+        case ScanOutcome::Stopped:
+            break;
     }
     // Stopped: empty file or aborted; the texts stay as they were.
     return 1;

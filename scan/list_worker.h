@@ -3,7 +3,6 @@
 // thread; the owner only calls the setters, which are safe from any thread.
 
 #include <QObject>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,10 +16,9 @@
 #include "scan/thread_state.h"
 
 // How one file is scanned; ScanFile outside tests.
-using ScanFunction = std::function<ScanOutcome(const std::string& path, int frameLimit,
-                                               bool readAllUnknown, bool monoQuality,
-                                               CMp3File::sink* sink, Mp3Result& result,
-                                               Mp3Texts& texts)>;
+using ScanFunction = std::function<ScanOutcome(
+    const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+    CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts)>;
 
 class CListWorker {
 public:
@@ -41,8 +39,8 @@ public:
     // One item, scanned into its own result and texts; 1 when a UWM_SCANDONE is due for it.
     int OnProcess(int frameLimit, ScanItem& item);
     // One file; 0 when it was reported with UWM_BADFILE. Engine errors are logged and passed on.
-    int DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts,
-                  const ScanItem& item, int frameLimit);
+    int DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts, const ScanItem& item,
+                  int frameLimit);
 
     // Where notices go; null drops them. Settings read once per file, so a change applies from
     // the next file on.

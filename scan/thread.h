@@ -20,15 +20,13 @@ protected:
     template <class... Args>
     explicit CThread(bool start, Args&&... args)
         : m_worker(std::make_shared<T>(m_state, std::forward<Args>(args)...)) {
-        if (start)
-            Start();
+        if (start) Start();
     }
 
 public:
     // Starts a thread constructed without the start flag; once, and never after Shutdown.
     void Start() {
-        if (!CanStart())
-            return;
+        if (!CanStart()) return;
         m_state->m_bRunning = 1;
         StartThread(std::thread(&CThread::ThreadProc, m_state, m_worker));
     }
@@ -46,8 +44,7 @@ private:
                 const int keepRunning =
                     worker->OnProcessMulti(m->wParam, m->lParam, std::move(m->payload));
                 s.m_hIdle.Set();
-                if (keepRunning == 0)
-                    break;
+                if (keepRunning == 0) break;
             } else if (m->message == UWM_THREADQUIT) {
                 s.DiscardWaitingAndResetFlush();
                 s.PostQuit();

@@ -18,4 +18,5 @@ void ThreadAlert(const std::string& text);
 
 inline constexpr const char kListThreadBlockedText[] =
     "List thread is blocked...\nThis is not normal behaviour! :(";
-inline constexpr const char kThreadTooBusyText[] = "Thread is a bit _too_ busy...Please report this...";
+inline constexpr const char kThreadTooBusyText[] =
+    "Thread is a bit _too_ busy...Please report this...";

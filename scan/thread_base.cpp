@@ -8,8 +8,7 @@ CThreadBase::CThreadBase() : m_state(std::make_shared<CThreadState>()) {}
 
 CThreadBase::~CThreadBase() {
     Shutdown();
-    if (m_thread.joinable())
-        m_thread.detach();
+    if (m_thread.joinable()) m_thread.detach();
 }
 
 void CThreadBase::Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
@@ -33,22 +32,18 @@ void CThreadBase::Stop() {
     CThreadState& s = *m_state;
     // A request that was posted but not taken yet still names items the owner is about to drop,
     // so only a worker that is idle with nothing waiting is left alone.
-    if (s.IdleWithNoRequestWaiting())
-        return;
+    if (s.IdleWithNoRequestWaiting()) return;
     if (s.RaiseStop()) {
         // The worker resets the flush only after the request in progress has returned.
         s.m_hFlush.WaitReset();
     }
-    if (!s.m_hIdle.Wait(1000))
-        ThreadAlert(kThreadTooBusyText);
+    if (!s.m_hIdle.Wait(1000)) ThreadAlert(kThreadTooBusyText);
 }
 
 void CThreadBase::Shutdown() {
-    if (m_shutDown)
-        return;
+    if (m_shutDown) return;
     m_shutDown = true;
-    if (!m_thread.joinable())
-        return;
+    if (!m_thread.joinable()) return;
     Post(UWM_THREADQUIT);
     if (m_state->m_hExited.Wait(m_nQuitTimeout)) {
         m_thread.join();  // the loop has ended; only the return is left

@@ -5,8 +5,7 @@
 bool CThreadState::Post(ThreadMessage message) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_closed || m_quit)
-            return false;  // `message` and its payload go when this returns
+        if (m_closed || m_quit) return false;  // `message` and its payload go when this returns
         m_queue.push_back(std::move(message));
     }
     m_arrived.notify_one();
@@ -16,12 +15,10 @@ bool CThreadState::Post(ThreadMessage message) {
 std::optional<ThreadMessage> CThreadState::Take() {
     std::unique_lock lock(m_mutex);
     m_arrived.wait(lock, [this] { return m_quit || !m_queue.empty(); });
-    if (m_quit)
-        return std::nullopt;
+    if (m_quit) return std::nullopt;
     ThreadMessage message = std::move(m_queue.front());
     m_queue.pop_front();
-    if (message.message == UWM_PROCESSITEMS)
-        m_hIdle.Reset();
+    if (message.message == UWM_PROCESSITEMS) m_hIdle.Reset();
     return message;
 }
 
@@ -85,9 +82,8 @@ void CThreadState::Close() {
 bool CThreadState::IdleWithNoRequestWaiting() const {
     std::lock_guard lock(m_mutex);
     return m_hIdle.IsSet() &&
-           std::none_of(m_queue.begin(), m_queue.end(), [](const ThreadMessage& m) {
-               return m.message == UWM_PROCESSITEMS;
-           });
+           std::none_of(m_queue.begin(), m_queue.end(),
+                        [](const ThreadMessage& m) { return m.message == UWM_PROCESSITEMS; });
 }
 
 size_t CThreadState::Waiting() const {
@@ -99,8 +95,7 @@ bool CThreadState::RaiseStop() {
     {
         std::lock_guard lock(m_mutex);
         m_hAbort.Set();
-        if (m_closed || m_quit)
-            return false;
+        if (m_closed || m_quit) return false;
         m_hFlush.Set();
         m_queue.push_back(ThreadMessage{UWM_THREADFLUSH, 0, 0, nullptr});
     }

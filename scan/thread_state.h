@@ -23,11 +23,11 @@ struct ThreadMessage {
 
 class CThreadState {
 public:
-    CEvent m_hAbort;           // owner: abort the request in progress
-    CEvent m_hFlush;           // owner: throw away the queue; worker resets it when done
-    CEvent m_hIdle{true};      // reset while a request is processed
-    CEvent m_hStarted;         // the loop is ready
-    CEvent m_hExited;          // the loop has ended
+    CEvent m_hAbort;       // owner: abort the request in progress
+    CEvent m_hFlush;       // owner: throw away the queue; worker resets it when done
+    CEvent m_hIdle{true};  // reset while a request is processed
+    CEvent m_hStarted;     // the loop is ready
+    CEvent m_hExited;      // the loop has ended
     std::atomic<int> m_bRunning{0};
 
     // Queues a message; false (the message and its payload dropped) once the loop has ended.

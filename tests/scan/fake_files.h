@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/scan_error.h"
-#include "scan/list_worker.h"
 #include "scan/event.h"
+#include "scan/list_worker.h"
 
 inline constexpr const char kFakeThrowText[] = "Cannot find valid mp3 header, scanning failed\n";
 
@@ -29,9 +29,9 @@ struct FakeCall {
 
 class FakeFiles {
 public:
-    CEvent entered;               // a "long" or "stuck" file has started
-    CEvent release;               // lets a "stuck" file end
-    const CEvent* abort = nullptr;  // the worker's abort, for "long" files
+    CEvent entered;                                       // a "long" or "stuck" file has started
+    CEvent release;                                       // lets a "stuck" file end
+    const CEvent* abort = nullptr;                        // the worker's abort, for "long" files
     std::function<void(const std::string& path)> onScan;  // runs at the start of each scan
 
     std::vector<FakeCall> Calls() {
@@ -40,33 +40,27 @@ public:
     }
     std::vector<std::string> Paths() {
         std::vector<std::string> paths;
-        for (const FakeCall& c : Calls())
-            paths.push_back(c.path);
+        for (const FakeCall& c : Calls()) paths.push_back(c.path);
         return paths;
     }
 
-    ScanOutcome Scan(const std::string& path, int frameLimit, bool readAllUnknown,
-                     bool monoQuality, CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts) {
+    ScanOutcome Scan(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+                     CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts) {
         {
             std::lock_guard lock(m_mutex);
-            m_calls.push_back({path, frameLimit, readAllUnknown, monoQuality,
-                               std::this_thread::get_id()});
+            m_calls.push_back(
+                {path, frameLimit, readAllUnknown, monoQuality, std::this_thread::get_id()});
         }
-        if (onScan)
-            onScan(path);
+        if (onScan) onScan(path);
         const std::string kind = path.substr(0, path.find('/'));
-        if (kind == "notmp3")
-            return ScanOutcome::NotMp3;
-        if (kind == "noopen")
-            return ScanOutcome::CannotOpen;
+        if (kind == "notmp3") return ScanOutcome::NotMp3;
+        if (kind == "noopen") return ScanOutcome::CannotOpen;
         if (kind == "throw") {
             result.frames = 3;  // what the walk had counted when it gave up
             throw Mp3Error(kFakeThrowText);
         }
-        if (kind == "nomem")
-            throw std::bad_alloc();
-        if (kind == "stopped")
-            return ScanOutcome::Stopped;
+        if (kind == "nomem") throw std::bad_alloc();
+        if (kind == "stopped") return ScanOutcome::Stopped;
         if (kind == "long") {
             entered.Set();
             abort->Wait();

@@ -1,7 +1,5 @@
 // The list scan worker over the real engine and real files of the corpus.
 
-#include "scan/list_thread.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +9,17 @@
 #include "engine/log.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
+#include "scan/list_thread.h"
 #include "tests/scan/scan_test_support.h"
 
 namespace {
 
 const std::string kCorpus = TAVLERO_CORPUS_DIR;
-const std::string kLame128 = kCorpus + "/gen/lame/cbr-128k.mp3";        // 193 frames, Lame tag
-const std::string kEmpty = kCorpus + "/gen/special/empty.mp3";           // zero bytes
-const std::string kText = kCorpus + "/gen/special/text-renamed.mp3";     // a text file
-const std::string kNoHeader = kCorpus + "/real/tinytag/empty_frame.mp3"; // the walk finds no header
+const std::string kLame128 = kCorpus + "/gen/lame/cbr-128k.mp3";      // 193 frames, Lame tag
+const std::string kEmpty = kCorpus + "/gen/special/empty.mp3";        // zero bytes
+const std::string kText = kCorpus + "/gen/special/text-renamed.mp3";  // a text file
+const std::string kNoHeader =
+    kCorpus + "/real/tinytag/empty_frame.mp3";  // the walk finds no header
 const std::string kTwolameDual = kCorpus + "/gen/twolame/tl-dual-256k.mp2";  // no encoder marks
 
 struct Scanned {
@@ -107,8 +107,10 @@ TEST_F(ListFilesTest, AFileTheEngineRejectsIsCompletedWithFailureMarks) {
     EXPECT_EQ(notices[0].done->result.duration, 0);
 
     const std::string log = ReadFile(LogFilePath());
-    const std::string thrown = std::string("CListThread::SetupItem exception in "
-                                           "CMp3File::ProcessFrames ") + kNoHeaderText + "\n";
+    const std::string thrown = std::string(
+                                   "CListThread::SetupItem exception in "
+                                   "CMp3File::ProcessFrames ") +
+                               kNoHeaderText + "\n";
     const size_t at = log.find(thrown);
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.compare(at + thrown.size(), std::string::npos,

@@ -68,8 +68,8 @@ private:
 
 TEST_F(ListThreadTest, ABatchOfGoodFilesGivesOneNoticeEachInOrderOnlyTheLastFlagged) {
     auto t = MakeThread();
-    ASSERT_TRUE(t->PostItems(0xBEEF, 1000, Items({{11, "good/a"}, {22, "good/b"}, {33, "good/c"},
-                                                  {44, "good/d"}})));
+    ASSERT_TRUE(t->PostItems(
+        0xBEEF, 1000, Items({{11, "good/a"}, {22, "good/b"}, {33, "good/c"}, {44, "good/d"}})));
     WaitUntilDrained(*t);
     const auto& notices = m_list.Deliver();
     ASSERT_EQ(notices.size(), 4u);
@@ -120,8 +120,8 @@ TEST_F(ListThreadTest, TheRequestWordCarriesGenerationAndLimitSeparately) {
 // notice keeps.
 struct OutcomeCase {
     const char* path;
-    int message;              // notice for the first item; 0: none
-    const char* encoder;      // texts in the UWM_SCANDONE, when there is one
+    int message;          // notice for the first item; 0: none
+    const char* encoder;  // texts in the UWM_SCANDONE, when there is one
     const char* modeText;
     const char* framesText;
     int quality;
@@ -215,7 +215,8 @@ TEST_F(ListThreadTest, ABatchEndingWithABadFileSendsNoLastFlag) {
 TEST_F(ListThreadTest, ARequestWithoutItemsIsHarmless) {
     auto t = MakeThread();
     ASSERT_TRUE(t->Post(UWM_PROCESSITEMS, MakeRequestWord(1, 1000)));
-    ASSERT_TRUE(t->Post(UWM_PROCESSITEMS, MakeRequestWord(1, 1000), 0, MakePayload(std::string("x"))));
+    ASSERT_TRUE(
+        t->Post(UWM_PROCESSITEMS, MakeRequestWord(1, 1000), 0, MakePayload(std::string("x"))));
     ASSERT_TRUE(t->PostItems(1, 1000, {}));
     ASSERT_TRUE(t->PostItems(2, 1000, Items({{5, "good/a"}})));
     WaitUntilDrained(*t);
@@ -227,8 +228,8 @@ TEST_F(ListThreadTest, ARequestWithoutItemsIsHarmless) {
 TEST_F(ListThreadTest, LogLinesFollowEachItemExactly) {
     g_bLogging = 1;
     auto t = MakeThread();
-    ASSERT_TRUE(t->PostItems(1, 1000, Items({{1, "good/x"}, {2, "throw/y"}, {3, "notmp3/z"},
-                                             {4, "nomem/w"}})));
+    ASSERT_TRUE(t->PostItems(
+        1, 1000, Items({{1, "good/x"}, {2, "throw/y"}, {3, "notmp3/z"}, {4, "nomem/w"}})));
     WaitUntilDrained(*t);
     const std::string expected =
         "CListThread::OnProcessMulti\n"
@@ -284,8 +285,8 @@ TEST_F(ListThreadTest, SettingsChangedDuringAFileApplyFromTheNextFile) {
 
 TEST_F(ListThreadTest, StopDuringABatchEndsItAfterTheCurrentFileAndDropsQueuedBatches) {
     auto t = MakeThread();
-    ASSERT_TRUE(t->PostItems(1, 1000, Items({{1, "good/1"}, {2, "long/2"}, {3, "good/3"},
-                                             {4, "good/4"}})));
+    ASSERT_TRUE(
+        t->PostItems(1, 1000, Items({{1, "good/1"}, {2, "long/2"}, {3, "good/3"}, {4, "good/4"}})));
     ASSERT_TRUE(t->PostItems(1, 1000, Items({{5, "good/5"}})));
     m_fake->entered.Wait();
     t->Stop();
@@ -315,8 +316,7 @@ TEST_F(ListThreadTest, ABatchNotYetTakenWhenStopBeginsIsDroppedAfterAtMostOneIte
     auto t = MakeThread(false);
     ASSERT_TRUE(t->PostItems(1, 1000, Items({{1, "good/1"}, {2, "good/2"}, {3, "good/3"}})));
     std::thread owner([&] { t->Stop(); });
-    while (!t->State().m_hFlush.IsSet())
-        std::this_thread::yield();
+    while (!t->State().m_hFlush.IsSet()) std::this_thread::yield();
     t->Start();
     owner.join();
     EXPECT_LE(m_fake->Calls().size(), 1u);
@@ -345,9 +345,7 @@ TEST_F(ListThreadTest, AWorkerStuckInAFileAtDestructionIsReportedOnceAndPostsNot
 }
 
 TEST_F(ListThreadTest, DestroyingAnIdleOrStoppedWorkerIsQuiet) {
-    {
-        auto t = MakeThread();
-    }
+    { auto t = MakeThread(); }
     {
         auto t = MakeThread();
         ASSERT_TRUE(t->PostItems(1, 1000, Items({{1, "long/1"}, {2, "good/2"}})));

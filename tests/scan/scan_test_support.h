@@ -2,9 +2,11 @@
 // Helpers of the scan tests: a stand-in for the list window that records notices, waiting for a
 // worker to run dry, and a private folder for the log file.
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QObject>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,9 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include "platform/messages.h"
 #include "scan/list_scan_types.h"
@@ -34,12 +33,10 @@ public:
     std::vector<RecordedNotice> notices;
 
     bool event(QEvent* e) override {
-        if (e->type() != CMessageEvent::eventType())
-            return QObject::event(e);
+        if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
         RecordedNotice n{m->message(), m->wParam(), m->lParam(), std::nullopt};
-        if (auto* done = m->payloadAs<ScanDone>())
-            n.done = *done;
+        if (auto* done = m->payloadAs<ScanDone>()) n.done = *done;
         notices.push_back(std::move(n));
         return true;
     }
@@ -66,8 +63,7 @@ inline std::string UsePrivateConfigDir() {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const char* dir = ::mkdtemp(buf.data());
-    if (dir == nullptr)
-        return std::string();
+    if (dir == nullptr) return std::string();
     ::setenv("TAVLERO_CONFIG_DIR", dir, 1);
     return dir;
 }

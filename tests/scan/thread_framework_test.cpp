@@ -16,9 +16,9 @@
 namespace {
 
 // Request words the probe understands.
-constexpr WPARAM kWaitForAbort = 0x7F0001;  // a long file: runs until the owner aborts
-constexpr WPARAM kWaitForRelease = 0x7F0002; // a stuck file: ignores the abort until released
-constexpr WPARAM kEndLoop = 0x7F0003;      // asks the loop to end
+constexpr WPARAM kWaitForAbort = 0x7F0001;    // a long file: runs until the owner aborts
+constexpr WPARAM kWaitForRelease = 0x7F0002;  // a stuck file: ignores the abort until released
+constexpr WPARAM kEndLoop = 0x7F0003;         // asks the loop to end
 
 struct Counted : MessagePayload {
     static inline std::atomic<int> alive{0};
@@ -111,9 +111,8 @@ TEST_F(ThreadFrameworkTest, RequestsRunInOrderOnTheWorkerThreadAndOwnTheirPayloa
         shared = t.SharedState();
         EXPECT_TRUE(t.IsRunning());
         EXPECT_TRUE(shared->m_hStarted.IsSet()) << "the loop is ready before construction returns";
-        for (WPARAM w = 1; w <= 5; ++w)
-            ASSERT_TRUE(PostRequest(t, w));
-        t.Post(1234);      // unknown messages are ignored
+        for (WPARAM w = 1; w <= 5; ++w) ASSERT_TRUE(PostRequest(t, w));
+        t.Post(1234);  // unknown messages are ignored
         t.Post(UWM_SCANDONE);
         ASSERT_TRUE(PostRequest(t, 6));
         WaitUntilDrained(t);
@@ -183,8 +182,7 @@ TEST_F(ThreadFrameworkTest, StopReachesARequestPostedButNotYetTaken) {
     std::thread owner([&] { t.Stop(); });
     // The worker starts only once Stop has raised its abort and flush, so the request is taken
     // after the stop began, whatever the scheduling.
-    while (!t.State().m_hFlush.IsSet())
-        std::this_thread::yield();
+    while (!t.State().m_hFlush.IsSet()) std::this_thread::yield();
     t.Start();
     owner.join();
     {
@@ -247,7 +245,8 @@ TEST_F(ThreadFrameworkTest, AWorkerStuckAtShutdownIsReportedOnceAndLeftToEnd) {
         m_probe->entered.Wait();
         ASSERT_TRUE(PostRequest(*t, 2));
         t->Shutdown();  // waits its full second, then reports
-        EXPECT_EQ(Alerts(), (std::vector<std::string>{"List thread is blocked...\nThis is not normal behaviour! :("}));
+        EXPECT_EQ(Alerts(), (std::vector<std::string>{
+                                "List thread is blocked...\nThis is not normal behaviour! :("}));
         t->Shutdown();
         t.reset();  // destruction goes on, no second report
     }
@@ -268,7 +267,8 @@ TEST_F(ThreadFrameworkTest, WithoutAHookTheReportGoesToStandardError) {
     ::testing::internal::CaptureStderr();
     ThreadAlert(kThreadTooBusyText);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Thread is a bit _too_ busy...Please report this..."), std::string::npos) << err;
+    EXPECT_NE(err.find("Thread is a bit _too_ busy...Please report this..."), std::string::npos)
+        << err;
 }
 
 }  // namespace
