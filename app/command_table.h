@@ -1,0 +1,40 @@
+#pragma once
+// The main frame's menus, toolbar, keys and prompts, as data. UI-free.
+
+#include <string>
+#include <vector>
+
+struct MenuEntry {
+  int id;            // 0 for a separator
+  const char* text;  // the item's text; what follows a TAB is the key shown beside it
+};
+
+struct MenuDesc {
+  const char* title;
+  std::vector<MenuEntry> entries;
+};
+
+// The menu bar, popups in order.
+const std::vector<MenuDesc>& MainMenu();
+
+// The toolbar's buttons in order, 0 for a separator; the n-th button shows image n.
+const std::vector<int>& ToolbarButtons();
+
+struct KeyBinding {
+  int id;
+  const char* keys;  // in the portable form of QKeySequence
+};
+
+// The keys that carry commands.
+const std::vector<KeyBinding>& KeyBindings();
+
+// The string-table text of a command: the status bar prompt, then after "\n" the tooltip;
+// "" for a command without one.
+std::string CommandText(int id);
+std::string StatusPrompt(int id);  // the part before "\n"
+std::string ToolTip(int id);       // the part after "\n" ("" when there is none)
+
+// The status bar's idle text.
+inline const char* const kIdleStatusText = "Prêt";
+// The main window's caption.
+inline const char* const kMainCaption = "Tavlero";

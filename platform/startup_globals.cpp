@@ -1,0 +1,3 @@
+#include "platform/startup_globals.h"
+
+std::vector<std::string> g_strCommandLine;
