@@ -43,8 +43,7 @@ std::string HomeDirectory() {
 
 }  // namespace
 
-std::string ChooseConfigDirectory(const std::string& overrideDir,
-                                  const std::string& writableExeDir,
+std::string ChooseConfigDirectory(const std::string& overrideDir, const std::string& writableExeDir,
                                   const std::string& xdgConfigHome, const std::string& home) {
     if (!overrideDir.empty()) return WithoutTrailingSlashes(overrideDir);
     // Beside the executable, like a portable program, when that folder can be written.

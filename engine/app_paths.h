@@ -12,6 +12,5 @@ std::string LogFilePath();       // ConfigDirectory()/tavlero.log
 // The rule itself, without looking at the environment or creating anything: the override
 // when not empty, else the executable's folder when it is writable (empty: it is not), else
 // xdgConfigHome/tavlero when that is absolute, else home/.config/tavlero.
-std::string ChooseConfigDirectory(const std::string& overrideDir,
-                                  const std::string& writableExeDir,
+std::string ChooseConfigDirectory(const std::string& overrideDir, const std::string& writableExeDir,
                                   const std::string& xdgConfigHome, const std::string& home);

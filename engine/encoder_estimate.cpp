@@ -21,10 +21,14 @@ std::string WithShortBlocks(const Mp3Result& r) {
         if (padding && r.original == 0) return "FhG (fastenc or mp3enc)";
         if (padding) {
             switch (TailSum(r)) {
-                case 0: return "FhG (fastenc)";
-                case 2550: return "FhG (l3enc)";
-                case 160: return "FhG (fastenc)";
-                default: return "FhG (l3enc or fastenc)";
+                case 0:
+                    return "FhG (fastenc)";
+                case 2550:
+                    return "FhG (l3enc)";
+                case 160:
+                    return "FhG (fastenc)";
+                default:
+                    return "FhG (l3enc or fastenc)";
             }
         }
         return r.vbr ? "FhG (fastenc)" : "FhG (ACM or producer pro)";
@@ -63,7 +67,8 @@ int TailSum(const Mp3Result& result) {
 }
 
 std::string EstimateEncoder(const Mp3Result& result) {
-    const std::string_view tag(result.streamTag, strnlen(result.streamTag, sizeof result.streamTag));
+    const std::string_view tag(result.streamTag,
+                               strnlen(result.streamTag, sizeof result.streamTag));
     if (tag == "FhG") return "FhG (fastenc)";
     if (Contains(tag, "Lame") || Contains(tag, "RCA") || Contains(tag, "Gogo")) {
         return std::string(tag);

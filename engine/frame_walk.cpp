@@ -17,8 +17,10 @@ constexpr int32_t kMaxFrames = std::numeric_limits<int32_t>::max() / 4;
 
 int32_t TruncateToInt(double x) {
     if (!(x == x)) return 0;  // NaN
-    if (x >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (x <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (x >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (x <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return int32_t(x);
 }
 
@@ -147,8 +149,8 @@ public:
     // At most 24 bits at a time.
     uint32_t Get(int count) {
         const uint8_t* p = m_bytes + (m_pos >> 3);
-        const uint32_t word = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) |
-                              (uint32_t(p[2]) << 8) | p[3];
+        const uint32_t word =
+            (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
         const uint32_t value = (word << (m_pos & 7)) >> (32 - count);
         m_pos += size_t(count);
         return value;
@@ -228,9 +230,9 @@ int64_t CMp3File::AudioBytes(const Mp3Result& result) const {
 
 double CMp3File::AverageBitrate(const Mp3Result& result) const {
     if (result.xingFound && result.sampleRate > 0) {
-        const int64_t samplesPerFrame =
-            result.layer == 1 ? 384 : (result.lsf ? 576 : 1152);
-        const int64_t seconds = int64_t(result.xing.frameCount) * samplesPerFrame / result.sampleRate;
+        const int64_t samplesPerFrame = result.layer == 1 ? 384 : (result.lsf ? 576 : 1152);
+        const int64_t seconds =
+            int64_t(result.xing.frameCount) * samplesPerFrame / result.sampleRate;
         // Less than one whole second: the Xing count is no use, take the frames' mean.
         if (seconds >= 1) return double(AudioBytes(result)) * 8.0 / (double(seconds) * 1000.0);
     }

@@ -14,7 +14,7 @@ struct ID3Frame {
 
 class CID3Tag {
 public:
-    static constexpr size_t kMaxRead = 100000;  // bytes read from the start of the file
+    static constexpr size_t kMaxRead = 100000;    // bytes read from the start of the file
     static constexpr uint32_t kMaxSize = 100000;  // larger tags and frames are refused
 
     virtual ~CID3Tag() = default;

@@ -7,9 +7,9 @@
 
 // Copy of a Xing VBR header as found in the file: 116 bytes.
 struct XingHeader {
-    char magic[4];       // "Xing"
-    int32_t flags;       // host order
-    int32_t frameCount;  // host order
+    char magic[4];         // "Xing"
+    int32_t flags;         // host order
+    int32_t frameCount;    // host order
     uint8_t byteCount[4];  // as stored (big-endian)
     uint8_t toc[100];      // as stored
 };
@@ -26,10 +26,10 @@ struct Mp3Result {
     int32_t duration;         // seconds, truncated
     int64_t fileSize;         // bytes, tags included
     int32_t sampleRate;
-    int32_t lsf;       // 0 MPEG-1, 1 MPEG-2 and MPEG-2.5
-    int32_t channels;  // 1 or 2
-    int32_t layer;     // 1, 2 or 3
-    int32_t mode;      // first frame: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int32_t lsf;           // 0 MPEG-1, 1 MPEG-2 and MPEG-2.5
+    int32_t channels;      // 1 or 2
+    int32_t layer;         // 1, 2 or 3
+    int32_t mode;          // first frame: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     int32_t maxReservoir;  // largest main_data_begin, bytes
     int32_t syncErrors;
     int32_t padding;
@@ -42,7 +42,7 @@ struct Mp3Result {
     int32_t lastFrameWhole;
     int32_t allFramesRead;
     int32_t emphasis;
-    int32_t avgBitrate;  // kbit/s, truncated
+    int32_t avgBitrate;     // kbit/s, truncated
     uint8_t tailBytes[10];  // the last frame's bytes from 11 to 2 before its end
     int32_t xingFound;
     XingHeader xing;

@@ -8,11 +8,16 @@
 
 std::string ModeText(int mode) {
     switch (mode) {
-        case 0: return "stereo";
-        case 1: return "joint stereo";
-        case 2: return "dual channel";
-        case 3: return "mono";
-        default: return std::string();
+        case 0:
+            return "stereo";
+        case 1:
+            return "joint stereo";
+        case 2:
+            return "dual channel";
+        case 3:
+            return "mono";
+        default:
+            return std::string();
     }
 }
 
@@ -72,9 +77,15 @@ void MakeTexts(Mp3Texts& t, const Mp3Result& r, bool monoQuality) {
     }
 
     switch (r.emphasis) {
-        case 0: t.emphasisText = "non "; break;
-        case 1: t.emphasisText = "50/15ms"; break;
-        default: t.emphasisText = "CCITT"; break;
+        case 0:
+            t.emphasisText = "non ";
+            break;
+        case 1:
+            t.emphasisText = "50/15ms";
+            break;
+        default:
+            t.emphasisText = "CCITT";
+            break;
     }
 
     t.encoder = EstimateEncoder(r);

@@ -26,7 +26,8 @@ struct Mp3Texts {
 
 void MakeTexts(Mp3Texts& texts, const Mp3Result& result, bool monoQuality);
 
-// hh:mm:ss; hours go on past 23 (25:00:00); below ten seconds a tenths digit follows ("00:00:05.0").
+// hh:mm:ss; hours go on past 23 (25:00:00); below ten seconds a tenths digit follows
+// ("00:00:05.0").
 std::string DurationText(double seconds);
 
 // "stereo", "joint stereo", "dual channel", "mono"; empty for any other value.

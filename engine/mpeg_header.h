@@ -14,9 +14,9 @@ struct MpegHeader {
     int32_t mode = 0;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     int32_t modeExtension = 0;  // joint stereo: bit 1 = mid/side, bit 0 = intensity
     int32_t padding = 0;
-    int32_t sampleRate = 0;  // Hz
-    int32_t channels = 0;    // 1 for mono, else 2
-    int32_t layer = 0;       // 1, 2 or 3
+    int32_t sampleRate = 0;     // Hz
+    int32_t channels = 0;       // 1 for mono, else 2
+    int32_t layer = 0;          // 1, 2 or 3
     int32_t protectionBit = 0;  // 1 = no CRC follows the header
     int32_t copyright = 0;
     int32_t emphasis = 0;

@@ -1,7 +1,7 @@
 #include "engine/scan_file.h"
 
-ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown,
-                     bool monoQuality, CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts) {
+ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+                     CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts) {
     {
         CMp3File probe;
         if (!probe.IsMp3(path)) return ScanOutcome::NotMp3;

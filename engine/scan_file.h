@@ -15,5 +15,5 @@ enum class ScanOutcome { Scanned, NotMp3, CannotOpen, Stopped };
 // is set and the encoder is "Unknown" (returned 0: Stopped, the first texts stay; else
 // MakeTexts again). Sets result.allFramesRead = 0 before Open. Throws Mp3Error with the
 // engine's text unchanged; both files are closed on every way out.
-ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown,
-                     bool monoQuality, CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);
+ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+                     CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);

@@ -4,7 +4,10 @@
 
 CMessageEvent::CMessageEvent(int message, WPARAM w, LPARAM l,
                              std::unique_ptr<MessagePayload> payload)
-    : QEvent(eventType()), m_message(message), m_wParam(w), m_lParam(l),
+    : QEvent(eventType()),
+      m_message(message),
+      m_wParam(w),
+      m_lParam(l),
       m_payload(std::move(payload)) {}
 
 CMessageEvent::~CMessageEvent() = default;
@@ -16,8 +19,7 @@ QEvent::Type CMessageEvent::eventType() {
 
 void PostMessage(QObject* receiver, int message, WPARAM w, LPARAM l,
                  std::unique_ptr<MessagePayload> payload) {
-    if (receiver == nullptr)
-        return;
+    if (receiver == nullptr) return;
     // Qt owns a posted event: it deletes it after delivery, or with the receiver's pending
     // events when the receiver is destroyed first.
     QCoreApplication::postEvent(receiver, new CMessageEvent(message, w, l, std::move(payload)));
@@ -25,8 +27,7 @@ void PostMessage(QObject* receiver, int message, WPARAM w, LPARAM l,
 
 LRESULT SendMessage(QObject* receiver, int message, WPARAM w, LPARAM l,
                     std::unique_ptr<MessagePayload> payload) {
-    if (receiver == nullptr)
-        return 0;
+    if (receiver == nullptr) return 0;
     CMessageEvent event(message, w, l, std::move(payload));
     QCoreApplication::sendEvent(receiver, &event);
     return event.result();

@@ -89,7 +89,8 @@ std::string WhyNotScanned(const TsvRow& m, const Bytes& data) {
     if (decoded == 0) return "no frame decodes";
     if (w != 0 && ((w >> 12) & 15) == 0) return "free format is not supported";
     if (layerBits == 3) return "Layer I frames measured with the Layer III rule do not chain";
-    if (layerBits == 2 && lsf) return "MPEG-2 Layer II frames measured with the Layer III rule do not chain";
+    if (layerBits == 2 && lsf)
+        return "MPEG-2 Layer II frames measured with the Layer III rule do not chain";
     if (decoded <= 11) return "too few frames: no chain of four with room after it from the middle";
     return "";
 }

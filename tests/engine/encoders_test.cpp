@@ -24,7 +24,8 @@ Bytes ReadFile(const std::string& path) {
 // Where the stream starts: behind a leading ID3v2 tag.
 size_t StreamStart(const Bytes& data) {
     if (data.size() > 10 && std::memcmp(data.data(), "ID3", 3) == 0) {
-        return 10 + ((size_t(data[6]) << 21) | (size_t(data[7]) << 14) | (size_t(data[8]) << 7) | data[9]);
+        return 10 + ((size_t(data[6]) << 21) | (size_t(data[7]) << 14) | (size_t(data[8]) << 7) |
+                     data[9]);
     }
     return 0;
 }
@@ -118,9 +119,7 @@ TEST(EncodedFiles, QualityGrades) {
     const std::pair<const char*, int> cases[] = {
         {"lame-cbr128.mp3", 1},     // 128 is not above 128
         {"lame-stereo192.mp3", 2},  // 172.8 for plain stereo
-        {"lame-mono64.mp3", 0},
-        {"lame-vbr-v2.mp3", 2},
-        {"ffmpeg-lame160.mp3", 2},
+        {"lame-mono64.mp3", 0},    {"lame-vbr-v2.mp3", 2}, {"ffmpeg-lame160.mp3", 2},
     };
     for (const auto& [name, grade] : cases) {
         Mp3Result r{};
@@ -136,7 +135,8 @@ TEST(EncodedFiles, ALargeCoverPictureChangesNothingButTheSize) {
     Id3Spec cover;
     Bytes picture = Text(std::string("\0image/jpeg\0\3\0", 14));
     picture.resize(900000, 0x5A);
-    cover.frames = {{"TIT2", Text(std::string("\0A song", 7)), UINT32_MAX}, {"APIC", picture, UINT32_MAX}};
+    cover.frames = {{"TIT2", Text(std::string("\0A song", 7)), UINT32_MAX},
+                    {"APIC", picture, UINT32_MAX}};
     const Bytes covered = Concat({Id3v2(cover), plain, Id3v1()});
     const std::string plainPath = kDir + "/lame-vbr-v2.mp3";
     const std::string coveredPath = WriteTestFile("covered.mp3", covered);
@@ -161,7 +161,8 @@ TEST(EncodedFiles, ALargeCoverPictureChangesNothingButTheSize) {
 TEST(EncodedFiles, FrameLimitOnARealFile) {
     Mp3Result r{};
     Mp3Texts t;
-    ASSERT_EQ(ScanFile(kDir + "/lame-cbr128.mp3", 100, false, false, nullptr, r, t), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanFile(kDir + "/lame-cbr128.mp3", 100, false, false, nullptr, r, t),
+              ScanOutcome::Scanned);
     EXPECT_EQ(t.framesText, "100+");
     EXPECT_EQ(r.avgBitrate, 128);
     EXPECT_EQ(r.duration, int(r.fileSize * 8 / 128000));

@@ -1,9 +1,8 @@
 // The frame walk: counts, ends, resyncs, limits, progress and the derived values.
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -186,7 +185,9 @@ FrameSpec Mono(FrameSpec s) {
     return s;
 }
 
-std::vector<FrameSpec> Repeat(const FrameSpec& s, int n) { return std::vector<FrameSpec>(size_t(n), s); }
+std::vector<FrameSpec> Repeat(const FrameSpec& s, int n) {
+    return std::vector<FrameSpec>(size_t(n), s);
+}
 
 class SideInfo : public ::testing::TestWithParam<SideInfoCase> {};
 
@@ -388,10 +389,10 @@ TEST(ProcessFrames, UselessXingCountsFallBackToTheFramesMean) {
     };
     const int64_t size = 1000 * 417;
     const Case cases[] = {
-        {10, 128},          // 10 frames are less than a second
-        {38, 128},          // 0.99 seconds
+        {10, 128},                   // 10 frames are less than a second
+        {38, 128},                   // 0.99 seconds
         {39, int(size * 8 / 1000)},  // one whole second
-        {-5, 128},          // a negative count
+        {-5, 128},                   // a negative count
         {INT32_MAX, int(double(size) * 8 / (double(int64_t(INT32_MAX) * 1152 / 44100) * 1000))},
     };
     for (const Case& c : cases) {
@@ -452,7 +453,8 @@ TEST(ProcessFrames, LargeLeadingTag) {
 
 TEST(ProcessFrames, ATagThatClaimsTooMuchFallsBackToTheStart) {
     // The declared tag end lies in junk behind the stream: searched again from the start.
-    Bytes data = Concat({Id3v2OfSize(0), Bytes(40000, 0), Frames(FrameSpec{}, 100), Bytes(20000, 0)});
+    Bytes data =
+        Concat({Id3v2OfSize(0), Bytes(40000, 0), Frames(FrameSpec{}, 100), Bytes(20000, 0)});
     Bytes size;
     PutSyncSafe(size, 90000);
     std::copy(size.begin(), size.end(), data.begin() + 6);
@@ -482,14 +484,20 @@ TEST(ProcessFrames, ASecondScanRebuildsTheSameRecord) {
     EXPECT_EQ(0, std::memcmp(twice.modeExtCount, once.modeExtCount, sizeof once.modeExtCount));
     EXPECT_EQ(0, std::memcmp(twice.tailBytes, once.tailBytes, sizeof once.tailBytes));
     EXPECT_STREQ(twice.streamTag, once.streamTag);
-    const std::pair<int, int> fields[] = {
-        {twice.frames, once.frames}, {twice.syncErrors, once.syncErrors},
-        {twice.longGranules, once.longGranules}, {twice.shortGranules, once.shortGranules},
-        {twice.mixedGranules, once.mixedGranules}, {twice.duration, once.duration},
-        {twice.avgBitrate, once.avgBitrate}, {twice.vbr, once.vbr},
-        {twice.allFramesRead, once.allFramesRead}, {twice.maxReservoir, once.maxReservoir},
-        {twice.scalefacScale, once.scalefacScale}, {twice.lastFrameWhole, once.lastFrameWhole}};
-    for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << i;
+    const std::pair<int, int> fields[] = {{twice.frames, once.frames},
+                                          {twice.syncErrors, once.syncErrors},
+                                          {twice.longGranules, once.longGranules},
+                                          {twice.shortGranules, once.shortGranules},
+                                          {twice.mixedGranules, once.mixedGranules},
+                                          {twice.duration, once.duration},
+                                          {twice.avgBitrate, once.avgBitrate},
+                                          {twice.vbr, once.vbr},
+                                          {twice.allFramesRead, once.allFramesRead},
+                                          {twice.maxReservoir, once.maxReservoir},
+                                          {twice.scalefacScale, once.scalefacScale},
+                                          {twice.lastFrameWhole, once.lastFrameWhole}};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(fields[i].first, fields[i].second) << i;
     EXPECT_EQ(once.syncErrors, 1);
     EXPECT_EQ(once.shortGranules, 700 * 4);
 }
@@ -498,7 +506,9 @@ TEST(ProcessFrames, SyncErrorsAreLoggedWhenLoggingIsOn) {
     const std::string dir = TestDataDir() + "/logconf";
     ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
     DeleteLogFile();
-    const std::string path = WriteTestFile("sync errors.mp3", Concat({Frames(FrameSpec{}, 20), Text("junk!"), Frames(FrameSpec{}, 20)}));
+    const std::string path =
+        WriteTestFile("sync errors.mp3",
+                      Concat({Frames(FrameSpec{}, 20), Text("junk!"), Frames(FrameSpec{}, 20)}));
     for (int logging : {0, 1}) {
         g_bLogging = logging;
         CMp3File f;
@@ -528,7 +538,8 @@ TEST(ProcessFrames, FilesLargerThanTwoGigabytes) {
     const Bytes tail = Frames(FrameSpec{}, 1000);
     ASSERT_EQ(::pwrite(fd, run.data(), run.size(), 0), ssize_t(run.size()));
     ASSERT_EQ(::pwrite(fd, run.data(), run.size(), off_t(size / 2)), ssize_t(run.size()));
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - int64_t(tail.size()))), ssize_t(tail.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - int64_t(tail.size()))),
+              ssize_t(tail.size()));
     ::close(fd);
 
     CMp3File probe;

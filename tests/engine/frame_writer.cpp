@@ -21,8 +21,8 @@ constexpr int kRates[2][3][16] = {
 bool IsMpeg1Id(Version v) { return v == Version::Mpeg1 || v == Version::Reserved; }
 
 int SampleRate(const FrameSpec& s) {
-    static constexpr int kHz[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000},
-                                      {11025, 12000, 8000}};
+    static constexpr int kHz[3][3] = {
+        {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
     const int row = s.version == Version::Mpeg1 ? 0 : s.version == Version::Mpeg2 ? 1 : 2;
     return kHz[row][s.sampleRateIndex];
 }
@@ -51,10 +51,18 @@ int Channels(const FrameSpec& s) { return s.mode == 3 ? 1 : 2; }
 uint32_t HeaderWord(const FrameSpec& s) {
     uint32_t versionBits = 0;
     switch (s.version) {
-        case Version::Mpeg1: versionBits = 3; break;
-        case Version::Mpeg2: versionBits = 2; break;
-        case Version::Mpeg25: versionBits = 0; break;
-        case Version::Reserved: versionBits = 1; break;
+        case Version::Mpeg1:
+            versionBits = 3;
+            break;
+        case Version::Mpeg2:
+            versionBits = 2;
+            break;
+        case Version::Mpeg25:
+            versionBits = 0;
+            break;
+        case Version::Reserved:
+            versionBits = 1;
+            break;
     }
     const uint32_t layerBits = s.layer == 0 ? 0 : uint32_t(4 - s.layer);
     return (0x7FFu << 21) | (versionBits << 19) | (layerBits << 17) | ((s.crc ? 0u : 1u) << 16) |

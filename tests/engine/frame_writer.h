@@ -23,16 +23,16 @@ struct FrameSpec {
     int bitrateIndex = 9;     // 128 kbit/s for MPEG-1 Layer III
     int sampleRateIndex = 0;  // 44100 for MPEG-1
     bool padding = false;
-    int mode = 1;             // joint stereo
-    int modeExtension = 2;    // mid/side
-    bool crc = false;         // protection bit 0: a CRC follows the header
+    int mode = 1;           // joint stereo
+    int modeExtension = 2;  // mid/side
+    bool crc = false;       // protection bit 0: a CRC follows the header
     bool copyright = false;
     bool original = true;
     int emphasis = 0;
 
     // Side information.
     int mainDataBegin = 0;
-    int scfsi[2] = {0, 0};  // four bits per channel
+    int scfsi[2] = {0, 0};       // four bits per channel
     GranuleSpec granules[2][2];  // [granule][channel]
     // Fields the scanner does not count are filled with ones, so a reader that loses its
     // place in the bit stream miscounts.

@@ -35,16 +35,21 @@ TEST(ID3Tag, FramesAndCueSheet) {
 
     const CueCase cases[] = {
         {"TIT2, TPE1, GEOB with a cue sheet",
-         Id3v2(Id3Spec{3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
+         Id3v2(
+             Id3Spec{3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
          1, 3, 2},
         {"only the first GEOB counts",
          Id3v2(Id3Spec{3, 0, {Fr("GEOB", "other data"), Fr("GEOB", cue)}, 0, -1, false, 6}), 1, 2,
          -1},
-        {"GEOB without a cue sheet", Id3v2(Id3Spec{3, 0, {Fr("GEOB", "CUE SHEET")}, 0, -1, false, 6}), 1, 1, -1},
-        {"identifier compared exactly", Id3v2(Id3Spec{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}), 1, 1, -1},
-        {"ID3v2.2 three-character frames", Id3v2(Id3Spec{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}), 1, 1, -1},
+        {"GEOB without a cue sheet",
+         Id3v2(Id3Spec{3, 0, {Fr("GEOB", "CUE SHEET")}, 0, -1, false, 6}), 1, 1, -1},
+        {"identifier compared exactly", Id3v2(Id3Spec{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}), 1,
+         1, -1},
+        {"ID3v2.2 three-character frames", Id3v2(Id3Spec{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}),
+         1, 1, -1},
         {"tag larger than 100000: present, no frames", Id3v2(big), 1, 0, -1},
-        {"padding ends the walk", Id3v2(Id3Spec{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1, -1},
+        {"padding ends the walk", Id3v2(Id3Spec{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1,
+         -1},
         {"extended header skipped", Id3v2(extended), 1, 1, 0},
         {"no tag", Text("no tag here at all"), 0, 0, -1},
         {"just the mark", Text("ID3"), 1, 0, -1},
@@ -103,7 +108,8 @@ TEST(ID3Tag, HostileSizesEndTheWalkInsideTheData) {
 
 TEST(ID3Tag, ReadsOnlyTheFirst100000Bytes) {
     Id3Spec spec;
-    spec.frames = {Fr("TIT2", std::string(98000, 't')), Fr("GEOB", "CUESHEET" + std::string(3000, 'c'))};
+    spec.frames = {Fr("TIT2", std::string(98000, 't')),
+                   Fr("GEOB", "CUESHEET" + std::string(3000, 'c'))};
     spec.declaredSize = 99000;
     const Bytes tag = Id3v2(spec);
     ASSERT_GT(tag.size(), 100000u);

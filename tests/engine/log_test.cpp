@@ -2,10 +2,9 @@
 
 #include "engine/log.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,7 +84,8 @@ TEST(ConfigDirectory, OverrideIsCreatedAndExecutableFolderIsTheDefault) {
     EXPECT_EQ(SettingsFilePath(), dir + "/tavlero.ini");
     ::unsetenv("TAVLERO_CONFIG_DIR");
     // The test executable's own folder is writable.
-    EXPECT_EQ(ConfigDirectory(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+    EXPECT_EQ(ConfigDirectory(),
+              std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 TEST(DurationText, Formats) {
     const std::pair<double, const char*> cases[] = {
-        {3725, "01:02:05"},   {5, "00:00:05.0"},   {10, "00:00:10"},   {0, "00:00:00.0"},
-        {9.95, "00:00:09.9"}, {5.5, "00:00:05.5"}, {59, "00:00:59"},   {60, "00:01:00"},
+        {3725, "01:02:05"},   {5, "00:00:05.0"},   {10, "00:00:10"},    {0, "00:00:00.0"},
+        {9.95, "00:00:09.9"}, {5.5, "00:00:05.5"}, {59, "00:00:59"},    {60, "00:01:00"},
         {86399, "23:59:59"},  {86400, "24:00:00"}, {90000, "25:00:00"}, {360000, "100:00:00"},
         {-3, "00:00:00.0"},
     };
@@ -92,24 +92,44 @@ TEST(MakeTexts, FieldRules) {
         const char* expected;
     };
     const Case cases[] = {
-        {"partial frame count", [](Mp3Result& r) { r.allFramesRead = 0; }, &Mp3Texts::framesText, "1000+"},
-        {"scalefac_scale 3 rounds to nothing", [](Mp3Result& r) { r.scalefacScale = 3; }, &Mp3Texts::scalefacUse, "not used"},
+        {"partial frame count", [](Mp3Result& r) { r.allFramesRead = 0; }, &Mp3Texts::framesText,
+         "1000+"},
+        {"scalefac_scale 3 rounds to nothing", [](Mp3Result& r) { r.scalefacScale = 3; },
+         &Mp3Texts::scalefacUse, "not used"},
         {"no frames", [](Mp3Result& r) { r.frames = 0; }, &Mp3Texts::scalefacUse, "not used"},
-        {"MPEG-2 mono: one granule, one channel", [](Mp3Result& r) { r.lsf = 1; r.channels = 1; r.scalefacScale = 250; }, &Mp3Texts::scalefacUse, "25%"},
-        {"channels 0 count as 2", [](Mp3Result& r) { r.channels = 0; }, &Mp3Texts::scalefacUse, "12%"},
-        {"every granule", [](Mp3Result& r) { r.scalefacScale = 4000; }, &Mp3Texts::scalefacUse, "100%"},
+        {"MPEG-2 mono: one granule, one channel",
+         [](Mp3Result& r) {
+             r.lsf = 1;
+             r.channels = 1;
+             r.scalefacScale = 250;
+         },
+         &Mp3Texts::scalefacUse, "25%"},
+        {"channels 0 count as 2", [](Mp3Result& r) { r.channels = 0; }, &Mp3Texts::scalefacUse,
+         "12%"},
+        {"every granule", [](Mp3Result& r) { r.scalefacScale = 4000; }, &Mp3Texts::scalefacUse,
+         "100%"},
         {"emphasis 1", [](Mp3Result& r) { r.emphasis = 1; }, &Mp3Texts::emphasisText, "50/15ms"},
-        {"emphasis 2 (reserved)", [](Mp3Result& r) { r.emphasis = 2; }, &Mp3Texts::emphasisText, "CCITT"},
+        {"emphasis 2 (reserved)", [](Mp3Result& r) { r.emphasis = 2; }, &Mp3Texts::emphasisText,
+         "CCITT"},
         {"emphasis 3", [](Mp3Result& r) { r.emphasis = 3; }, &Mp3Texts::emphasisText, "CCITT"},
-        {"MPEG-2.5 reads as MPEG 2", [](Mp3Result& r) { r.lsf = 1; r.sampleRate = 8000; }, &Mp3Texts::typeText, "mpeg 2 layer III"},
+        {"MPEG-2.5 reads as MPEG 2",
+         [](Mp3Result& r) {
+             r.lsf = 1;
+             r.sampleRate = 8000;
+         },
+         &Mp3Texts::typeText, "mpeg 2 layer III"},
         {"layer II", [](Mp3Result& r) { r.layer = 2; }, &Mp3Texts::typeText, "mpeg 1 layer II"},
         {"layer I", [](Mp3Result& r) { r.layer = 1; }, &Mp3Texts::typeText, "mpeg 1 layer I"},
-        {"RCA mark", [](Mp3Result& r) { std::strcpy(r.streamTag, "RCA 1.0.0"); }, &Mp3Texts::typeText, "mpeg 1 layer III (mp3pro)"},
+        {"RCA mark", [](Mp3Result& r) { std::strcpy(r.streamTag, "RCA 1.0.0"); },
+         &Mp3Texts::typeText, "mpeg 1 layer III (mp3pro)"},
         {"no cue sheet", [](Mp3Result& r) { r.cueSheet = 0; }, &Mp3Texts::indexText, "no"},
         {"not VBR", [](Mp3Result& r) { r.vbr = 0; }, &Mp3Texts::vbrText, "no"},
-        {"cut short lame", [](Mp3Result& r) { r.lastFrameWhole = 0; }, &Mp3Texts::completeText, "no"},
-        {"negative numbers", [](Mp3Result& r) { r.syncErrors = -4; }, &Mp3Texts::syncErrorsText, "-4"},
-        {"short duration", [](Mp3Result& r) { r.duration = 5; }, &Mp3Texts::durationText, "00:00:05.0"},
+        {"cut short lame", [](Mp3Result& r) { r.lastFrameWhole = 0; }, &Mp3Texts::completeText,
+         "no"},
+        {"negative numbers", [](Mp3Result& r) { r.syncErrors = -4; }, &Mp3Texts::syncErrorsText,
+         "-4"},
+        {"short duration", [](Mp3Result& r) { r.duration = 5; }, &Mp3Texts::durationText,
+         "00:00:05.0"},
     };
     for (const Case& c : cases) {
         Mp3Result r = Sample();

@@ -33,27 +33,27 @@ TEST_P(DecodeHeaderTest, DecodesEveryField) {
     EXPECT_EQ(h.emphasis, c.emphasis);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ValidWords, DecodeHeaderTest,
-    ::testing::Values(
-        // MPEG-1 Layer III 128k 44100, joint stereo with mid/side, original.
-        HeaderCase{0xFFFB9064, 417, 1, 3, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
-        HeaderCase{0xFFFB9264, 418, 1, 3, 9, 44100, 2, 1, 2, 1, 1, 0, 1, 0},
-        // MPEG-2 Layer III 96k 22050 mono.
-        HeaderCase{0xFFF3A0C4, 313, 0, 3, 10, 22050, 1, 3, 0, 0, 1, 0, 1, 0},
-        // MPEG-2.5 Layer III 8k 8000.
-        HeaderCase{0xFFE31840, 72, 0, 3, 1, 8000, 2, 1, 0, 0, 1, 0, 0, 0},
-        // Version bits 01: MPEG-1 row and length rule, MPEG-2.5 sample rates.
-        HeaderCase{0xFFEB9064, 1671, 1, 3, 9, 11025, 2, 1, 2, 0, 1, 0, 1, 0},
-        // Free format, sized as 128 kbit/s.
-        HeaderCase{0xFFE30800, 1152, 0, 3, 0, 8000, 2, 0, 0, 0, 1, 0, 0, 0},
-        // CRC present, copyright, emphasis 2 (reserved) passes, dual channel.
-        HeaderCase{0xFFFA908E, 417, 1, 3, 9, 44100, 2, 2, 0, 0, 0, 1, 1, 2},
-        // Layers I and II are measured with the Layer III rule.
-        HeaderCase{0xFFFF9064, 940, 1, 1, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
-        HeaderCase{0xFFFD9064, 522, 1, 2, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
-        // MPEG-1 at 32000 Hz, 320 kbit/s, padding.
-        HeaderCase{0xFFFBEA00, 1441, 1, 3, 14, 32000, 2, 0, 0, 1, 1, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(ValidWords, DecodeHeaderTest,
+                         ::testing::Values(
+                             // MPEG-1 Layer III 128k 44100, joint stereo with mid/side, original.
+                             HeaderCase{0xFFFB9064, 417, 1, 3, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
+                             HeaderCase{0xFFFB9264, 418, 1, 3, 9, 44100, 2, 1, 2, 1, 1, 0, 1, 0},
+                             // MPEG-2 Layer III 96k 22050 mono.
+                             HeaderCase{0xFFF3A0C4, 313, 0, 3, 10, 22050, 1, 3, 0, 0, 1, 0, 1, 0},
+                             // MPEG-2.5 Layer III 8k 8000.
+                             HeaderCase{0xFFE31840, 72, 0, 3, 1, 8000, 2, 1, 0, 0, 1, 0, 0, 0},
+                             // Version bits 01: MPEG-1 row and length rule, MPEG-2.5 sample rates.
+                             HeaderCase{0xFFEB9064, 1671, 1, 3, 9, 11025, 2, 1, 2, 0, 1, 0, 1, 0},
+                             // Free format, sized as 128 kbit/s.
+                             HeaderCase{0xFFE30800, 1152, 0, 3, 0, 8000, 2, 0, 0, 0, 1, 0, 0, 0},
+                             // CRC present, copyright, emphasis 2 (reserved) passes, dual channel.
+                             HeaderCase{0xFFFA908E, 417, 1, 3, 9, 44100, 2, 2, 0, 0, 0, 1, 1, 2},
+                             // Layers I and II are measured with the Layer III rule.
+                             HeaderCase{0xFFFF9064, 940, 1, 1, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
+                             HeaderCase{0xFFFD9064, 522, 1, 2, 9, 44100, 2, 1, 2, 0, 1, 0, 1, 0},
+                             // MPEG-1 at 32000 Hz, 320 kbit/s, padding.
+                             HeaderCase{0xFFFBEA00, 1441, 1, 3, 14, 32000, 2, 0, 0, 1, 1, 0, 0,
+                                        0}));
 
 TEST(DecodeHeader, RefusesInvalidWordsAndLeavesTheHeaderUntouched) {
     const uint32_t invalid[] = {
@@ -77,11 +77,16 @@ TEST(DecodeHeader, RefusesInvalidWordsAndLeavesTheHeaderUntouched) {
 }
 
 TEST(BitrateTable, RowsByLsfAndLayer) {
-    const BitrateRow mpeg1Layer3 = {128, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-    const BitrateRow mpeg1Layer1 = {128, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0};
-    const BitrateRow mpeg1Layer2 = {128, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0};
-    const BitrateRow lsfLayer1 = {128, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0};
-    const BitrateRow lsfLayer23 = {128, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    const BitrateRow mpeg1Layer3 = {128, 32,  40,  48,  56,  64,  80,  96,
+                                    112, 128, 160, 192, 224, 256, 320, 0};
+    const BitrateRow mpeg1Layer1 = {128, 32,  64,  96,  128, 160, 192, 224,
+                                    256, 288, 320, 352, 384, 416, 448, 0};
+    const BitrateRow mpeg1Layer2 = {128, 32,  48,  56,  64,  80,  96,  112,
+                                    128, 160, 192, 224, 256, 320, 384, 0};
+    const BitrateRow lsfLayer1 = {128, 32,  48,  56,  64,  80,  96,  112,
+                                  128, 144, 160, 176, 192, 224, 256, 0};
+    const BitrateRow lsfLayer23 = {128, 8,  16, 24,  32,  40,  48,  56,
+                                   64,  80, 96, 112, 128, 144, 160, 0};
     EXPECT_EQ(BitrateTableRow(0, 3), mpeg1Layer3);
     EXPECT_EQ(BitrateTableRow(0, 2), mpeg1Layer2);
     EXPECT_EQ(BitrateTableRow(0, 1), mpeg1Layer1);

@@ -2,9 +2,8 @@
 
 #include "engine/scan_file.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/scan_error.h"
 #include "frame_writer.h"

@@ -23,7 +23,8 @@ TEST(FindXingHeader, SearchWindowAndOffsets) {
         {"at offset 1884", Concat({Bytes(1884, 0), xing, Bytes(500, 0)}), true, 1234},
         {"at offset 1885", Concat({Bytes(1885, 0), xing, Bytes(500, 0)}), false, 0},
         {"at 0", Concat({xing, Bytes(3000, 0)}), true, 1234},
-        {"behind a leading tag, 1884 from its end", Concat({tag, Bytes(1884, 0), xing}), true, 1234},
+        {"behind a leading tag, 1884 from its end", Concat({tag, Bytes(1884, 0), xing}), true,
+         1234},
         {"behind a leading tag, 1885 from its end", Concat({tag, Bytes(1885, 0), xing}), false, 0},
         {"the first of two marks", Concat({Bytes(40, 0), XingPayload(7), XingPayload(9)}), true, 7},
         {"none", Bytes(4000, 'X'), false, 0},
@@ -116,10 +117,15 @@ TEST(FindEncoderString, AfterTheTagThenTheLastBlock) {
     };
     const Case cases[] = {
         {"lame and vbri after the tag", Concat({tag, Text("LAME3.92 VBRI"), audio}), "Lame 3.92"},
-        {"a mark inside the tag is skipped", Concat({Id3v2(Id3Spec{3, 0, {{"COMM", Text("LAME3.98"), UINT32_MAX}}, 0, -1, false, 6}), audio}), ""},
+        {"a mark inside the tag is skipped",
+         Concat({Id3v2(Id3Spec{3, 0, {{"COMM", Text("LAME3.98"), UINT32_MAX}}, 0, -1, false, 6}),
+                 audio}),
+         ""},
         {"gogo in the last 1024 bytes", Concat({tag, audio, Text("GOGO")}), "Gogo (3.0 or later)"},
-        {"mpge and gogo in the first block", Concat({Text("GOGO MPGE"), audio}), "Gogo (before 3.0)"},
-        {"the first block wins over the last", Concat({Text("VBRI"), audio, Text("LAME3.99")}), "FhG"},
+        {"mpge and gogo in the first block", Concat({Text("GOGO MPGE"), audio}),
+         "Gogo (before 3.0)"},
+        {"the first block wins over the last", Concat({Text("VBRI"), audio, Text("LAME3.99")}),
+         "FhG"},
         {"a mark between the two blocks", Concat({Bytes(2000, 0), Text("LAME3.99"), audio}), ""},
         {"a file smaller than a block", Concat({Bytes(300, 0), Text("LAME3.90")}), "Lame 3.90"},
     };
@@ -176,7 +182,8 @@ TEST(FindLastFrame, TailWalk) {
 TEST(FindLastFrame, TailAreaOfALargeFileStartsNearItsEnd) {
     // Junk well before the tail area does not matter; frames end cleanly.
     const FrameSpec s;
-    Bytes data = Concat({Bytes(100000, 0), Frames(s, 100), Bytes(50000, 0), Frames(s, 1000), MarkedLastFrame(s)});
+    Bytes data = Concat(
+        {Bytes(100000, 0), Frames(s, 100), Bytes(50000, 0), Frames(s, 1000), MarkedLastFrame(s)});
     CMp3File f;
     ASSERT_TRUE(f.OpenMemory(data.data(), data.size()));
     uint8_t tail[10] = {};

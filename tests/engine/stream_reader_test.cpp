@@ -1,9 +1,8 @@
 // The file object's reads, bit reader and sync search.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
@@ -59,8 +58,8 @@ TEST(FindSync, ChainRulesAtTheEndOfTheData) {
         {"the fifth word ends exactly at the end of the data", Concat({Frames(f, 4), Bytes(4, 0)}),
          -1},
         {"a valid fifth header whose frame runs to the end", Frames(f, 5), -1},
-        {"a valid fifth header with five bytes after its frame", Concat({Frames(f, 5), Bytes(5, 0)}),
-         0},
+        {"a valid fifth header with five bytes after its frame",
+         Concat({Frames(f, 5), Bytes(5, 0)}), 0},
         {"three chained headers only", Concat({Frames(f, 3), Bytes(10000, 0)}), -1},
         {"junk before the stream", Concat({Text("not audio at all, just text"), Frames(f, 6)}), 27},
         {"empty data", Bytes{}, -1},

@@ -27,7 +27,8 @@ inline std::vector<TsvRow> ReadTsv(const std::string& path) {
     while (std::getline(in, line)) {
         const auto cells = split(line);
         TsvRow row;
-        for (size_t i = 0; i < header.size(); ++i) row[header[i]] = i < cells.size() ? cells[i] : "";
+        for (size_t i = 0; i < header.size(); ++i)
+            row[header[i]] = i < cells.size() ? cells[i] : "";
         rows.push_back(std::move(row));
     }
     return rows;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-
 #include <atomic>
 #include <string>
 #include <thread>
@@ -27,14 +26,12 @@ public:
     LRESULT reply = 0;
 
     bool event(QEvent* e) override {
-        if (e->type() != CMessageEvent::eventType())
-            return QObject::event(e);
+        if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
         Seen s{m->message(), m->wParam(), m->lParam(), {}};
         if (auto* p = m->payloadAs<Payload<std::string>>()) {
             s.text = p->value;
-            if (takeStrings)
-                m->takePayload();  // freed here: the receiver owns what it takes
+            if (takeStrings) m->takePayload();  // freed here: the receiver owns what it takes
         }
         seen.push_back(s);
         m->setResult(reply);
@@ -84,8 +81,7 @@ TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrder) {
     poster.join();
     QCoreApplication::sendPostedEvents(&r);
     ASSERT_EQ(r.seen.size(), static_cast<size_t>(kCount));
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(r.seen[i].w, static_cast<WPARAM>(i));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(r.seen[i].w, static_cast<WPARAM>(i));
     EXPECT_EQ(Counted::alive, 0) << "payloads the receiver did not take go with their event";
 }
 
@@ -128,8 +124,7 @@ TEST_F(MessagesTest, EveryPayloadIsFreedExactlyOnce) {
         struct Keeper : QObject {
             std::unique_ptr<MessagePayload>* into;
             bool event(QEvent* e) override {
-                if (e->type() != CMessageEvent::eventType())
-                    return QObject::event(e);
+                if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
                 *into = static_cast<CMessageEvent*>(e)->takePayload();
                 return true;
             }

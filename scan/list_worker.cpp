@@ -1,0 +1,109 @@
+#include "scan/list_worker.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/scan_error.h"
+
+namespace {
+
+void Log(const std::string& line) {
+    if (g_bLogging) WriteLog(line);
+}
+
+// A file the engine gave up on is still completed, with these marks.
+void MarkFailed(Mp3Result& result, Mp3Texts& texts) {
+    texts.encoder = "--";
+    texts.modeText = "--";
+    texts.bitrateText = "--";
+    texts.sizeText = "--";
+    texts.quality = 0;
+    result.duration = 0;
+}
+
+}  // namespace
+
+CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
+    : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
+
+void CListWorker::SetListWindow(QObject* list) {
+    std::lock_guard lock(m_windowMutex);
+    m_hListWindow = list;
+}
+
+void CListWorker::Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload) {
+    // Posting under the lock: once the owner has cleared the window, nothing more reaches it.
+    std::lock_guard lock(m_windowMutex);
+    PostMessage(m_hListWindow, message, w, l, std::move(payload));
+}
+
+int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM,
+                                std::unique_ptr<MessagePayload> request) {
+    Log("CListThread::OnProcessMulti");
+    std::vector<ScanItem> items;
+    if (auto* r = dynamic_cast<ScanRequest*>(request.get())) items = std::move(r->items);
+    request.reset();
+
+    const unsigned generation = RequestGeneration(requestWord);
+    const int frameLimit = RequestFrameLimit(requestWord);
+    CEvent& abort = m_thread->m_hAbort;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ScanItem& item = items[i];
+        const int due = OnProcess(frameLimit, item);
+        if (abort.IsSet()) {
+            // Stopped: no notice for this item even when it was read in full, none for the rest.
+            abort.Reset();
+            break;
+        }
+        if (due == 1) {
+            Log("CListThread::OnProcessMulti posting message ");
+            auto done = std::make_unique<ScanDone>();
+            done->nId = item.nId;
+            done->result = item.result;
+            done->texts = std::move(item.texts);
+            Notice(UWM_SCANDONE, MakeNoticeWord(generation, i + 1 == items.size()),
+                   static_cast<LPARAM>(item.nId), std::move(done));
+        }
+    }
+    return 1;
+}
+
+int CListWorker::OnProcess(int frameLimit, ScanItem& item) {
+    Log("CListThread::OnProcess");
+    const std::string path = item.strPath;
+    Log("CListThread::OnProcess " + path);
+    try {
+        return DoProcess(path, item.result, item.texts, item, frameLimit);
+    } catch (...) {
+        Log("CListThread::OnProcess unspecified exception ");
+        MarkFailed(item.result, item.texts);
+        return 1;
+    }
+}
+
+int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts,
+                           const ScanItem& item, int frameLimit) {
+    Log("CListThread::DoProcess");
+    thread_helper sink(m_thread->m_hAbort);
+    ScanOutcome outcome;
+    try {
+        // The scan takes 0 for "every frame" itself.
+        outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink, result,
+                         texts);
+    } catch (const Mp3Error& e) {
+        Log(std::string("CListThread::SetupItem exception in CMp3File::ProcessFrames ") + e.what());
+        throw;
+    }
+    switch (outcome) {
+        case ScanOutcome::NotMp3:
+        case ScanOutcome::CannotOpen:
+            Notice(UWM_BADFILE, static_cast<WPARAM>(item.nId), 0, nullptr);
+            return 0;
+        case ScanOutcome::Scanned:
+        case ScanOutcome::Stopped:
+            break;
+    }
+    // Stopped: empty file or aborted; the texts stay as they were.
+    return 1;
+}

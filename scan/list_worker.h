@@ -1,0 +1,60 @@
+#pragma once
+// The list scan worker's body: the batch loop and the scan of one item. Runs on the worker
+// thread; the owner only calls the setters, which are safe from any thread.
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/mp3_file.h"
+#include "engine/scan_file.h"
+#include "platform/messages.h"
+#include "scan/list_scan_types.h"
+#include "scan/thread_state.h"
+
+// How one file is scanned; ScanFile outside tests.
+using ScanFunction = std::function<ScanOutcome(
+    const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+    CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts)>;
+
+class CListWorker {
+public:
+    // The engine's progress sink: go on until the owner aborts.
+    class thread_helper : public CMp3File::sink {
+    public:
+        explicit thread_helper(const CEvent& abort) : m_abort(abort) {}
+        int Notify(const Mp3Result&) override { return m_abort.IsSet() ? 0 : 1; }
+
+    private:
+        const CEvent& m_abort;
+    };
+
+    CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan);
+
+    // The batch loop: one UWM_PROCESSITEMS. Always 1: the worker never ends its own loop.
+    int OnProcessMulti(WPARAM requestWord, LPARAM l, std::unique_ptr<MessagePayload> request);
+    // One item, scanned into its own result and texts; 1 when a UWM_SCANDONE is due for it.
+    int OnProcess(int frameLimit, ScanItem& item);
+    // One file; 0 when it was reported with UWM_BADFILE. Engine errors are logged and passed on.
+    int DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts, const ScanItem& item,
+                  int frameLimit);
+
+    // Where notices go; null drops them. Settings read once per file, so a change applies from
+    // the next file on.
+    void SetListWindow(QObject* list);
+    void SetMonoQuality(int value) { m_monoQuality = value; }
+    void SetReadAllUnknown(int value) { m_readAllUnknown = value; }
+
+private:
+    void Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload);
+
+    std::shared_ptr<CThreadState> m_thread;
+    ScanFunction m_scan;
+    std::mutex m_windowMutex;
+    QObject* m_hListWindow = nullptr;
+    std::atomic<int> m_monoQuality{0};
+    std::atomic<int> m_readAllUnknown{1};
+};

@@ -1,0 +1,62 @@
+#pragma once
+// A worker thread with its own message queue, over a worker class T.
+//
+// T is the part that runs on the worker thread. It is built with the shared CThreadState (for
+// the abort event) and whatever the derived class passes, and must provide
+//   int OnProcessMulti(WPARAM requestWord, LPARAM l, std::unique_ptr<MessagePayload> request);
+// which owns the request and returns nonzero to keep the loop running.
+// The owner and the thread each hold T by shared pointer: the owner's object may go away while a
+// blocked worker still runs.
+
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "scan/thread_base.h"
+
+template <class T>
+class CThread : public CThreadBase {
+protected:
+    template <class... Args>
+    explicit CThread(bool start, Args&&... args)
+        : m_worker(std::make_shared<T>(m_state, std::forward<Args>(args)...)) {
+        if (start) Start();
+    }
+
+public:
+    // Starts a thread constructed without the start flag; once, and never after Shutdown.
+    void Start() {
+        if (!CanStart()) return;
+        m_state->m_bRunning = 1;
+        StartThread(std::thread(&CThread::ThreadProc, m_state, m_worker));
+    }
+
+protected:
+    T& Worker() const { return *m_worker; }
+
+private:
+    static void ThreadProc(std::shared_ptr<CThreadState> state, std::shared_ptr<T> worker) {
+        CThreadState& s = *state;
+        s.m_hStarted.Set();
+        while (std::optional<ThreadMessage> m = s.Take()) {
+            if (m->message == UWM_PROCESSITEMS) {
+                // Take has reset m_hIdle.
+                const int keepRunning =
+                    worker->OnProcessMulti(m->wParam, m->lParam, std::move(m->payload));
+                s.m_hIdle.Set();
+                if (keepRunning == 0) break;
+            } else if (m->message == UWM_THREADQUIT) {
+                s.DiscardWaitingAndResetFlush();
+                s.PostQuit();
+            } else if (m->message == UWM_THREADFLUSH) {
+                s.DiscardWaitingAndResetFlush();
+            }
+            s.EndOfMessage();
+        }
+        s.Close();
+        s.m_bRunning = 0;
+        s.m_hExited.Set();
+    }
+
+    std::shared_ptr<T> m_worker;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// Helpers of the scan tests: a stand-in for the list window that records notices, waiting for a
+// worker to run dry, and a private folder for the log file.
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/messages.h"
+#include "scan/list_scan_types.h"
+#include "scan/thread_base.h"
+#include "tests/platform/core_app.h"
+
+struct RecordedNotice {
+    int message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::optional<ScanDone> done;  // the payload of a UWM_SCANDONE
+};
+
+class NoticeRecorder : public QObject {
+public:
+    std::vector<RecordedNotice> notices;
+
+    bool event(QEvent* e) override {
+        if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
+        auto* m = static_cast<CMessageEvent*>(e);
+        RecordedNotice n{m->message(), m->wParam(), m->lParam(), std::nullopt};
+        if (auto* done = m->payloadAs<ScanDone>()) n.done = *done;
+        notices.push_back(std::move(n));
+        return true;
+    }
+
+    // Delivers everything posted so far.
+    std::vector<RecordedNotice>& Deliver() {
+        QCoreApplication::sendPostedEvents(this);
+        return notices;
+    }
+};
+
+// Returns once the worker has taken and finished every request posted so far. Every notice of
+// those requests has been posted by then.
+inline void WaitUntilDrained(const CThreadBase& thread) {
+    while (!thread.State().IdleWithNoRequestWaiting())
+        thread.State().m_hIdle.Wait();  // returns at once while a request waits to be taken
+    // The loop above spins only between a post and the take, which is short.
+}
+
+// A fresh folder for the settings and log file of one test, set before any worker starts.
+inline std::string UsePrivateConfigDir() {
+    std::string pattern = std::string(TAVLERO_TEST_DATA_DIR) + "/scan-XXXXXX";
+    ::mkdir(TAVLERO_TEST_DATA_DIR, 0700);
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = ::mkdtemp(buf.data());
+    if (dir == nullptr) return std::string();
+    ::setenv("TAVLERO_CONFIG_DIR", dir, 1);
+    return dir;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
