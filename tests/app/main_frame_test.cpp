@@ -19,7 +19,7 @@
 
 #include "app/busy_indicator.h"
 #include "app/command_table.h"
-#include "app/list_placeholder.h"
+#include "tests/app/list_placeholder.h"
 #include "app/splitter_view.h"
 #include "engine/log.h"
 #include "filelist/product_info.h"

@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/list_placeholder.h"
+#include "tests/app/list_placeholder.h"
 #include "app/main_frame.h"
 #include "platform/command_ids.h"
 #include "platform/details_dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/list_placeholder.h"
+#include "tests/app/list_placeholder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,7 +1,8 @@
 #pragma once
-// Stands in the view's right pane until the file list window exists: it is created under the list's
-// id, receives the messages the view routes to the list, names the folder it was asked to show with
-// the .mp3 files in it, and keeps the list's settings group as it found it.
+// Stands in the view's right pane in the frame and view tests, in place of the file list window:
+// it is created under the list's id, records the messages the view routes to the list, names the
+// folder it was asked to show with the .mp3 files in it, and keeps the list's settings group as
+// it found it.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,203 @@
+#include "filelist/window/list_model.h"
+
+#include <QtGui/QColor>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+QColor ColorFromRef(int colorRef) {
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+CListModel::CListModel(const CColumnCatalogue& catalogue, QObject* parent)
+    : QAbstractTableModel(parent), m_catalogue(catalogue) {}
+
+CListModel::~CListModel() = default;
+
+int CListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
+
+int CListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+int CListModel::ColumnIdAt(int section) const {
+    return section >= 0 && section < int(m_columns.size()) ? m_columns[size_t(section)] : -1;
+}
+
+QVariant CListModel::data(const QModelIndex& index, int role) const {
+    const _LVItemData* item = ItemAt(index.row());
+    const int columnId = ColumnIdAt(index.column());
+    if (!item || columnId < 0) return {};
+    const bool gradedCell = columnId == kColumnQuality && item->texts.quality >= 0 &&
+                            item->texts.quality < int(m_colors.size());
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
+        case Qt::DecorationRole:
+            return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
+        case Qt::BackgroundRole:
+            if (gradedCell) return ColorFromRef(m_colors[size_t(item->texts.quality)]);
+            if (index.row() % 2 == 0) return QColor(kEvenRowRed, kEvenRowGreen, kEvenRowBlue);
+            return {};  // the style's window colour
+        case Qt::ForegroundRole:
+            if (gradedCell) return QColor(Qt::white);
+            // Dark text also where the style's text colour is light: the pale rows stay readable.
+            return index.row() % 2 == 0 ? QVariant(QColor(Qt::black)) : QVariant();
+        default:
+            return {};
+    }
+}
+
+QVariant CListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const int columnId = ColumnIdAt(section);
+    return columnId < 0 ? QVariant() : QVariant(FromUtf8(m_catalogue.GetColumnTitle(columnId)));
+}
+
+void CListModel::SetColumns(std::vector<int> columnIds) {
+    beginResetModel();
+    m_columns.clear();
+    for (int id : columnIds)
+        if (m_catalogue.Contains(id)) m_columns.push_back(id);
+    endResetModel();
+}
+
+void CListModel::SetColors(const std::array<int, 3>& colorRefs) {
+    m_colors = colorRefs;
+    if (m_shown > 0) emit dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1));
+}
+
+std::vector<const _LVItemData*> CListModel::ShownItems() const {
+    std::vector<const _LVItemData*> shown;
+    shown.reserve(size_t(m_shown));
+    for (int i = 0; i < m_shown; ++i) shown.push_back(m_items[size_t(i)].get());
+    return shown;
+}
+
+_LVItemData* CListModel::ItemAt(int row) const {
+    return row >= 0 && row < m_shown ? m_items[size_t(row)].get() : nullptr;
+}
+
+int CListModel::IndexOf(std::uint64_t id) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->nId == id) return int(i);
+    return -1;
+}
+
+void CListModel::Clear() {
+    beginResetModel();
+    m_items.clear();
+    m_shown = 0;
+    endResetModel();
+}
+
+std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths) {
+    std::vector<const _LVItemData*> added;
+    for (const std::string& path : paths) {
+        m_items.push_back(MakeListItem(path));
+        added.push_back(m_items.back().get());
+    }
+    return RequestFor(added);
+}
+
+std::vector<ScanItem> CListModel::RequestFor(const std::vector<const _LVItemData*>& items) const {
+    std::vector<ScanItem> request;
+    request.reserve(items.size());
+    for (const _LVItemData* item : items)
+        request.push_back(ScanItem{item->nId, item->strPath, item->result, item->texts});
+    return request;
+}
+
+bool CListModel::ApplyScan(const ScanDone& done) {
+    const int k = IndexOf(done.nId);
+    if (k < 0) return false;
+    const bool wasShown = k < m_shown;
+
+    // Take the item out, give it its result, and find the first item that sorts after it.
+    std::unique_ptr<_LVItemData> item = std::move(m_items[size_t(k)]);
+    m_items.erase(m_items.begin() + k);
+    item->result = done.result;
+    item->texts = done.texts;
+    item->bScanned = true;
+    int place = int(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (Compare(m_catalogue, m_order, *item, *m_items[i]) == -1) {
+            place = int(i);
+            break;
+        }
+    }
+
+    if (!wasShown) {
+        // Scanned items sort before unscanned ones, so the place is among the shown rows or
+        // right behind them.
+        place = std::min(place, m_shown);
+        beginInsertRows(QModelIndex(), place, place);
+        m_items.insert(m_items.begin() + place, std::move(item));
+        ++m_shown;
+        endInsertRows();
+    } else if (place == k) {
+        m_items.insert(m_items.begin() + place, std::move(item));
+        emit dataChanged(index(k, 0), index(k, std::max(0, columnCount() - 1)));
+    } else {
+        place = std::min(place, m_shown - 1);
+        const bool moving = place != k;
+        if (moving)
+            beginMoveRows(QModelIndex(), k, k, QModelIndex(), place > k ? place + 1 : place);
+        m_items.insert(m_items.begin() + place, std::move(item));
+        if (moving) endMoveRows();
+        // Rows between the old and new place changed parity: their colours too.
+        const int first = std::min(k, place), last = std::max(k, place);
+        emit dataChanged(index(first, 0), index(last, std::max(0, columnCount() - 1)));
+    }
+    if (!wasShown && place + 1 < m_shown)
+        emit dataChanged(index(place + 1, 0), index(m_shown - 1, std::max(0, columnCount() - 1)));
+    return true;
+}
+
+bool CListModel::RemoveItem(std::uint64_t id) {
+    const int k = IndexOf(id);
+    if (k < 0) return false;
+    if (k < m_shown) {
+        beginRemoveRows(QModelIndex(), k, k);
+        m_items.erase(m_items.begin() + k);
+        --m_shown;
+        endRemoveRows();
+    } else {
+        m_items.erase(m_items.begin() + k);
+    }
+    return true;
+}
+
+void CListModel::ClickColumn(int section) {
+    const int columnId = ColumnIdAt(section);
+    if (columnId < 0) return;
+    if (columnId == m_order.columnId)
+        m_order.reverse = !m_order.reverse;
+    else
+        m_order.columnId = columnId;
+    SortAll();
+}
+
+void CListModel::SortAll() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const _LVItemData*> rowItems;
+    for (const QModelIndex& i : before) rowItems.push_back(m_items[size_t(i.row())].get());
+
+    SortItems(m_catalogue, m_order, m_items.begin(), m_items.end());
+
+    std::unordered_map<const _LVItemData*, int> rowOf;
+    for (size_t row = 0; row < m_items.size(); ++row) rowOf.emplace(m_items[row].get(), int(row));
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype n = 0; n < before.size(); ++n)
+        after.push_back(index(rowOf.at(rowItems[size_t(n)]), before[n].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

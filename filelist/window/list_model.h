@@ -1,0 +1,82 @@
+#pragma once
+// The file list's rows: owns the items and shows the first N of them, N being the number of
+// scanned items (the ones still waiting stay behind them, hidden). Each completed scan moves its
+// item to its sorted place among the shown rows. The model also decides the cell colours: the
+// quality cell in its grade's colour, the other cells on alternating pale-blue rows.
+//
+// Rows move with proper insert/move/layout signals, so a view's selection follows the files.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QIcon>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filelist/column_catalogue.h"
+#include "filelist/item_compare.h"
+#include "filelist/list_item.h"
+#include "scan/list_scan_types.h"
+
+// The pale blue of even rows (0, 2, 4, ...).
+inline constexpr int kEvenRowRed = 0xEB, kEvenRowGreen = 0xEB, kEvenRowBlue = 0xFF;
+
+class CListModel : public QAbstractTableModel {
+public:
+    explicit CListModel(const CColumnCatalogue& catalogue, QObject* parent = nullptr);
+    ~CListModel() override;
+
+    // Qt's side.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Settings it draws and sorts by.
+    void SetColumns(std::vector<int> columnIds);
+    const std::vector<int>& Columns() const { return m_columns; }
+    int ColumnIdAt(int section) const;
+    void SetColors(const std::array<int, 3>& colorRefs);  // 0x00BBGGRR by grade
+    void SetSortOrder(SortOrder order) { m_order = order; }
+    const SortOrder& Order() const { return m_order; }
+    void SetFileIcon(QIcon icon) { m_fileIcon = std::move(icon); }
+
+    // The items, shown first. Shown() is the number of shown rows.
+    const std::vector<std::unique_ptr<_LVItemData>>& Items() const { return m_items; }
+    int Shown() const { return m_shown; }
+    int Waiting() const { return int(m_items.size()) - m_shown; }
+    std::vector<const _LVItemData*> ShownItems() const;
+    _LVItemData* ItemAt(int row) const;
+    int IndexOf(std::uint64_t id) const;  // -1 when the list holds no such item
+
+    // Deletes every item.
+    void Clear();
+    // Appends an unscanned, hidden item for each path and returns the requests for them.
+    std::vector<ScanItem> AddFiles(const std::vector<std::string>& paths);
+    // A request for the given items as they are now.
+    std::vector<ScanItem> RequestFor(const std::vector<const _LVItemData*>& items) const;
+
+    // A completed scan: copies the result into its item and moves the item to its place. False
+    // when the item is gone (the notice is stale).
+    bool ApplyScan(const ScanDone& done);
+    // A file that is not MP3: deletes its item. False when the item is gone.
+    bool RemoveItem(std::uint64_t id);
+
+    // A header click on section: the same column flips the direction, another keeps it.
+    void ClickColumn(int section);
+    // Sorts every item by the current order; the selection follows the files.
+    void SortAll();
+
+private:
+    const CColumnCatalogue& m_catalogue;
+    std::vector<int> m_columns;
+    std::array<int, 3> m_colors{};
+    SortOrder m_order;
+    QIcon m_fileIcon;
+    std::vector<std::unique_ptr<_LVItemData>> m_items;
+    int m_shown = 0;
+};
+
+// A stored 0x00BBGGRR colour as Qt's.
+QColor ColorFromRef(int colorRef);

@@ -1,0 +1,507 @@
+#include "filelist/window/tavlero_list.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QUrl>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableView>
+#include <algorithm>
+
+#include "engine/log.h"
+#include "filelist/file_types.h"
+#include "filelist/window/details_request.h"
+#include "filelist/window/folder_listing.h"
+#include "filelist/window/list_export.h"
+#include "filelist/window/list_status.h"
+#include "platform/message_box.h"
+#include "platform/shell_folders.h"
+#include "platform/shell_services.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "settings/ini_file.h"
+
+namespace {
+
+constexpr int kWatchPeriodMs = 5000;
+constexpr int kMinFirstColumnWidth = 200;
+
+void Log(const std::string& line) {
+    if (g_bLogging) WriteLog(line);
+}
+
+std::string DefaultExportPath(QWidget* owner) {
+    QFileDialog dialog(QApplication::activeWindow() ? QApplication::activeWindow() : owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(
+        {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void DefaultOpen(const std::string& path) {
+    ShellOpenUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+CTavleroList::ExportPathChooser& ExportChooser() {
+    static CTavleroList::ExportPathChooser chooser = DefaultExportPath;
+    return chooser;
+}
+
+CTavleroList::DocumentOpener& Opener() {
+    static CTavleroList::DocumentOpener opener = DefaultOpen;
+    return opener;
+}
+
+// The wait cursor for the life of a fill.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+}  // namespace
+
+CTavleroList::ExportPathChooser CTavleroList::SetExportPathChooser(ExportPathChooser chooser) {
+    ExportPathChooser previous = std::exchange(ExportChooser(), std::move(chooser));
+    if (!ExportChooser()) ExportChooser() = DefaultExportPath;
+    return previous;
+}
+
+CTavleroList::DocumentOpener CTavleroList::SetDocumentOpener(DocumentOpener opener) {
+    DocumentOpener previous = std::exchange(Opener(), std::move(opener));
+    if (!Opener()) Opener() = DefaultOpen;
+    return previous;
+}
+
+CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
+
+CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
+    : m_phParent(parentHandle),
+      m_model(std::make_unique<CListModel>(m_catalogue)),
+      m_thread(true, std::move(scan)) {
+    m_model->SetColumns(m_settings.columns);
+    m_model->SetColors(m_settings.colors);
+    m_model->SetSortOrder({m_settings.sortColId, m_settings.sortReverse != 0});
+    m_thread.SetMonoQuality(m_settings.monoQuality);
+    m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
+}
+
+CTavleroList::~CTavleroList() {
+    delete m_hWnd;  // runs OnDestroy while every member is whole
+    m_thread.Stop();
+    m_thread.SetListWindow(nullptr);
+}
+
+QTableView* CTavleroList::View() const { return static_cast<QTableView*>(m_hWnd); }
+
+QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
+    auto* view = new CWindowWidget<QTableView>(parent);
+    m_hWnd = view;
+    view->setObjectName(QStringLiteral("fileList"));
+    if (rect && !rect->isEmpty()) view->setGeometry(*rect);
+    view->setModel(m_model.get());
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionsMovable(true);  // on screen only: the stored order does not change
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_model->SetFileIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic"),
+                                          view->style()->standardIcon(QStyle::SP_FileIcon)));
+    InsertColumns();
+
+    view->onEvent = [this](QEvent* e) {
+        if (e->type() == CMessageEvent::eventType())
+            return OnMessage(*static_cast<CMessageEvent*>(e));
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            const int row = View()->currentIndex().row();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (const _LVItemData* item = m_model->ItemAt(row)) RequestDetails(*item);
+                return true;
+            }
+            if (key == Qt::Key_Delete) {
+                if (row >= 0) PostMessage(m_hWnd, UWM_DELETE);
+                return true;
+            }
+        }
+        return false;
+    };
+    view->onDestroy = [this] { OnDestroy(); };
+    QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) {
+        m_model->ClickColumn(section);
+        InsertColumns();
+    });
+    QObject::connect(header, &QWidget::customContextMenuRequested, view,
+                     [this](const QPoint& at) { ShowHeaderMenu(at); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                     [this](const QPoint& at) { ShowContextMenu(at); });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
+        if (const _LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
+    });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     [this] { MirrorSelection(); });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [this] { MirrorSelection(); });
+
+    PostStatus(1, FrameLimitText(m_settings.frameres));
+    m_thread.SetListWindow(view);
+    m_watch = new QTimer(view);
+    m_watch->setInterval(kWatchPeriodMs);
+    QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
+    m_watch->start();
+    return m_hWnd;
+}
+
+void CTavleroList::OnDestroy() {
+    if (m_watch) m_watch->stop();
+    m_thread.Stop();
+    m_thread.SetListWindow(nullptr);
+    CaptureColumnWidths();
+    if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
+    m_hWnd = nullptr;
+}
+
+void CTavleroList::SaveSettings(CIniFile& ini) {
+    CaptureColumnWidths();
+    ColumnWidths widths{};
+    for (int id = 0; id < kListColumnCount; ++id) widths[size_t(id)] = m_catalogue.Width(id);
+    m_settings.sortColId = m_model->Order().columnId;
+    m_settings.sortReverse = m_model->Order().reverse ? 1 : 0;
+    m_settings.Save(ini, widths);
+}
+
+void CTavleroList::LoadSettings(const CIniFile& ini) {
+    ColumnWidths widths{};
+    for (int id = 0; id < kListColumnCount; ++id) widths[size_t(id)] = m_catalogue.Width(id);
+    m_settings.Load(ini, widths);
+    for (int id = 0; id < kListColumnCount; ++id) m_catalogue.SetWidth(id, widths[size_t(id)]);
+    m_model->SetColors(m_settings.colors);
+    m_model->SetSortOrder({m_settings.sortColId, m_settings.sortReverse != 0});
+    m_thread.SetMonoQuality(m_settings.monoQuality);
+    m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
+    if (m_hWnd)
+        InsertColumns();
+    else
+        m_model->SetColumns(m_settings.columns);
+}
+
+bool CTavleroList::FileTypeAccepted(const std::string& path) const {
+    return ::FileTypeAccepted(path, m_settings.fileTypes);
+}
+
+void CTavleroList::InsertColumns() {
+    QTableView* view = View();
+    if (!view) return;
+    if (m_model->Columns() != m_settings.columns || m_model->columnCount() == 0) {
+        m_model->SetColumns(m_settings.columns);
+        QHeaderView* header = view->horizontalHeader();
+        for (int section = 0; section < m_model->columnCount(); ++section) {
+            const int width = m_catalogue.Width(m_model->ColumnIdAt(section));
+            header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
+        }
+    }
+    // The sort column shows its direction, when it is visible.
+    const auto& columns = m_model->Columns();
+    const auto at = std::find(columns.begin(), columns.end(), m_model->Order().columnId);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSortIndicatorShown(at != columns.end());
+    if (at != columns.end())
+        header->setSortIndicator(int(at - columns.begin()), m_model->Order().reverse
+                                                                ? Qt::DescendingOrder
+                                                                : Qt::AscendingOrder);
+}
+
+void CTavleroList::CaptureColumnWidths() {
+    QTableView* view = View();
+    if (!view) return;
+    const QHeaderView* header = view->horizontalHeader();
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        m_catalogue.SetWidth(m_model->ColumnIdAt(section), header->sectionSize(section));
+}
+
+void CTavleroList::AutoSizeFirstColumn() {
+    QTableView* view = View();
+    if (!view || m_model->columnCount() == 0) return;
+    QHeaderView* header = view->horizontalHeader();
+    int total = 0;
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        total += header->sectionSize(section);
+    const int width = header->sectionSize(0) + view->viewport()->width() - total;
+    header->resizeSection(0, std::max(width, kMinFirstColumnWidth));
+}
+
+bool CTavleroList::OnMessage(CMessageEvent& message) {
+    switch (message.message()) {
+        case UWM_FILLFOLDER:
+            OnFill(reinterpret_cast<const _TVItemData*>(message.wParam()));
+            return true;
+        case UWM_SCANDONE:
+            OnThreadDone(message.wParam(), message);
+            return true;
+        case UWM_BADFILE:
+            OnBadFile(std::uint64_t(message.wParam()));
+            return true;
+        case UWM_ADDFILES:
+            OnDrop(message.wParam(), message);
+            return true;
+        case UWM_STOPSCAN:
+            OnStopScan();
+            return true;
+        case UWM_REFRESH:
+            if (m_currentFolder) FillFolder(*m_currentFolder);
+            return true;
+        case UWM_EXPORT:
+            OnExport();
+            return true;
+        case UWM_SELECTALL:
+            OnSelectAll(message.wParam() != 0);
+            return true;
+        case UWM_RENAME:
+        case UWM_DELETE:
+        case UWM_CLIPBOARD:
+            // File operations come with their own handlers; until then they are taken and ignored.
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CTavleroList::OnFill(const _TVItemData* record) {
+    Log("CTavleroList::OnFill");
+    if (!record) {
+        m_thread.Stop();
+        PostToParent(UWM_ANIMATE, 0);
+        m_currentFolder.reset();
+        m_folderSnapshot.clear();
+        return;
+    }
+    std::string folder = record->strPath;
+    if (record->bRoot && folder.empty()) folder = GetDesktopDirectory();
+    FillFolder(folder);
+}
+
+bool CTavleroList::FillFolder(const std::string& folder) {
+    m_thread.Stop();
+    PostToParent(UWM_ANIMATE, 0);
+    CWaitCursor wait;
+    Log("CTavleroList::FillListView");
+    // One listing serves the fill and the watch's snapshot, so a file that arrives in between is
+    // not missed until the next change.
+    std::optional<std::vector<std::string>> names = ListFolderFiles(folder, m_settings.fileTypes);
+    if (!names) {
+        Log("Failed to get IEnumIDList interface...");
+        return false;
+    }
+    Log("CTavleroList::FillListView obtained IEnumIDList interface");
+    ++m_nGeneration;
+    m_bFullPass = false;
+    m_bDropped = false;
+    m_model->Clear();
+    std::vector<std::string> paths;
+    paths.reserve(names->size());
+    for (const std::string& name : *names) {
+        paths.push_back(JoinPath(folder, name));
+        Log("CTavleroList::AddItemToList:\t" + paths.back());
+    }
+    std::vector<ScanItem> request = m_model->AddFiles(paths);
+    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
+    m_currentFolder = folder;
+    m_folderSnapshot = std::move(*names);
+    return true;
+}
+
+void CTavleroList::PostRequest(unsigned generation, unsigned frameLimit,
+                               std::vector<ScanItem> items) {
+    m_thread.PostItems(generation, frameLimit, std::move(items));
+}
+
+void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
+    std::unique_ptr<MessagePayload> payload = message.takePayload();
+    const auto* done = dynamic_cast<const ScanDone*>(payload.get());
+    if (!done) return;
+    // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
+    // by their item alone.
+    const unsigned generation = NoticeGeneration(word);
+    if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
+    if (!m_model->ApplyScan(*done)) return;  // the item went with a refill or a drop
+    if (const int k = m_model->IndexOf(done->nId); k >= 0)
+        Log("CTavleroList::OnThreadDone: inserting item  " + m_model->Items()[size_t(k)]->strName);
+    if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
+    if (m_model->Waiting() > 0) {
+        PostStatus(0, ProgressText(m_model->Shown(), m_model->Waiting()));
+        return;
+    }
+    PostTotals();
+    if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
+    if (m_settings.readAllInitial) StartFullPass();
+}
+
+void CTavleroList::OnBadFile(std::uint64_t id) {
+    if (!m_model->RemoveItem(id)) return;
+    Log("CTavleroList::OnBadFile");
+    if (m_model->Waiting() > 0) return;
+    PostTotals();
+    PostToParent(UWM_ANIMATE, 0);
+    // The last file of a fill being bad changes nothing about the rest of it.
+    if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
+    if (m_settings.readAllInitial) StartFullPass();
+}
+
+void CTavleroList::StartFullPass() {
+    if (m_bFullPass) return;
+    m_bFullPass = true;
+    std::vector<const _LVItemData*> partial;
+    for (const auto& item : m_model->Items())
+        if (!item->result.allFramesRead) partial.push_back(item.get());
+    if (partial.empty()) return;
+    PostToParent(UWM_ANIMATE, 1);
+    PostRequest(0, 0, m_model->RequestFor(partial));
+}
+
+void CTavleroList::ScanItems(const std::vector<const _LVItemData*>& items) {
+    PostToParent(UWM_ANIMATE, 1);
+    PostRequest(0, 0, m_model->RequestFor(items));
+}
+
+void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
+    Log("CTavleroList::OnDrop");
+    m_thread.Stop();
+    PostToParent(UWM_ANIMATE, 0);
+    std::unique_ptr<MessagePayload> payload = message.takePayload();
+    auto* paths = dynamic_cast<Payload<std::vector<std::string>>*>(payload.get());
+    if (!paths || paths->value.empty()) return;
+    if (paths->value.size() == 1 && IsFolder(paths->value.front())) {
+        if (QWidget* parent = m_phParent ? *m_phParent : nullptr)
+            SendMessage(parent, UWM_SELECTFOLDER, 0, 0, MakePayload(paths->value.front()));
+        return;
+    }
+    const bool control = keyState & kDropControl, shift = keyState & kDropShift;
+    if (control != shift) return;  // copy or move into the shown folder: a file operation
+    m_bDropped = true;
+    m_model->Clear();
+    std::vector<std::string> accepted;
+    for (const std::string& path : paths->value)
+        if (FileTypeAccepted(path) && IsRegularFile(path)) accepted.push_back(path);
+    std::vector<ScanItem> request = m_model->AddFiles(accepted);
+    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
+}
+
+void CTavleroList::OnStopScan() {
+    m_thread.Stop();
+    PostToParent(UWM_ANIMATE, 0);
+}
+
+void CTavleroList::CheckFolder() {
+    if (m_bDropped || !m_currentFolder) return;
+    const std::optional<std::vector<std::string>> listing =
+        ListFolderFiles(*m_currentFolder, m_settings.fileTypes);
+    if (listing && FolderListingChanged(m_folderSnapshot, *listing)) {
+        const std::string folder = *m_currentFolder;
+        FillFolder(folder);
+    }
+}
+
+void CTavleroList::OnExport() {
+    const std::string path = ExportChooser()(m_hWnd);
+    if (path.empty()) return;
+    const ExportOutcome outcome =
+        WriteExport(path, m_catalogue, m_model->Columns(), m_model->ShownItems());
+    if (outcome != ExportOutcome::Written) {
+        ShowMessageBox(ExportFailureText(outcome), std::string());
+        return;
+    }
+    Opener()(path);
+}
+
+void CTavleroList::OnSelectAll(bool select) {
+    QTableView* view = View();
+    if (!view) return;
+    view->setFocus(Qt::OtherFocusReason);
+    if (select)
+        view->selectAll();
+    else
+        view->clearSelection();
+}
+
+void CTavleroList::MirrorSelection() {
+    QTableView* view = View();
+    if (!view) return;
+    const QItemSelectionModel* selection = view->selectionModel();
+    const int current = view->currentIndex().row();
+    for (int row = 0; row < m_model->Shown(); ++row) {
+        _LVItemData* item = m_model->ItemAt(row);
+        item->bSelected = selection->isRowSelected(row, QModelIndex());
+        item->bFocused = row == current;
+    }
+}
+
+std::vector<const _LVItemData*> CTavleroList::SelectedItems() const {
+    std::vector<const _LVItemData*> selected;
+    for (int row = 0; row < m_model->Shown(); ++row)
+        if (m_model->ItemAt(row)->bSelected) selected.push_back(m_model->ItemAt(row));
+    return selected;
+}
+
+void CTavleroList::RequestDetails(const _LVItemData& item) {
+    auto request = std::make_unique<DetailsRequest>();
+    if (item.result.allFramesRead) request->result = std::make_unique<Mp3Result>(item.result);
+    request->path = item.strPath;
+    PostToParent(UWM_SHOWDETAILS, 0, 0, std::move(request));
+}
+
+void CTavleroList::ShowContextMenu(const QPoint& at) {
+    const std::vector<const _LVItemData*> selected = SelectedItems();
+    if (selected.empty()) return;
+    QMenu menu(m_hWnd);
+    QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
+    QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
+    QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    menu.setDefaultAction(details);
+    QAction* chosen = menu.exec(View()->viewport()->mapToGlobal(at));
+    if (chosen == details) {
+        for (const _LVItemData* item : selected) RequestDetails(*item);
+    } else if (chosen == scanAll) {
+        ScanItems(selected);
+    } else if (chosen == rename) {
+        PostMessage(m_hWnd, UWM_RENAME);
+    }
+}
+
+void CTavleroList::ShowHeaderMenu(const QPoint& at) {
+    QMenu menu(m_hWnd);
+    QAction* customize = menu.addAction(QStringLiteral("&Customize"));
+    if (menu.exec(View()->horizontalHeader()->mapToGlobal(at)) == customize)
+        PostToParent(UWM_OPTIONS, 0);
+}
+
+void CTavleroList::PostToParent(int message, WPARAM w, LPARAM l,
+                                std::unique_ptr<MessagePayload> payload) {
+    PostMessage(m_phParent ? *m_phParent : nullptr, message, w, l, std::move(payload));
+}
+
+void CTavleroList::PostStatus(int pane, std::string text) {
+    PostToParent(UWM_SETSTATUSTEXT, WPARAM(pane), 0, MakePayload(std::move(text)));
+}
+
+void CTavleroList::PostTotals() { PostStatus(0, TotalsText(m_model->ShownItems())); }

@@ -1,0 +1,114 @@
+#pragma once
+// The file list pane: the audio files of the folder the tree chose (or of the files dropped on
+// it), one row per scanned file, sorted by a column, the quality cell in its grade's colour.
+// Filling the list hands the files to the scan worker; each completed scan shows its row at its
+// sorted place and updates the status bar.
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filelist/column_catalogue.h"
+#include "filelist/window/list_model.h"
+#include "platform/messages.h"
+#include "platform/window_factory.h"
+#include "scan/list_thread.h"
+#include "settings/list_settings.h"
+#include "settings/window_with_settings.h"
+
+class CMessageEvent;
+class QTableView;
+class QWidget;
+struct _TVItemData;
+
+// Key states of a drop (wParam of UWM_ADDFILES).
+inline constexpr WPARAM kDropShift = 0x4;
+inline constexpr WPARAM kDropControl = 0x8;
+
+// Context menu commands.
+inline constexpr int ID_LIST_DETAILS = 32767;
+inline constexpr int ID_LIST_SCAN_ALL = 32768;
+inline constexpr int ID_LIST_RENAME = 32769;
+inline constexpr int ID_HEADER_CUSTOMIZE = 0x7FFF;
+
+class CTavleroList : public CFrameWindowStuffImpl<CTavleroList>,
+                     public CWindowWithSettings,
+                     public CCreator<CTavleroList, kListWindowId> {
+public:
+    explicit CTavleroList(QWidget** parentHandle);
+    // `scan` replaces the engine's scan of one file (tests).
+    CTavleroList(QWidget** parentHandle, ScanFunction scan);
+    ~CTavleroList() override;
+
+    QWidget* Create(QWidget* parent, const QRect* rect) override;
+    void SaveSettings(CIniFile& ini) override;
+    void LoadSettings(const CIniFile& ini) override;
+
+    // Whether a path's extension is one of the configured file types.
+    bool FileTypeAccepted(const std::string& path) const;
+    // The context menu's "&Scanner tout": the given items again, every frame.
+    void ScanItems(const std::vector<const _LVItemData*>& items);
+
+    // Where an export goes: asks the user (a save dialog by default); empty cancels.
+    using ExportPathChooser = std::function<std::string(QWidget* owner)>;
+    // Opens a written export with the user's program for it.
+    using DocumentOpener = std::function<void(const std::string& path)>;
+    static ExportPathChooser SetExportPathChooser(ExportPathChooser chooser);
+    static DocumentOpener SetDocumentOpener(DocumentOpener opener);
+
+    // For a look from outside.
+    const CListModel& Model() const { return *m_model; }
+    QTableView* View() const;
+    const ListSettings& Settings() const { return m_settings; }
+    const std::optional<std::string>& CurrentFolder() const { return m_currentFolder; }
+    unsigned Generation() const { return m_nGeneration; }
+    bool FullPass() const { return m_bFullPass; }
+    bool Dropped() const { return m_bDropped; }
+    // One tick of the folder watch.
+    void CheckFolder();
+
+    QWidget* m_hWnd = nullptr;
+
+private:
+    bool OnMessage(CMessageEvent& message);
+    void OnFill(const _TVItemData* record);
+    bool FillFolder(const std::string& folder);
+    void OnThreadDone(WPARAM word, CMessageEvent& message);
+    void OnBadFile(std::uint64_t id);
+    void OnDrop(WPARAM keyState, CMessageEvent& message);
+    void OnStopScan();
+    void OnExport();
+    void OnSelectAll(bool select);
+    void StartFullPass();
+    void PostRequest(unsigned generation, unsigned frameLimit, std::vector<ScanItem> items);
+    void PostToParent(int message, WPARAM w, LPARAM l = 0,
+                      std::unique_ptr<MessagePayload> payload = nullptr);
+    void PostStatus(int pane, std::string text);
+    void PostTotals();
+    void RequestDetails(const _LVItemData& item);
+    std::vector<const _LVItemData*> SelectedItems() const;
+    void MirrorSelection();
+    void ShowContextMenu(const QPoint& at);
+    void ShowHeaderMenu(const QPoint& at);
+    void InsertColumns();
+    void AutoSizeFirstColumn();
+    void CaptureColumnWidths();
+    void OnDestroy();
+
+    QWidget** m_phParent;
+    ListSettings m_settings;
+    CColumnCatalogue m_catalogue;
+    std::unique_ptr<CListModel> m_model;
+    std::optional<std::string> m_currentFolder;  // the folder shown; none for dropped files
+    std::vector<std::string> m_folderSnapshot;
+    unsigned m_nGeneration = 0;
+    bool m_bFullPass = false;
+    bool m_bDropped = false;
+    QPointer<QTimer> m_watch;
+    // Last: it stops before the items it reports on go.
+    CListThread m_thread;
+};

@@ -1,0 +1,77 @@
+#include "filelist/window/list_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "filelist/export_writers.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ListExport, WritesTheDocumentTheExtensionNames) {
+    QTemporaryDir temp;
+    const std::string dir = temp.path().toStdString();
+    CColumnCatalogue catalogue;
+    auto item = MakeListItem("/music/Rock & Roll.mp3");
+    item->texts.quality = 2;
+    item->bScanned = true;
+    const std::vector<const _LVItemData*> rows{item.get()};
+    const std::vector<int> columns{kColumnName, kColumnQuality};
+
+    struct Case {
+        const char* name;
+        ExportOutcome outcome;
+        std::string content;  // empty: no file
+    };
+    const Case cases[] = {
+        {"list.xml", ExportOutcome::Written, BuildXmlExport(catalogue, columns, rows)},
+        {"list.txt", ExportOutcome::Written, BuildTextExport(catalogue, columns, rows)},
+        {"list.XML", ExportOutcome::UnrecognizedType, ""},
+        {"list.csv", ExportOutcome::UnrecognizedType, ""},
+        {"list", ExportOutcome::UnrecognizedType, ""},
+        {"missing/list.xml", ExportOutcome::Unwritable, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        EXPECT_EQ(WriteExport(path, catalogue, columns, rows), c.outcome) << c.name;
+        EXPECT_EQ(std::filesystem::exists(path), !c.content.empty()) << c.name;
+        if (!c.content.empty()) {
+            EXPECT_EQ(Read(path), c.content) << c.name;
+        }
+    }
+    // A write that fails once the bytes reach the disk is a failure too.
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", dir + "/full.xml");
+        EXPECT_EQ(WriteExport(dir + "/full.xml", catalogue, columns, rows),
+                  ExportOutcome::Unwritable);
+    }
+    EXPECT_NE(Read(dir + "/list.xml").find("<Nom>Rock &amp; Roll.mp3</Nom>"), std::string::npos);
+    EXPECT_NE(Read(dir + "/list.xml").find("good"), std::string::npos);
+}
+
+TEST(ListExport, AnExistingFileIsEmptiedFirst) {
+    QTemporaryDir temp;
+    const std::string path = temp.path().toStdString() + "/old.xml";
+    std::ofstream(path, std::ios::binary) << std::string(10000, 'x');
+    CColumnCatalogue catalogue;
+    ASSERT_EQ(WriteExport(path, catalogue, DefaultVisibleColumns(), {}), ExportOutcome::Written);
+    EXPECT_EQ(Read(path), "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n</tavelro>\r\n");
+}
+
+TEST(ListExport, FailureTexts) {
+    EXPECT_EQ(ExportFailureText(ExportOutcome::UnrecognizedType), "Unrecognized filetype");
+    EXPECT_EQ(ExportFailureText(ExportOutcome::Unwritable), "Unable to write to file");
+    EXPECT_EQ(ExportFailureText(ExportOutcome::Written), "");
+}
+
+}  // namespace

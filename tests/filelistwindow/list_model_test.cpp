@@ -1,0 +1,205 @@
+#include "filelist/window/list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QItemSelectionModel>
+#include <QtGui/QColor>
+#include <string>
+#include <vector>
+
+#include "settings/list_settings.h"
+
+namespace {
+
+// A model with the default columns and a few files waiting for their scan.
+class ListModelTest : public ::testing::Test {
+protected:
+    ListModelTest() : model(catalogue) {
+        model.SetColumns(DefaultVisibleColumnIds());
+        model.SetColors({kDefaultColorBad, kDefaultColorFair, kDefaultColorGood});
+    }
+
+    std::vector<ScanItem> Add(const std::vector<std::string>& names) {
+        std::vector<std::string> paths;
+        for (const std::string& n : names) paths.push_back("/music/" + n);
+        return model.AddFiles(paths);
+    }
+
+    // A completed scan of the item with the given path.
+    bool Done(const std::vector<ScanItem>& request, const std::string& name, int kbps = 128,
+              int quality = 2, std::int64_t size = 1000) {
+        for (const ScanItem& item : request) {
+            if (item.strPath != "/music/" + name) continue;
+            ScanDone done;
+            done.nId = item.nId;
+            done.result.avgBitrate = kbps;
+            done.result.fileSize = size;
+            done.result.duration = 10;
+            done.texts.quality = quality;
+            done.texts.bitrateText = std::to_string(kbps);
+            return model.ApplyScan(done);
+        }
+        ADD_FAILURE() << "no item " << name;
+        return false;
+    }
+
+    std::vector<std::string> ShownNames() const {
+        std::vector<std::string> names;
+        for (const _LVItemData* item : model.ShownItems()) names.push_back(item->strName);
+        return names;
+    }
+
+    int Section(int columnId) const {
+        const auto& c = model.Columns();
+        return int(std::find(c.begin(), c.end(), columnId) - c.begin());
+    }
+
+    CColumnCatalogue catalogue;
+    CListModel model;
+};
+
+TEST_F(ListModelTest, RowsAppearAtTheirSortedPlaceAsScansComplete) {
+    const auto request = Add({"c.mp3", "a.mp3", "d.mp3", "b.mp3"});
+    EXPECT_EQ(model.rowCount(), 0) << "unscanned items are not shown";
+    EXPECT_EQ(model.Waiting(), 4);
+    struct Step {
+        const char* name;
+        std::vector<std::string> shown;
+    };
+    const Step steps[] = {
+        {"d.mp3", {"d.mp3"}},
+        {"b.mp3", {"b.mp3", "d.mp3"}},
+        {"c.mp3", {"b.mp3", "c.mp3", "d.mp3"}},
+        {"a.mp3", {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Done(request, s.name)) << s.name;
+        EXPECT_EQ(ShownNames(), s.shown) << s.name;
+        EXPECT_EQ(model.rowCount(), int(s.shown.size()));
+    }
+    EXPECT_EQ(model.Waiting(), 0);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "a.mp3");
+    EXPECT_FALSE(model.data(model.index(4, 0), Qt::DisplayRole).isValid()) << "no row 4";
+}
+
+TEST_F(ListModelTest, ARescanMovesAShownRowOnlyWhenItsKeyChanged) {
+    const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
+    for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) Done(request, n, 128);
+    model.SetSortOrder({kColumnBitrate, false});
+    model.SortAll();
+    // Equal bitrates: any order; make a the fastest so it moves to the end.
+    ASSERT_TRUE(Done(request, "a.mp3", 320));
+    EXPECT_EQ(model.ShownItems().back()->strName, "a.mp3");
+    EXPECT_EQ(model.rowCount(), 3) << "a rescan adds no row";
+    ASSERT_TRUE(Done(request, "a.mp3", 32));
+    EXPECT_EQ(model.ShownItems().front()->strName, "a.mp3");
+}
+
+TEST_F(ListModelTest, StaleAndBadItems) {
+    const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
+    ASSERT_TRUE(Done(request, "a.mp3"));
+
+    ScanDone unknown;
+    unknown.nId = 0xFFFFFFFFu;
+    EXPECT_FALSE(model.ApplyScan(unknown)) << "an item the list does not hold";
+    EXPECT_FALSE(model.RemoveItem(0xFFFFFFFFu));
+
+    // A bad file that was never shown leaves the rows alone.
+    ASSERT_TRUE(model.RemoveItem(request[1].nId));
+    EXPECT_EQ(ShownNames(), std::vector<std::string>{"a.mp3"});
+    EXPECT_EQ(model.Waiting(), 1);
+    // A shown one that turns out bad on a rescan goes with its row.
+    ASSERT_TRUE(model.RemoveItem(request[0].nId));
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.Waiting(), 1);
+
+    // After a clear every earlier id is stale.
+    model.Clear();
+    EXPECT_FALSE(Done(request, "c.mp3"));
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ListModelTest, HeaderClicksFlipOrKeepTheDirection) {
+    const auto request = Add({"b.mp3", "a.mp3", "c.mp3"});
+    Done(request, "a.mp3", 192, 2, 300);
+    Done(request, "b.mp3", 128, 1, 100);
+    Done(request, "c.mp3", 320, 0, 200);
+    using Names = std::vector<std::string>;
+    struct Click {
+        int columnId;
+        Names shown;
+        bool reverse;
+    };
+    const Click clicks[] = {
+        {kColumnName, {"c.mp3", "b.mp3", "a.mp3"}, true},  // the sort column: flip
+        {kColumnName, {"a.mp3", "b.mp3", "c.mp3"}, false},
+        {kColumnSize, {"b.mp3", "c.mp3", "a.mp3"}, false},  // another column: keep ascending
+        {kColumnSize, {"a.mp3", "c.mp3", "b.mp3"}, true},
+        {kColumnBitrate, {"c.mp3", "a.mp3", "b.mp3"}, true},  // keeps descending
+    };
+    for (const Click& c : clicks) {
+        model.ClickColumn(Section(c.columnId));
+        EXPECT_EQ(ShownNames(), c.shown) << c.columnId;
+        EXPECT_EQ(model.Order().columnId, c.columnId);
+        EXPECT_EQ(model.Order().reverse, c.reverse);
+    }
+}
+
+TEST_F(ListModelTest, SelectionFollowsTheFilesThroughSortsAndInsertions) {
+    const auto request = Add({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    Done(request, "b.mp3");
+    Done(request, "d.mp3");
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::NoUpdate);
+    auto selectedNames = [&] {
+        std::vector<std::string> names;
+        for (const QModelIndex& i : selection.selectedRows())
+            names.push_back(model.ItemAt(i.row())->strName);
+        return names;
+    };
+    ASSERT_EQ(selectedNames(), std::vector<std::string>{"d.mp3"});
+    Done(request, "a.mp3");  // inserted in front of it
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"d.mp3"});
+    model.ClickColumn(Section(kColumnName));  // reverse
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"d.mp3"});
+    EXPECT_EQ(model.ItemAt(selection.currentIndex().row())->strName, "d.mp3");
+    Done(request, "c.mp3");
+    EXPECT_EQ(selectedNames(), std::vector<std::string>{"d.mp3"});
+}
+
+TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
+    const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
+    Done(request, "a.mp3", 128, 0);
+    Done(request, "b.mp3", 128, 1);
+    Done(request, "c.mp3", 128, 2);
+    const int quality = Section(kColumnQuality);
+    const int name = Section(kColumnName);
+    const QColor paleBlue(0xEB, 0xEB, 0xFF);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex q = model.index(row, quality);
+        const QColor expected = ColorFromRef(
+            std::array{kDefaultColorBad, kDefaultColorFair, kDefaultColorGood}[size_t(row)]);
+        EXPECT_EQ(model.data(q, Qt::BackgroundRole).value<QColor>(), expected) << row;
+        EXPECT_EQ(model.data(q, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white)) << row;
+        EXPECT_EQ(model.data(q, Qt::DisplayRole).toString(), QString()) << "colour only";
+        const QVariant background = model.data(model.index(row, name), Qt::BackgroundRole);
+        if (row % 2 == 0)
+            EXPECT_EQ(background.value<QColor>(), paleBlue) << row;
+        else
+            EXPECT_FALSE(background.isValid()) << "odd rows keep the window colour";
+    }
+    EXPECT_EQ(ColorFromRef(MakeColorRef(1, 2, 3)), QColor(1, 2, 3));
+
+    // The rule follows the column, wherever it stands; rows keep alternating after a sort.
+    model.SetColumns({kColumnQuality, kColumnName});
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              ColorFromRef(kDefaultColorFair));
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::BackgroundRole).isValid());
+    model.ClickColumn(1);
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::BackgroundRole).value<QColor>(), paleBlue);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QString::fromUtf8("Qualité"));
+}
+
+}  // namespace

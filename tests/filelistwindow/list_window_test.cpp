@@ -1,0 +1,514 @@
+// The file list window on the offscreen platform: fills from a folder, the scan worker's notices,
+// status texts, sorting, drops, the folder watch, the full-read pass, details and export.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "filelist/window/details_request.h"
+#include "filelist/window/tavlero_list.h"
+#include "platform/message_box.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "settings/ini_file.h"
+
+namespace {
+
+QApplication& App() {
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tavlero-list-tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Runs the event loop until `done` holds; the deadline only ends a test that would hang.
+template <class Condition>
+bool WaitFor(Condition done, int deadlineMs = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > deadlineMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the list's parent view was told.
+struct Received {
+    int message;
+    WPARAM wParam;
+    std::string text;  // status texts, selected folders, details paths
+    bool withResult = false;
+};
+
+// A scan that needs no MP3: the figures come from a table by file name; a name it does not hold
+// is not an MP3 file. Records the frame limit of every call.
+class CFakeScan {
+public:
+    struct Figures {
+        int kbps;
+        int seconds;
+        int quality;
+    };
+    void Set(const std::string& name, Figures f) {
+        std::lock_guard lock(m_mutex);
+        m_figures[name] = f;
+    }
+    std::vector<std::pair<std::string, int>> Calls() {
+        std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+    ScanFunction Function() {
+        return [this](const std::string& path, int frameLimit, bool, bool, CMp3File::sink*,
+                      Mp3Result& result, Mp3Texts& texts) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            std::lock_guard lock(m_mutex);
+            m_calls.emplace_back(name, frameLimit);
+            const auto it = m_figures.find(name);
+            if (it == m_figures.end()) return ScanOutcome::NotMp3;
+            result.avgBitrate = it->second.kbps;
+            result.duration = it->second.seconds;
+            result.fileSize = std::int64_t(std::filesystem::file_size(path));
+            result.allFramesRead = frameLimit == 0 ? 1 : 0;
+            MakeTexts(texts, result, false);
+            texts.quality = it->second.quality;
+            return ScanOutcome::Scanned;
+        };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, Figures> m_figures;
+    std::vector<std::pair<std::string, int>> m_calls;
+};
+
+class ListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        m_dir = m_temp.path().toStdString();
+        m_parent = new CWindowWidget<QWidget>();
+        m_parent->resize(900, 500);
+        m_parent->onEvent = [this](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            Received r{m.message(), m.wParam(), {}};
+            if (auto* s = m.payloadAs<Payload<std::string>>()) r.text = s->value;
+            if (auto* d = m.payloadAs<DetailsRequest>()) {
+                r.text = d->path;
+                r.withResult = d->result != nullptr;
+            }
+            m_received.push_back(r);
+            return true;
+        };
+        m_parentHandle = m_parent;
+    }
+    void TearDown() override {
+        m_list.reset();
+        delete m_parent;
+    }
+
+    // A list over the fake scan (or the engine's with `realScan`), its window made.
+    void Start(const std::vector<std::pair<std::string, int>>& settings = {},
+               bool realScan = false) {
+        m_list = std::make_unique<CTavleroList>(&m_parentHandle,
+                                                realScan ? ScanFunction{} : m_scan.Function());
+        if (!settings.empty()) {
+            CIniFile file(m_dir + "/../list-test.ini");
+            for (const auto& [key, value] : settings) file.WriteInt(kListGroup, key, value);
+            m_list->LoadSettings(file);
+        }
+        QWidget* view = m_list->Create(m_parent, nullptr);
+        ASSERT_NE(view, nullptr);
+        view->resize(880, 480);
+        m_parent->show();
+    }
+
+    void Fill(const std::string& folder) {
+        _TVItemData record;
+        record.strPath = folder;
+        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+    }
+
+    std::vector<std::string> StatusTexts(int pane = 0) const {
+        std::vector<std::string> texts;
+        for (const Received& r : m_received)
+            if (r.message == UWM_SETSTATUSTEXT && int(r.wParam) == pane) texts.push_back(r.text);
+        return texts;
+    }
+    std::vector<WPARAM> Animations() const {
+        std::vector<WPARAM> a;
+        for (const Received& r : m_received)
+            if (r.message == UWM_ANIMATE) a.push_back(r.wParam);
+        return a;
+    }
+    bool Totals() const {
+        const auto texts = StatusTexts();
+        return !texts.empty() && texts.back().find(" kbps") != std::string::npos;
+    }
+    bool WaitForTotals() {
+        return WaitFor([&] { return Totals(); });
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> names;
+        for (const _LVItemData* item : m_list->Model().ShownItems()) names.push_back(item->strName);
+        return names;
+    }
+    int Section(int columnId) const {
+        const auto& c = m_list->Model().Columns();
+        return int(std::find(c.begin(), c.end(), columnId) - c.begin());
+    }
+    void ClickHeader(int columnId) {
+        QHeaderView* header = m_list->View()->horizontalHeader();
+        emit header->sectionClicked(Section(columnId));
+    }
+
+    QTemporaryDir m_temp;
+    std::string m_dir;
+    CWindowWidget<QWidget>* m_parent = nullptr;
+    QWidget* m_parentHandle = nullptr;
+    CFakeScan m_scan;
+    std::unique_ptr<CTavleroList> m_list;
+    std::vector<Received> m_received;
+};
+
+TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) {
+    for (const char* name : {"c.mp3", "a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
+    Write(m_dir + "/notes.txt", "never listed");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    m_scan.Set("b.mp3", {192, 20, 1});
+    m_scan.Set("c.mp3", {320, 10, 0});
+    Start();
+    ASSERT_EQ(StatusTexts(1), std::vector<std::string>{}) << "posted, not yet delivered";
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(StatusTexts(1), std::vector<std::string>{"Lire au moins   1000 Trames"});
+    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{"1 read, 2 to go", "2 read, 1 to go",
+                                                        "3 files, 0.0 MB, 208.0 kbps"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(m_list->Model().rowCount(), 3);
+    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0})) << "stop, start, last of the batch";
+    EXPECT_EQ(m_list->CurrentFolder(), m_dir);
+    for (const auto& call : m_scan.Calls()) EXPECT_EQ(call.second, 1000) << call.first;
+}
+
+TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
+    Write(m_dir + "/readme.txt", "x");
+    Start();
+    Fill(m_dir);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Animations(), std::vector<WPARAM>{0});
+    EXPECT_TRUE(StatusTexts(0).empty());
+    EXPECT_EQ(m_list->Model().rowCount(), 0);
+    EXPECT_EQ(m_list->CurrentFolder(), m_dir);
+}
+
+TEST_F(ListWindowTest, BadFilesAreDroppedAndTheLastBadOneStillEndsTheScan) {
+    for (const char* name : {"good.mp3", "zz-bad.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("good.mp3", {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(Rows(), std::vector<std::string>{"good.mp3"});
+    EXPECT_EQ(m_list->Model().Items().size(), 1u) << "the bad item is deleted";
+    EXPECT_EQ(StatusTexts(0).back(), "1 file, 0.0 MB, 128.0 kbps");
+    EXPECT_EQ(Animations().back(), 0u);
+}
+
+TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    const std::uint64_t oldId = m_list->Model().Items().front()->nId;
+    const unsigned oldGeneration = m_list->Generation();
+
+    // Refill with one more file and hold the notices back until forged ones have been seen.
+    Write(m_dir + "/b.mp3", "x");
+    m_scan.Set("b.mp3", {128, 10, 2});
+    Fill(m_dir);
+    ASSERT_EQ(m_list->Generation(), oldGeneration + 1);
+    ASSERT_EQ(m_list->Model().rowCount(), 0);
+    auto forged = [&](unsigned generation, std::uint64_t id) {
+        auto done = std::make_unique<ScanDone>();
+        done->nId = id;
+        done->texts.quality = 2;
+        SendMessage(m_list->GetHwnd(), UWM_SCANDONE, MakeNoticeWord(generation, true), LPARAM(id),
+                    std::move(done));
+    };
+    const std::uint64_t newId = m_list->Model().Items().front()->nId;
+    forged(oldGeneration, oldId);  // an old fill's notice
+    forged(0, oldId);              // a rescan of an item that is gone
+    forged(oldGeneration, newId);  // the right item, the wrong generation
+    SendMessage(m_list->GetHwnd(), UWM_BADFILE, WPARAM(oldId), 0);
+    EXPECT_EQ(m_list->Model().rowCount(), 0);
+    EXPECT_EQ(m_list->Model().Items().size(), 2u);
+    m_received.clear();
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("a.mp3", {192, 10, 2});
+    m_scan.Set("b.mp3", {128, 10, 2});
+    m_scan.Set("c.mp3", {320, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    // b stays selected wherever it goes.
+    m_list->View()->selectRow(1);
+    ASSERT_TRUE(m_list->Model().ItemAt(1)->bSelected);
+    using Names = std::vector<std::string>;
+    ClickHeader(kColumnName);
+    EXPECT_EQ(Rows(), (Names{"c.mp3", "b.mp3", "a.mp3"}));
+    ClickHeader(kColumnName);
+    EXPECT_EQ(Rows(), (Names{"a.mp3", "b.mp3", "c.mp3"}));
+    ClickHeader(kColumnBitrate);
+    EXPECT_EQ(Rows(), (Names{"b.mp3", "a.mp3", "c.mp3"}));
+    ClickHeader(kColumnBitrate);
+    EXPECT_EQ(Rows(), (Names{"c.mp3", "a.mp3", "b.mp3"}));
+    EXPECT_EQ(m_list->View()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    const auto rows = m_list->View()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(m_list->Model().ItemAt(rows.front().row())->strName, "b.mp3");
+
+    CIniFile ini(m_dir + "/../saved.ini");
+    m_list->SaveSettings(ini);
+    EXPECT_EQ(ini.ReadInt(kListGroup, "sortcolid", -1), kColumnBitrate);
+    EXPECT_EQ(ini.ReadInt(kListGroup, "sort_reverse", -1), 1);
+}
+
+TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
+    const std::string other = m_dir + "/other";
+    std::filesystem::create_directory(other);
+    Write(other + "/x.mp3", "x");
+    Write(other + "/y.MP3", "x");
+    Write(other + "/z.txt", "x");
+    m_scan.Set("x.mp3", {128, 10, 2});
+    m_scan.Set("y.MP3", {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    const unsigned generation = m_list->Generation();
+
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
+                MakePayload(std::vector<std::string>{other}));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m_received.empty());
+    const auto selected = std::find_if(m_received.begin(), m_received.end(), [](const Received& r) {
+        return r.message == UWM_SELECTFOLDER;
+    });
+    ASSERT_NE(selected, m_received.end()) << "one folder: the tree goes there";
+    EXPECT_EQ(selected->text, other);
+    EXPECT_FALSE(m_list->Dropped());
+
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
+                MakePayload(std::vector<std::string>{other + "/x.mp3", other + "/y.MP3",
+                                                     other + "/z.txt", other}));
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"x.mp3", "y.MP3"}));
+    EXPECT_TRUE(m_list->Dropped());
+    EXPECT_EQ(m_list->Generation(), generation) << "a drop is no new fill";
+
+    // The watch is off for dropped files, even when the folder changes.
+    Write(m_dir + "/new.mp3", "x");
+    m_list->CheckFolder();
+    EXPECT_EQ(m_list->Generation(), generation);
+}
+
+TEST_F(ListWindowTest, TheFolderWatchRefillsOnAChangeOnly) {
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    m_scan.Set("b.mp3", {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    const unsigned generation = m_list->Generation();
+    m_list->CheckFolder();
+    Write(m_dir + "/notes.txt", "x");  // not one of the types
+    m_list->CheckFolder();
+    EXPECT_EQ(m_list->Generation(), generation);
+
+    Write(m_dir + "/b.mp3", "x");
+    m_received.clear();
+    m_list->CheckFolder();
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+
+    // No folder reported: the rows stay, the watch and refresh rest.
+    SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, 0, 1);
+    EXPECT_FALSE(m_list->CurrentFolder().has_value());
+    std::filesystem::remove(m_dir + "/b.mp3");
+    m_list->CheckFolder();
+    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    EXPECT_EQ(Rows().size(), 2u);
+}
+
+TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
+    for (const char* name : {"a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    m_scan.Set("b.mp3", {192, 10, 2});
+    Start({{"readallinitial", 1}, {"frameres", 500}});
+    Fill(m_dir);
+    ASSERT_TRUE(WaitFor([&] {
+        return m_scan.Calls().size() == 4 && Animations().size() >= 4 && Animations().back() == 0;
+    }));
+    QCoreApplication::processEvents();
+    const auto calls = m_scan.Calls();
+    EXPECT_EQ(calls[0].second, 500);
+    EXPECT_EQ(calls[1].second, 500);
+    EXPECT_EQ(calls[2].second, 0) << "every frame";
+    EXPECT_EQ(calls[3].second, 0);
+    EXPECT_TRUE(m_list->FullPass());
+    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0, 1, 0}));
+    for (const _LVItemData* item : m_list->Model().ShownItems())
+        EXPECT_TRUE(item->result.allFramesRead);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(StatusTexts(1), std::vector<std::string>{"Lire au moins   500 Trames"});
+}
+
+TEST_F(ListWindowTest, EnterAsksForTheDetailsOfTheCurrentRow) {
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start({{"frameres", 0}});
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    QTableView* view = m_list->View();
+    QKeyEvent enterWithoutRow(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enterWithoutRow);
+    view->setCurrentIndex(m_list->Model().index(0, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QCoreApplication::processEvents();
+    std::vector<Received> details;
+    for (const Received& r : m_received)
+        if (r.message == UWM_SHOWDETAILS) details.push_back(r);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].text, m_dir + "/a.mp3");
+    EXPECT_TRUE(details[0].withResult) << "every frame was read: the dialog needs no scan";
+}
+
+TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
+    Write(m_dir + "/a & b.mp3", "x");
+    m_scan.Set("a & b.mp3", {128, 10, 1});
+    std::vector<std::string> boxes;
+    const MessageBoxHandler previousBox = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    std::vector<std::string> opened;
+    const auto previousOpener =
+        CTavleroList::SetDocumentOpener([&](const std::string& path) { opened.push_back(path); });
+    std::string target;
+    const auto previousChooser =
+        CTavleroList::SetExportPathChooser([&](QWidget*) { return target; });
+
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    struct Case {
+        std::string path;
+        std::string box;  // empty: written and opened
+    };
+    const std::string out = m_dir + "/../export";
+    const Case cases[] = {
+        {"", ""},  // cancelled
+        {out + ".xml", ""},
+        {out + ".txt", ""},
+        {out + ".TXT", "Unrecognized filetype"},
+        {m_dir + "/no/such/folder.xml", "Unable to write to file"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        opened.clear();
+        target = c.path;
+        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << c.path;
+            EXPECT_EQ(opened, c.path.empty() ? std::vector<std::string>{}
+                                             : std::vector<std::string>{c.path});
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.path;
+            EXPECT_TRUE(opened.empty()) << c.path;
+            EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
+        }
+    }
+    const std::string xml = Read(out + ".xml");
+    EXPECT_EQ(
+        xml.rfind(
+            "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n\t<file>\r\n\t\t<Nom>a &amp; b.mp3</Nom>\r\n",
+            0),
+        0u)
+        << xml;
+    EXPECT_NE(xml.find("\t\t<Qualité>fair</Qualité>\r\n\t</file>\r\n</tavelro>\r\n"),
+              std::string::npos)
+        << xml;
+    const std::string text = Read(out + ".txt");
+    EXPECT_EQ(text.substr(0, 30), "Nom" + std::string(27, ' '));
+    EXPECT_NE(text.find("\r\na & b.mp3"), std::string::npos);
+
+    CTavleroList::SetExportPathChooser(previousChooser);
+    CTavleroList::SetDocumentOpener(previousOpener);
+    SetMessageBoxHandler(previousBox);
+}
+
+// The engine's own scan over files made by lame now, beside a file that is not MP3, an empty one
+// and a text file.
+TEST_F(ListWindowTest, RealFilesAreScannedAndTheOthersLeftOut) {
+    const std::string wav = m_dir + "/../tone.wav";
+    if (std::system(("sox -R -D -n -r 44100 -c 1 -b 16 '" + wav + "' synth 2 sine 440 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "sox is missing";
+    for (const auto& [name, kbps] : std::vector<std::pair<std::string, int>>{
+             {"one.mp3", 64}, {"two.mp3", 128}, {"three.mp3", 192}}) {
+        ASSERT_EQ(std::system(("lame --quiet -b " + std::to_string(kbps) + " '" + wav + "' '" +
+                               m_dir + "/" + name + "'")
+                                  .c_str()),
+                  0);
+    }
+    Write(m_dir + "/fake.mp3", std::string(5000, 'z'));
+    Write(m_dir + "/empty.mp3", "");
+    Write(m_dir + "/notes.txt", "x");
+    Start({}, /*realScan=*/true);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one.mp3", "three.mp3", "two.mp3"}));
+    EXPECT_EQ(m_list->Model().Items().size(), 3u);
+    const std::string totals = StatusTexts(0).back();
+    EXPECT_EQ(totals.rfind("3 files, 0.", 0), 0u) << totals;
+    for (const _LVItemData* item : m_list->Model().ShownItems()) {
+        EXPECT_NE(item->texts.quality, -1) << item->strName;
+        EXPECT_GT(item->result.fileSize, 0) << item->strName;
+    }
+    ClickHeader(kColumnBitrate);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one.mp3", "two.mp3", "three.mp3"}));
+}
+
+}  // namespace
