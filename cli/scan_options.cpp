@@ -78,6 +78,12 @@ public:
                 name = arg.substr(0, 2);
                 attached = arg.substr(2);
             }
+            // Short switches go together as usual: "-rj4" is "-r -j4".
+            if (attached && (name == "-r" || name == "-h" || name == "-V")) {
+                m_args.insert(m_args.begin() + static_cast<std::ptrdiff_t>(m_index) + 1,
+                              "-" + *attached);
+                attached.reset();
+            }
             ScanOptions& o = m_out.options;
             if (name == "-h" || name == "--help") {
                 if (!NoValue(name, attached)) break;
@@ -228,7 +234,7 @@ private:
         return true;
     }
 
-    const std::vector<std::string>& m_args;
+    std::vector<std::string> m_args;
     std::size_t m_index = 0;
     CColumnCatalogue m_catalogue;
     ParsedCommandLine m_out;

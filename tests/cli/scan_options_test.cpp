@@ -77,6 +77,14 @@ TEST(ScanOptions, EveryOptionInItsForms) {
              return !o.recursive && o.paths == std::vector<std::string>{"-r", "--help"};
          }},
         {{"-"}, [](const ScanOptions& o) { return o.paths == std::vector<std::string>{"-"}; }},
+        {{"-rj4", "x"},
+         [](const ScanOptions& o) {
+             return o.recursive && o.jobs == 4 && o.paths == std::vector<std::string>{"x"};
+         }},
+        {{"-rf", "10", "x"},
+         [](const ScanOptions& o) { return o.recursive && o.frameLimit == 10; }},
+        {{"-rrofile", "x"},
+         [](const ScanOptions& o) { return o.recursive && o.outputPath == "file"; }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -98,7 +106,7 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         {{"-r"}, "no file or folder given"},
         {{"--bogus", "x"}, "unknown option '--bogus'"},
         {{"-x", "x"}, "unknown option '-x'"},
-        {{"-rx", "x"}, "unknown option '-rx'"},
+        {{"-rx", "x"}, "unknown option '-x'"},
         {{"--recursive=yes", "x"}, "--recursive takes no value"},
         {{"-f", "abc", "x"},
          "-f needs a whole number of frames from 0 (every frame) to 2147483647, not 'abc'"},
