@@ -117,6 +117,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     CProgressBar bar(err, progress, collected.targets.size());
     for (const std::string& problem : collected.problems)
         bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
+    for (const std::string& note : collected.notes)
+        bar.Message(std::string(kProgram) + ": " + ValidUtf8(note));
 
     ScanRules rules;
     rules.frameLimit = options.details ? 0 : options.frameLimit;

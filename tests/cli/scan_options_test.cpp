@@ -133,6 +133,16 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
     }
 }
 
+TEST(ScanOptions, HelpListsEveryColumnByIdNameAndTitle) {
+    const std::string help = UsageText();
+    for (const char* line :
+         {"\n  0   Nom\n", "\n  1   Codeur    Codeur (estim°)\n", "\n  13  Index\n",
+          "\n  8   Fréq.     Fréq. (Hz)\n", "\n  4   Durée     Durée  (h:m:s)\n",
+          "\n  10  Maxr      Réservoir Maxr\n", "\n  14  Sync      Erreur Sync\n"}) {
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    }
+}
+
 TEST(ColumnIdFromName, IdsAndElementNames) {
     const CColumnCatalogue catalogue;
     const std::pair<const char*, int> cases[] = {
