@@ -48,7 +48,7 @@ TEST(XmlExport, DefaultColumnsOneRow) {
               "\t\t<Trames>1000+</Trames>\r\n"
               "\t\t<Durée>00:03:25</Durée>\r\n"
               "\t\t<Taille>4,923,392</Taille>\r\n"
-              "\t\t<Complet>yes</Complet>\r\n"
+              "\t\t<Complet>maybe</Complet>\r\n"
               "\t\t<Qualité>good</Qualité>\r\n"
               "\t</file>\r\n"
               "</tavelro>\r\n");
