@@ -5,5 +5,6 @@
 #include "platform/version_title.h"
 
 void ShowAboutBox(QWidget* owner) {
-  QMessageBox::about(owner, QStringLiteral("A propos de Tavlero"), QString::fromStdString(g_szVersionTitle));
+    QMessageBox::about(owner, QStringLiteral("A propos de Tavlero"),
+                       QString::fromStdString(g_szVersionTitle));
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 struct MenuEntry {
-  int id;            // 0 for a separator
-  const char* text;  // the item's text; what follows a TAB is the key shown beside it
+    int id;            // 0 for a separator
+    const char* text;  // the item's text; what follows a TAB is the key shown beside it
 };
 
 struct MenuDesc {
-  const char* title;
-  std::vector<MenuEntry> entries;
+    const char* title;
+    std::vector<MenuEntry> entries;
 };
 
 // The menu bar, popups in order.
@@ -21,8 +21,8 @@ const std::vector<MenuDesc>& MainMenu();
 const std::vector<int>& ToolbarButtons();
 
 struct KeyBinding {
-  int id;
-  const char* keys;  // in the portable form of QKeySequence
+    int id;
+    const char* keys;  // in the portable form of QKeySequence
 };
 
 // The keys that carry commands.

@@ -5,7 +5,6 @@
 
 #include <QtCore/QFile>
 #include <QtWidgets/QListWidget>
-
 #include <algorithm>
 
 #include "platform/messages.h"
@@ -17,18 +16,19 @@
 namespace {
 
 std::vector<std::string> Mp3FilesIn(const std::string& folder) {
-  std::vector<std::string> files;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return files;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    const std::string path = GetItemPath(folder, entry->d_name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && HasMp3Extension(path)) files.push_back(path);
-  }
-  ::closedir(dir);
-  std::sort(files.begin(), files.end());
-  return files;
+    std::vector<std::string> files;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string path = GetItemPath(folder, entry->d_name);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && HasMp3Extension(path))
+            files.push_back(path);
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace
@@ -38,20 +38,20 @@ CListPlaceholder::CListPlaceholder(QWidget** parentHandle) : m_phWndParent(paren
 CListPlaceholder::~CListPlaceholder() { delete m_hWnd; }
 
 QWidget* CListPlaceholder::Create(QWidget* parent, const QRect* rect) {
-  auto* list = new CWindowWidget<QListWidget>(parent);
-  m_hWnd = list;
-  list->setObjectName(QStringLiteral("fileList"));
-  if (rect && !rect->isEmpty()) list->setGeometry(*rect);
-  list->onEvent = [this](QEvent* e) {
-    if (e->type() != CMessageEvent::eventType()) return false;
-    return OnMessage(*static_cast<CMessageEvent*>(e));
-  };
-  list->onDestroy = [this, list] {
-    list->onEvent = nullptr;
-    m_hWnd = nullptr;
-  };
-  Show();
-  return m_hWnd;
+    auto* list = new CWindowWidget<QListWidget>(parent);
+    m_hWnd = list;
+    list->setObjectName(QStringLiteral("fileList"));
+    if (rect && !rect->isEmpty()) list->setGeometry(*rect);
+    list->onEvent = [this](QEvent* e) {
+        if (e->type() != CMessageEvent::eventType()) return false;
+        return OnMessage(*static_cast<CMessageEvent*>(e));
+    };
+    list->onDestroy = [this, list] {
+        list->onEvent = nullptr;
+        m_hWnd = nullptr;
+    };
+    Show();
+    return m_hWnd;
 }
 
 void CListPlaceholder::SaveSettings(CIniFile& ini) { m_settings.Save(ini, m_columnWidths); }
@@ -59,31 +59,32 @@ void CListPlaceholder::SaveSettings(CIniFile& ini) { m_settings.Save(ini, m_colu
 void CListPlaceholder::LoadSettings(const CIniFile& ini) { m_settings.Load(ini, m_columnWidths); }
 
 bool CListPlaceholder::OnMessage(CMessageEvent& message) {
-  m_received.push_back({message.message(), message.wParam(), message.lParam()});
-  switch (message.message()) {
-    case UWM_FILLFOLDER: {
-      const auto* record = reinterpret_cast<const _TVItemData*>(message.wParam());
-      m_folder = record ? record->strPath : std::string();
-      m_files = record ? Mp3FilesIn(record->strPath) : std::vector<std::string>();
-      Show();
-      return true;
+    m_received.push_back({message.message(), message.wParam(), message.lParam()});
+    switch (message.message()) {
+        case UWM_FILLFOLDER: {
+            const auto* record = reinterpret_cast<const _TVItemData*>(message.wParam());
+            m_folder = record ? record->strPath : std::string();
+            m_files = record ? Mp3FilesIn(record->strPath) : std::vector<std::string>();
+            Show();
+            return true;
+        }
+        case UWM_ADDFILES:
+            if (auto* files = message.payloadAs<Payload<std::vector<std::string>>>()) {
+                m_folder.clear();
+                m_files = files->value;
+                Show();
+            }
+            return true;
+        default:
+            return true;  // every message routed to the list is taken, none acted upon yet
     }
-    case UWM_ADDFILES:
-      if (auto* files = message.payloadAs<Payload<std::vector<std::string>>>()) {
-        m_folder.clear();
-        m_files = files->value;
-        Show();
-      }
-      return true;
-    default:
-      return true;  // every message routed to the list is taken, none acted upon yet
-  }
 }
 
 void CListPlaceholder::Show() {
-  auto* list = static_cast<QListWidget*>(m_hWnd);
-  if (!list) return;
-  list->clear();
-  for (const std::string& file : m_files)
-    list->addItem(QFile::decodeName(QByteArray::fromStdString(file.substr(file.rfind('/') + 1))));
+    auto* list = static_cast<QListWidget*>(m_hWnd);
+    if (!list) return;
+    list->clear();
+    for (const std::string& file : m_files)
+        list->addItem(
+            QFile::decodeName(QByteArray::fromStdString(file.substr(file.rfind('/') + 1))));
 }

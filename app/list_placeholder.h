@@ -18,33 +18,33 @@ class CListPlaceholder : public CFrameWindowStuffImpl<CListPlaceholder>,
                          public CWindowWithSettings,
                          public CCreator<CListPlaceholder, kListWindowId> {
 public:
-  explicit CListPlaceholder(QWidget** parentHandle);
-  ~CListPlaceholder() override;
+    explicit CListPlaceholder(QWidget** parentHandle);
+    ~CListPlaceholder() override;
 
-  QWidget* Create(QWidget* parent, const QRect* rect) override;
-  void SaveSettings(CIniFile& ini) override;
-  void LoadSettings(const CIniFile& ini) override;
+    QWidget* Create(QWidget* parent, const QRect* rect) override;
+    void SaveSettings(CIniFile& ini) override;
+    void LoadSettings(const CIniFile& ini) override;
 
-  // What it was last told, for a look from outside.
-  const std::string& Folder() const { return m_folder; }
-  const std::vector<std::string>& Files() const { return m_files; }
-  struct Received {
-    int message;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  const std::vector<Received>& ReceivedMessages() const { return m_received; }
+    // What it was last told, for a look from outside.
+    const std::string& Folder() const { return m_folder; }
+    const std::vector<std::string>& Files() const { return m_files; }
+    struct Received {
+        int message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const std::vector<Received>& ReceivedMessages() const { return m_received; }
 
-  QWidget* m_hWnd = nullptr;
+    QWidget* m_hWnd = nullptr;
 
 private:
-  bool OnMessage(CMessageEvent& message);
-  void Show();
+    bool OnMessage(CMessageEvent& message);
+    void Show();
 
-  QWidget** m_phWndParent;
-  std::string m_folder;
-  std::vector<std::string> m_files;
-  std::vector<Received> m_received;
-  ListSettings m_settings;  // carried through unchanged
-  ColumnWidths m_columnWidths{};
+    QWidget** m_phWndParent;
+    std::string m_folder;
+    std::vector<std::string> m_files;
+    std::vector<Received> m_received;
+    ListSettings m_settings;  // carried through unchanged
+    ColumnWidths m_columnWidths{};
 };

@@ -1,4 +1,5 @@
-// Tavlero, the desktop program: folder tree and file list of MP3 files with their encoder and quality.
+// Tavlero, the desktop program: folder tree and file list of MP3 files with their encoder and
+// quality.
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
@@ -11,21 +12,23 @@
 #include "platform/version_title.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);  // takes its own options (-platform, -style, ...) out of argv
-  QApplication::setApplicationName(QStringLiteral("tavlero"));
-  QApplication::setDesktopFileName(QStringLiteral("tavlero"));
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/tavlero-%1.png").arg(size));
-  QApplication::setWindowIcon(icon);
+    QApplication app(argc, argv);  // takes its own options (-platform, -style, ...) out of argv
+    QApplication::setApplicationName(QStringLiteral("tavlero"));
+    QApplication::setDesktopFileName(QStringLiteral("tavlero"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tavlero-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
-  SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-  });
+    SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                        QString::fromStdString(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    });
 
-  for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
-  g_szVersionTitle = VersionTitle();
+    for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
+    g_szVersionTitle = VersionTitle();
 
-  return Run();
+    return Run();
 }

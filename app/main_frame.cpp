@@ -37,298 +37,343 @@ using MainWindow = CWindowWidget<QMainWindow>;
 
 QRect ToQRect(const WindowRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
-WindowRect ToWindowRect(const QRect& r) { return WindowRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+WindowRect ToWindowRect(const QRect& r) {
+    return WindowRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
-// A remembered rectangle the window can really take: a usable size, and on a screen that exists now.
+// A remembered rectangle the window can really take: a usable size, and on a screen that exists
+// now.
 QRect UsableGeometry(const WindowRect& remembered) {
-  QRect rect = ToQRect(remembered);
-  if (rect.width() <= 0 || rect.height() <= 0) rect = ToQRect(WindowRect{});
-  for (QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(rect)) return rect;
-  if (QScreen* primary = QGuiApplication::primaryScreen()) {
-    const QRect available = primary->availableGeometry();
-    rect.moveTopLeft(available.topLeft());
-  }
-  return rect;
+    QRect rect = ToQRect(remembered);
+    if (rect.width() <= 0 || rect.height() <= 0) rect = ToQRect(WindowRect{});
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(rect)) return rect;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect available = primary->availableGeometry();
+        rect.moveTopLeft(available.topLeft());
+    }
+    return rect;
 }
 
 bool IsNormalState(const QWidget* window) {
-  return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    return !(window->windowState() &
+             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 // The toolbar's images, in the order of its buttons.
-const char* const kToolbarImages[] = {"export", "cut", "copy", "paste", "refresh", "stop", "options", "about"};
+const char* const kToolbarImages[] = {"export",  "cut",  "copy",    "paste",
+                                      "refresh", "stop", "options", "about"};
 
 QIcon ToolbarImage(int index) {
-  QIcon icon;
-  const QString name = QString::fromLatin1(kToolbarImages[index]);
-  for (const QString& file : {QStringLiteral(":/toolbar/%1.png").arg(name), QStringLiteral(":/toolbar/%1@2x.png").arg(name)})
-    if (QFile::exists(file)) icon.addFile(file);
-  return icon;
+    QIcon icon;
+    const QString name = QString::fromLatin1(kToolbarImages[index]);
+    for (const QString& file : {QStringLiteral(":/toolbar/%1.png").arg(name),
+                                QStringLiteral(":/toolbar/%1@2x.png").arg(name)})
+        if (QFile::exists(file)) icon.addFile(file);
+    return icon;
 }
 
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget** /*parentHandle*/) {
-  m_pView = CreateWindowObject(kViewWindowId, &m_hWnd);
-  LoadSettingsFrom(SettingsFilePath(), *this);
+    m_pView = CreateWindowObject(kViewWindowId, &m_hWnd);
+    LoadSettingsFrom(SettingsFilePath(), *this);
 }
 
 CMainFrame::~CMainFrame() {
-  delete m_hWnd;  // a window still open is destroyed first, so every pane keeps what it must
-  SaveSettingsTo(SettingsFilePath(), *this);
-  delete m_pView;
+    delete m_hWnd;  // a window still open is destroyed first, so every pane keeps what it must
+    SaveSettingsTo(SettingsFilePath(), *this);
+    delete m_pView;
 }
 
 QMainWindow* CMainFrame::Window() const { return static_cast<QMainWindow*>(m_hWnd); }
 
 void CMainFrame::SaveSettings(CIniFile& ini) {
-  MainFrameSettings settings;
-  const WindowRect& rc = m_placement.m_rcWindow;
-  settings.left = rc.left;
-  settings.top = rc.top;
-  settings.right = rc.right;
-  settings.bottom = rc.bottom;
-  settings.maximize = m_placement.m_bMaximize;
-  SaveMainFrameChain(ini, SettingsSide(m_pView), settings);
+    MainFrameSettings settings;
+    const WindowRect& rc = m_placement.m_rcWindow;
+    settings.left = rc.left;
+    settings.top = rc.top;
+    settings.right = rc.right;
+    settings.bottom = rc.bottom;
+    settings.maximize = m_placement.m_bMaximize;
+    SaveMainFrameChain(ini, SettingsSide(m_pView), settings);
 }
 
 void CMainFrame::LoadSettings(const CIniFile& ini) {
-  MainFrameSettings settings;
-  LoadMainFrameChain(ini, SettingsSide(m_pView), settings);
-  m_placement.m_rcWindow = WindowRect{settings.left, settings.top, settings.right, settings.bottom};
-  m_placement.m_bMaximize = settings.maximize;
+    MainFrameSettings settings;
+    LoadMainFrameChain(ini, SettingsSide(m_pView), settings);
+    m_placement.m_rcWindow =
+        WindowRect{settings.left, settings.top, settings.right, settings.bottom};
+    m_placement.m_bMaximize = settings.maximize;
 }
 
 QWidget* CMainFrame::Create(QWidget* /*parent*/, const QRect* /*rect*/) {
-  if (g_bLogging) WriteLog(g_szVersionTitle);
-  // Where the window goes, as loaded: what happens on the way may change the members.
-  const WindowRect startRect = m_placement.m_rcWindow;
-  const int startMaximized = m_placement.m_bMaximize;
+    if (g_bLogging) WriteLog(g_szVersionTitle);
+    // Where the window goes, as loaded: what happens on the way may change the members.
+    const WindowRect startRect = m_placement.m_rcWindow;
+    const int startMaximized = m_placement.m_bMaximize;
 
-  auto* window = new MainWindow();
-  m_hWnd = window;
-  window->setObjectName(QStringLiteral("mainFrame"));
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QString::fromUtf8(kMainCaption));
-  window->setContextMenuPolicy(Qt::PreventContextMenu);  // the bars are not the user's to hide from there
-  window->onEvent = [this](QEvent* e) {
-    if (e->type() == CMessageEvent::eventType()) return OnMessage(*static_cast<CMessageEvent*>(e));
-    return OnPlacementEvent(e);
-  };
-  window->onDestroy = [this] { OnDestroy(); };
+    auto* window = new MainWindow();
+    m_hWnd = window;
+    window->setObjectName(QStringLiteral("mainFrame"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString::fromUtf8(kMainCaption));
+    window->setContextMenuPolicy(
+        Qt::PreventContextMenu);  // the bars are not the user's to hide from there
+    window->onEvent = [this](QEvent* e) {
+        if (e->type() == CMessageEvent::eventType())
+            return OnMessage(*static_cast<CMessageEvent*>(e));
+        return OnPlacementEvent(e);
+    };
+    window->onDestroy = [this] { OnDestroy(); };
 
-  BuildMenus();
-  BuildToolbar();
-  BuildStatusBar();
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
 
-  if (m_pView) {
-    if (QWidget* view = m_pView->Create(window, nullptr)) window->setCentralWidget(view);
-  }
+    if (m_pView) {
+        if (QWidget* view = m_pView->Create(window, nullptr)) window->setCentralWidget(view);
+    }
 
-  window->setGeometry(UsableGeometry(startRect));
-  if (startMaximized)
-    window->showMaximized();
-  else
-    window->show();
-  return m_hWnd;
+    window->setGeometry(UsableGeometry(startRect));
+    if (startMaximized)
+        window->showMaximized();
+    else
+        window->show();
+    return m_hWnd;
 }
 
 void CMainFrame::BuildMenus() {
-  QMainWindow* window = Window();
-  auto makeAction = [&](int id, const QString& text) {
-    auto* action = new QAction(text, window);
-    const QString prompt = QString::fromUtf8(StatusPrompt(id));
-    const QString tip = QString::fromUtf8(ToolTip(id));
-    action->setStatusTip(prompt);
-    if (!tip.isEmpty()) action->setToolTip(tip);
-    QObject::connect(action, &QAction::triggered, window, [this, id] { OnCommand(id); });
-    m_actions[id] = action;
-    return action;
-  };
+    QMainWindow* window = Window();
+    auto makeAction = [&](int id, const QString& text) {
+        auto* action = new QAction(text, window);
+        action->setIconVisibleInMenu(false);  // the images belong to the toolbar, not to the menus
+        const QString prompt = QString::fromUtf8(StatusPrompt(id));
+        const QString tip = QString::fromUtf8(ToolTip(id));
+        action->setStatusTip(prompt);
+        if (!tip.isEmpty()) action->setToolTip(tip);
+        QObject::connect(action, &QAction::triggered, window, [this, id] { OnCommand(id); });
+        m_actions[id] = action;
+        return action;
+    };
 
-  for (const MenuDesc& desc : MainMenu()) {
-    QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(desc.title));
-    for (const MenuEntry& entry : desc.entries) {
-      if (entry.id == 0)
-        menu->addSeparator();
-      else
-        menu->addAction(makeAction(entry.id, QString::fromUtf8(entry.text)));
+    for (const MenuDesc& desc : MainMenu()) {
+        QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(desc.title));
+        for (const MenuEntry& entry : desc.entries) {
+            if (entry.id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(makeAction(entry.id, QString::fromUtf8(entry.text)));
+        }
     }
-  }
-  // Commands with no menu item: the toolbar's stop button, the pane switch keys, the logging switch.
-  for (int id : {ID_STOP_SCAN, ID_SWITCH_PANE, ID_SWITCH_PANE_BACK, ID_LOGGING}) {
-    QAction* action = makeAction(id, QString::fromUtf8(ToolTip(id).empty() ? StatusPrompt(id) : ToolTip(id)));
-    window->addAction(action);
-  }
-  for (const KeyBinding& binding : KeyBindings()) {
-    QAction* action = m_actions.at(binding.id);
-    action->setShortcut(QKeySequence(QString::fromLatin1(binding.keys)));
-    action->setShortcutContext(Qt::WindowShortcut);
-  }
+    // Commands with no menu item: the toolbar's stop button, the pane switch keys, the logging
+    // switch.
+    for (int id : {ID_STOP_SCAN, ID_SWITCH_PANE, ID_SWITCH_PANE_BACK, ID_LOGGING}) {
+        QAction* action =
+            makeAction(id, QString::fromUtf8(ToolTip(id).empty() ? StatusPrompt(id) : ToolTip(id)));
+        window->addAction(action);
+    }
+    for (const KeyBinding& binding : KeyBindings()) {
+        QAction* action = m_actions.at(binding.id);
+        action->setShortcut(QKeySequence(QString::fromLatin1(binding.keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
 
-  for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LOGGING}) m_actions.at(id)->setCheckable(true);
-  m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
-  m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(true);
-  m_actions.at(ID_LOGGING)->setChecked(g_bLogging != 0);
-  // Without an address set by the build there is nowhere to send the user.
-  m_actions.at(ID_HELP_DONATE)->setEnabled(*TAVLERO_DONATION_URL != '\0');
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LOGGING})
+        m_actions.at(id)->setCheckable(true);
+    m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
+    m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(true);
+    m_actions.at(ID_LOGGING)->setChecked(g_bLogging != 0);
+    // Without an address set by the build there is nowhere to send the user.
+    m_actions.at(ID_HELP_DONATE)->setEnabled(*TAVLERO_DONATION_URL != '\0');
 }
 
 void CMainFrame::BuildToolbar() {
-  QMainWindow* window = Window();
-  m_pToolBar = new QToolBar(QStringLiteral("Barre d'outils"), window);
-  m_pToolBar->setObjectName(QStringLiteral("toolBar"));
-  m_pToolBar->setMovable(false);
-  m_pToolBar->setFloatable(false);
-  m_pToolBar->setIconSize(QSize(18, 20));
-  int image = 0;
-  for (int id : ToolbarButtons()) {
-    if (id == 0) {
-      m_pToolBar->addSeparator();
-      continue;
+    QMainWindow* window = Window();
+    m_pToolBar = new QToolBar(QStringLiteral("Barre d'outils"), window);
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setIconSize(QSize(18, 20));
+    int image = 0;
+    for (int id : ToolbarButtons()) {
+        if (id == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_actions.at(id);
+        const QIcon icon = ToolbarImage(image++);
+        if (!icon.isNull()) action->setIcon(icon);  // without images the buttons show their names
+        m_pToolBar->addAction(action);
     }
-    QAction* action = m_actions.at(id);
-    const QIcon icon = ToolbarImage(image++);
-    if (!icon.isNull()) action->setIcon(icon);  // without images the buttons show their names
-    m_pToolBar->addAction(action);
-  }
-  window->addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    window->addToolBar(Qt::TopToolBarArea, m_pToolBar);
 
-  // The animation sits on the toolbar's row but stays when the toolbar is hidden.
-  m_pBusyBar = new QToolBar(QStringLiteral("Activité"), window);
-  m_pBusyBar->setObjectName(QStringLiteral("busyBar"));
-  m_pBusyBar->setMovable(false);
-  m_pBusyBar->setFloatable(false);
-  m_pBusy = new CBusyIndicator(m_pBusyBar);
-  m_pBusyBar->addWidget(m_pBusy);
-  window->addToolBar(Qt::TopToolBarArea, m_pBusyBar);
+    // The animation sits on the toolbar's row but stays when the toolbar is hidden.
+    m_pBusyBar = new QToolBar(QStringLiteral("Activité"), window);
+    m_pBusyBar->setObjectName(QStringLiteral("busyBar"));
+    m_pBusyBar->setMovable(false);
+    m_pBusyBar->setFloatable(false);
+    m_pBusy = new CBusyIndicator(m_pBusyBar);
+    m_pBusyBar->addWidget(m_pBusy);
+    window->addToolBar(Qt::TopToolBarArea, m_pBusyBar);
 }
 
 void CMainFrame::BuildStatusBar() {
-  QStatusBar* bar = Window()->statusBar();
-  bar->setObjectName(QStringLiteral("statusBar"));
-  m_pStatusPanes[0] = new QLabel(QString::fromUtf8(kIdleStatusText), bar);
-  m_pStatusPanes[0]->setFixedWidth(200);
-  m_pStatusPanes[1] = new QLabel(bar);
-  for (QLabel* pane : m_pStatusPanes) pane->setTextFormat(Qt::PlainText);
-  bar->addWidget(m_pStatusPanes[0]);
-  bar->addWidget(m_pStatusPanes[1], 1);
+    QStatusBar* bar = Window()->statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    m_pStatusPanes[0] = new QLabel(QString::fromUtf8(kIdleStatusText), bar);
+    m_pStatusPanes[0]->setFixedWidth(200);
+    m_pStatusPanes[1] = new QLabel(bar);
+    for (QLabel* pane : m_pStatusPanes) pane->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_pStatusPanes[0]);
+    bar->addWidget(m_pStatusPanes[1], 1);
 }
 
 QAction* CMainFrame::Action(int id) const {
-  auto it = m_actions.find(id);
-  return it == m_actions.end() ? nullptr : it->second;
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
-QLabel* CMainFrame::StatusPane(int index) const { return index == 0 || index == 1 ? m_pStatusPanes[index] : nullptr; }
+QLabel* CMainFrame::StatusPane(int index) const {
+    return index == 0 || index == 1 ? m_pStatusPanes[index] : nullptr;
+}
 
 bool CMainFrame::PreTranslateMessage(QEvent* event) {
-  // The keys of the frame are matched by Qt's shortcut map before any widget sees them; the view
-  // is still offered the event.
-  return m_pView && m_pView->PreTranslateMessage(event);
+    // The keys of the frame are matched by Qt's shortcut map before any widget sees them; the view
+    // is still offered the event.
+    return m_pView && m_pView->PreTranslateMessage(event);
 }
 
 void CMainFrame::PostToView(int message, WPARAM w) {
-  if (QWidget* view = m_pView ? m_pView->GetHwnd() : nullptr) PostMessage(view, message, w, 0);
+    if (QWidget* view = m_pView ? m_pView->GetHwnd() : nullptr) PostMessage(view, message, w, 0);
 }
 
 void CMainFrame::OnCommand(int id) {
-  QMainWindow* window = Window();
-  switch (id) {
-    case ID_FILE_EXPORT: PostToView(UWM_EXPORT); break;
-    case ID_APP_EXIT: QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection); break;
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_EDIT_PASTE: PostToView(UWM_CLIPBOARD, static_cast<WPARAM>(id)); break;
-    case ID_EDIT_DELETE: PostToView(UWM_DELETE); break;
-    case ID_EDIT_RENAME: PostToView(UWM_RENAME); break;
-    case ID_EDIT_SELECT_ALL: PostToView(UWM_SELECTALL, 1); break;
-    case ID_EDIT_DESELECT: PostToView(UWM_SELECTALL, 0); break;
-    case ID_VIEW_TOOLBAR: {
-      const bool show = m_pToolBar->isHidden();
-      m_pToolBar->setVisible(show);
-      m_actions.at(ID_VIEW_TOOLBAR)->setChecked(show);
-      break;
+    QMainWindow* window = Window();
+    switch (id) {
+        case ID_FILE_EXPORT:
+            PostToView(UWM_EXPORT);
+            break;
+        case ID_APP_EXIT:
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+            break;
+        case ID_EDIT_CUT:
+        case ID_EDIT_COPY:
+        case ID_EDIT_PASTE:
+            PostToView(UWM_CLIPBOARD, static_cast<WPARAM>(id));
+            break;
+        case ID_EDIT_DELETE:
+            PostToView(UWM_DELETE);
+            break;
+        case ID_EDIT_RENAME:
+            PostToView(UWM_RENAME);
+            break;
+        case ID_EDIT_SELECT_ALL:
+            PostToView(UWM_SELECTALL, 1);
+            break;
+        case ID_EDIT_DESELECT:
+            PostToView(UWM_SELECTALL, 0);
+            break;
+        case ID_VIEW_TOOLBAR: {
+            const bool show = m_pToolBar->isHidden();
+            m_pToolBar->setVisible(show);
+            m_actions.at(ID_VIEW_TOOLBAR)->setChecked(show);
+            break;
+        }
+        case ID_VIEW_STATUS_BAR: {
+            QStatusBar* bar = window->statusBar();
+            const bool show = bar->isHidden();
+            bar->setVisible(show);
+            m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(show);
+            break;
+        }
+        case ID_VIEW_REFRESH:
+            PostToView(UWM_REFRESH);
+            break;
+        case ID_STOP_SCAN:
+            PostToView(UWM_STOPSCAN);
+            break;
+        case ID_OPTIONS:
+            PostToView(UWM_OPTIONS);
+            break;
+        case ID_HELP_DOCUMENTS:
+            ShellOpenUrl(HelpDocumentUrl(ExecutablePath()));
+            break;
+        case ID_HELP_DONATE:
+            ShellOpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));
+            break;
+        case ID_APP_ABOUT:
+            ShowAboutBox(QApplication::activeWindow() ? QApplication::activeWindow() : window);
+            break;
+        case ID_SWITCH_PANE:
+        case ID_SWITCH_PANE_BACK:
+            PostToView(UWM_SWITCHPANE);
+            break;
+        case ID_LOGGING:
+            g_bLogging = g_bLogging ? 0 : 1;
+            m_actions.at(ID_LOGGING)->setChecked(g_bLogging != 0);
+            break;
+        default:
+            break;
     }
-    case ID_VIEW_STATUS_BAR: {
-      QStatusBar* bar = window->statusBar();
-      const bool show = bar->isHidden();
-      bar->setVisible(show);
-      m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(show);
-      break;
-    }
-    case ID_VIEW_REFRESH: PostToView(UWM_REFRESH); break;
-    case ID_STOP_SCAN: PostToView(UWM_STOPSCAN); break;
-    case ID_OPTIONS: PostToView(UWM_OPTIONS); break;
-    case ID_HELP_DOCUMENTS: ShellOpenUrl(HelpDocumentUrl(ExecutablePath())); break;
-    case ID_HELP_DONATE: ShellOpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL))); break;
-    case ID_APP_ABOUT: ShowAboutBox(QApplication::activeWindow() ? QApplication::activeWindow() : window); break;
-    case ID_SWITCH_PANE:
-    case ID_SWITCH_PANE_BACK: PostToView(UWM_SWITCHPANE); break;
-    case ID_LOGGING:
-      g_bLogging = g_bLogging ? 0 : 1;
-      m_actions.at(ID_LOGGING)->setChecked(g_bLogging != 0);
-      break;
-    default: break;
-  }
 }
 
 bool CMainFrame::OnMessage(CMessageEvent& message) {
-  switch (message.message()) {
-    case UWM_SETSTATUSTEXT: {
-      std::unique_ptr<MessagePayload> payload = message.takePayload();
-      auto* text = dynamic_cast<Payload<std::string>*>(payload.get());
-      if (QLabel* pane = StatusPane(static_cast<int>(message.wParam() & 0xff)); pane && text)
-        pane->setText(QString::fromUtf8(text->value));
-      return true;
+    switch (message.message()) {
+        case UWM_SETSTATUSTEXT: {
+            std::unique_ptr<MessagePayload> payload = message.takePayload();
+            auto* text = dynamic_cast<Payload<std::string>*>(payload.get());
+            if (QLabel* pane = StatusPane(static_cast<int>(message.wParam() & 0xff)); pane && text)
+                pane->setText(QString::fromUtf8(text->value));
+            return true;
+        }
+        case UWM_ANIMATE:
+            if (message.wParam())
+                m_pBusy->Play();
+            else
+                m_pBusy->Stop();
+            return true;
+        default:
+            return false;
     }
-    case UWM_ANIMATE:
-      if (message.wParam())
-        m_pBusy->Play();
-      else
-        m_pBusy->Stop();
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool CMainFrame::OnPlacementEvent(QEvent* event) {
-  QMainWindow* window = Window();
-  switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-      // Taken a moment later: a window manager that maximizes may resize before it says so.
-      if (window->isVisible() && IsNormalState(window) && !m_bCapturePending) {
-        m_bCapturePending = true;
-        QTimer::singleShot(0, window, [this] { CaptureNormalGeometry(); });
-      }
-      break;
-    case QEvent::WindowStateChange: {
-      const Qt::WindowStates state = window->windowState();
-      if (state & Qt::WindowMinimized) break;
-      if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_placement.OnSize(SizeKind::Maximized, ToWindowRect(window->geometry()));
-      } else if (auto back = m_placement.OnSize(SizeKind::Restored, ToWindowRect(window->geometry()))) {
-        window->setGeometry(ToQRect(*back));
-      }
-      break;
+    QMainWindow* window = Window();
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            // Taken a moment later: a window manager that maximizes may resize before it says so.
+            if (window->isVisible() && IsNormalState(window) && !m_bCapturePending) {
+                m_bCapturePending = true;
+                QTimer::singleShot(0, window, [this] { CaptureNormalGeometry(); });
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            const Qt::WindowStates state = window->windowState();
+            if (state & Qt::WindowMinimized) break;
+            if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                m_placement.OnSize(SizeKind::Maximized, ToWindowRect(window->geometry()));
+            } else if (auto back = m_placement.OnSize(SizeKind::Restored,
+                                                      ToWindowRect(window->geometry()))) {
+                window->setGeometry(ToQRect(*back));
+            }
+            break;
+        }
+        default:
+            break;
     }
-    default:
-      break;
-  }
-  return false;
+    return false;
 }
 
 void CMainFrame::CaptureNormalGeometry() {
-  m_bCapturePending = false;
-  QMainWindow* window = Window();
-  if (window && window->isVisible() && IsNormalState(window))
-    m_placement.OnMovingOrSizing(ToWindowRect(window->geometry()));
+    m_bCapturePending = false;
+    QMainWindow* window = Window();
+    if (window && window->isVisible() && IsNormalState(window))
+        m_placement.OnMovingOrSizing(ToWindowRect(window->geometry()));
 }
 
 void CMainFrame::OnDestroy() {
-  static_cast<MainWindow*>(m_hWnd)->onEvent = nullptr;
-  m_hWnd = nullptr;
+    static_cast<MainWindow*>(m_hWnd)->onEvent = nullptr;
+    m_hWnd = nullptr;
 }

@@ -21,45 +21,45 @@ class CMainFrame : public CFrameWindowStuffImpl<CMainFrame>,
                    public CWindowWithSettings,
                    public CCreator<CMainFrame, kMainFrameWindowId> {
 public:
-  // Creates the view object and loads the settings; no window exists yet.
-  explicit CMainFrame(QWidget** parentHandle);
-  // Saves the settings from what the windows kept, then deletes the view.
-  ~CMainFrame() override;
+    // Creates the view object and loads the settings; no window exists yet.
+    explicit CMainFrame(QWidget** parentHandle);
+    // Saves the settings from what the windows kept, then deletes the view.
+    ~CMainFrame() override;
 
-  QWidget* Create(QWidget* parent, const QRect* rect) override;
-  bool PreTranslateMessage(QEvent* event) override;
+    QWidget* Create(QWidget* parent, const QRect* rect) override;
+    bool PreTranslateMessage(QEvent* event) override;
 
-  void SaveSettings(CIniFile& ini) override;
-  void LoadSettings(const CIniFile& ini) override;
+    void SaveSettings(CIniFile& ini) override;
+    void LoadSettings(const CIniFile& ini) override;
 
-  // The action of a command id (null for an unknown id).
-  QAction* Action(int id) const;
-  QLabel* StatusPane(int index) const;
-  CBusyIndicator* BusyIndicator() const { return m_pBusy; }
-  CFrameWindowStuff* View() const { return m_pView; }
+    // The action of a command id (null for an unknown id).
+    QAction* Action(int id) const;
+    QLabel* StatusPane(int index) const;
+    CBusyIndicator* BusyIndicator() const { return m_pBusy; }
+    CFrameWindowStuff* View() const { return m_pView; }
 
-  const CWindowPlacement& Placement() const { return m_placement; }
+    const CWindowPlacement& Placement() const { return m_placement; }
 
-  QWidget* m_hWnd = nullptr;
+    QWidget* m_hWnd = nullptr;
 
 private:
-  QMainWindow* Window() const;
-  void OnCommand(int id);
-  bool OnMessage(CMessageEvent& message);
-  bool OnPlacementEvent(QEvent* event);
-  void CaptureNormalGeometry();
-  void OnDestroy();
-  void PostToView(int message, WPARAM w = 0);
-  void BuildMenus();
-  void BuildToolbar();
-  void BuildStatusBar();
+    QMainWindow* Window() const;
+    void OnCommand(int id);
+    bool OnMessage(CMessageEvent& message);
+    bool OnPlacementEvent(QEvent* event);
+    void CaptureNormalGeometry();
+    void OnDestroy();
+    void PostToView(int message, WPARAM w = 0);
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
 
-  CFrameWindowStuff* m_pView = nullptr;
-  CWindowPlacement m_placement;
-  std::map<int, QAction*> m_actions;
-  QToolBar* m_pToolBar = nullptr;
-  QToolBar* m_pBusyBar = nullptr;
-  CBusyIndicator* m_pBusy = nullptr;
-  QLabel* m_pStatusPanes[2] = {nullptr, nullptr};
-  bool m_bCapturePending = false;
+    CFrameWindowStuff* m_pView = nullptr;
+    CWindowPlacement m_placement;
+    std::map<int, QAction*> m_actions;
+    QToolBar* m_pToolBar = nullptr;
+    QToolBar* m_pBusyBar = nullptr;
+    CBusyIndicator* m_pBusy = nullptr;
+    QLabel* m_pStatusPanes[2] = {nullptr, nullptr};
+    bool m_bCapturePending = false;
 };

@@ -8,5 +8,5 @@ enum class Pane { Tree, List };
 
 // The tree when the cursor lies inside the tree's screen rectangle, otherwise the list.
 inline Pane PaneAt(const QRect& treeScreenRect, const QPoint& cursor) {
-  return treeScreenRect.contains(cursor) ? Pane::Tree : Pane::List;
+    return treeScreenRect.contains(cursor) ? Pane::Tree : Pane::List;
 }

@@ -3,9 +3,9 @@
 // pane's share of the width, kept when the view is resized. UI-free.
 
 struct SplitterMetrics {
-  int minPane = 0;   // narrowest a pane may become
-  int barWidth = 4;  // the bar itself
-  int edge = 0;      // the view's border on each side of the bar
+    int minPane = 0;   // narrowest a pane may become
+    int barWidth = 4;  // the bar itself
+    int edge = 0;      // the view's border on each side of the bar
 };
 
 // The bar position for a wish pos in a view width pixels wide: below minPane + edge it becomes

@@ -4,7 +4,6 @@
 // dialogs and starts the options sheet.
 
 #include <QtCore/QPointer>
-
 #include <vector>
 
 #include "app/pane_routing.h"
@@ -20,44 +19,45 @@ class CTavleroView : public CFrameWindowStuffImpl<CTavleroView>,
                      public CWindowWithSettings,
                      public CCreator<CTavleroView, kViewWindowId> {
 public:
-  explicit CTavleroView(QWidget** parentHandle);
-  ~CTavleroView() override;
+    explicit CTavleroView(QWidget** parentHandle);
+    ~CTavleroView() override;
 
-  QWidget* Create(QWidget* parent, const QRect* rect) override;
+    QWidget* Create(QWidget* parent, const QRect* rect) override;
 
-  void SaveSettings(CIniFile& ini) override;
-  void LoadSettings(const CIniFile& ini) override;
+    void SaveSettings(CIniFile& ini) override;
+    void LoadSettings(const CIniFile& ini) override;
 
-  // The bar's distance from the left edge, clamped as the splitter clamps it.
-  void SetSplitterPos(int pos);
-  int SplitterPos() const;
+    // The bar's distance from the left edge, clamped as the splitter clamps it.
+    void SetSplitterPos(int pos);
+    int SplitterPos() const;
 
-  // The panes' window objects (null when missing) and the open details dialogs, oldest first.
-  CFrameWindowStuff* List() const { return m_pList; }
-  CFrameWindowStuff* Tree() const { return m_pTree; }
-  const std::vector<QPointer<QWidget>>& DetailsDialogs() const { return m_detailsDialogs; }
+    // The panes' window objects (null when missing) and the open details dialogs, oldest first.
+    CFrameWindowStuff* List() const { return m_pList; }
+    CFrameWindowStuff* Tree() const { return m_pTree; }
+    const std::vector<QPointer<QWidget>>& DetailsDialogs() const { return m_detailsDialogs; }
 
-  QWidget* m_hWnd = nullptr;
-  int m_xySplitterPos = 180;  // the bar's position when the window was destroyed
+    QWidget* m_hWnd = nullptr;
+    int m_xySplitterPos = 180;  // the bar's position when the window was destroyed
 
 private:
-  QSplitter* Splitter() const;
-  bool OnMessage(CMessageEvent& message);
-  void OnDestroy();
-  void OnResized();
-  void OnShowDetails(CMessageEvent& message);
-  void OnDetailsClosed(QWidget* dialog);
-  void OnOptions();
-  QWidget* PaneUnderCursor() const;
-  SplitterMetrics Metrics() const;
-  int Width() const;
+    QSplitter* Splitter() const;
+    bool OnMessage(CMessageEvent& message);
+    void OnDestroy();
+    void OnResized();
+    void OnShowDetails(CMessageEvent& message);
+    void OnDetailsClosed(QWidget* dialog);
+    void OnOptions();
+    QWidget* PaneUnderCursor() const;
+    SplitterMetrics Metrics() const;
+    int Width() const;
 
-  QWidget** m_phWndParent;
-  CFrameWindowStuff* m_pList = nullptr;
-  CFrameWindowStuff* m_pTree = nullptr;
-  std::vector<QPointer<QWidget>> m_detailsDialogs;  // owned; QPointer because they die with the view's widget
-  int m_nProportionalPos = 0;  // the left pane's share of the width, in 1/10000
-  static constexpr int kStartSplitterPos = 140;
-  int m_nStartPos = kStartSplitterPos;  // where the bar goes when the window is first shown
-  bool m_bStartPending = true;  // the bar waits for the window's real width
+    QWidget** m_phWndParent;
+    CFrameWindowStuff* m_pList = nullptr;
+    CFrameWindowStuff* m_pTree = nullptr;
+    std::vector<QPointer<QWidget>>
+        m_detailsDialogs;        // owned; QPointer because they die with the view's widget
+    int m_nProportionalPos = 0;  // the left pane's share of the width, in 1/10000
+    static constexpr int kStartSplitterPos = 140;
+    int m_nStartPos = kStartSplitterPos;  // where the bar goes when the window is first shown
+    bool m_bStartPending = true;          // the bar waits for the window's real width
 };

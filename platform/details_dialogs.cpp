@@ -2,15 +2,15 @@
 
 namespace {
 DetailsDialogMaker& Maker() {
-  static DetailsDialogMaker maker;
-  return maker;
+    static DetailsDialogMaker maker;
+    return maker;
 }
 }  // namespace
 
 DetailsDialogMaker SetDetailsDialogMaker(DetailsDialogMaker maker) {
-  DetailsDialogMaker previous = std::move(Maker());
-  Maker() = std::move(maker);
-  return previous;
+    DetailsDialogMaker previous = std::move(Maker());
+    Maker() = std::move(maker);
+    return previous;
 }
 
 const DetailsDialogMaker& GetDetailsDialogMaker() { return Maker(); }

@@ -5,21 +5,21 @@
 
 namespace {
 MessageBoxHandler& Handler() {
-  static MessageBoxHandler handler;
-  return handler;
+    static MessageBoxHandler handler;
+    return handler;
 }
 }  // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-  MessageBoxHandler previous = std::move(Handler());
-  Handler() = std::move(handler);
-  return previous;
+    MessageBoxHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
-  if (Handler()) {
-    Handler()(text, caption);
-    return;
-  }
-  qWarning().noquote() << QString::fromStdString(caption) << QString::fromStdString(text);
+    if (Handler()) {
+        Handler()(text, caption);
+        return;
+    }
+    qWarning().noquote() << QString::fromStdString(caption) << QString::fromStdString(text);
 }

@@ -38,14 +38,15 @@ std::optional<ItemIdList> ParseDisplayName(const std::string& absolutePath);
 std::string GetItemPath(const std::string& folder, const std::string& id);
 
 struct FolderChild {
-  std::string id;         // see above
-  std::string path;       // absolute path
-  bool hasSubFolders = false;
+    std::string id;    // see above
+    std::string path;  // absolute path
+    bool hasSubFolders = false;
 };
 
 // The visible (not dot-named) sub-folders of a folder, links to folders included, in no particular
 // order; the desktop's list ends with home and "/". False when the folder cannot be read.
-bool EnumerateChildFolders(const std::string& folderPath, bool isDesktopRoot, std::vector<FolderChild>& out);
+bool EnumerateChildFolders(const std::string& folderPath, bool isDesktopRoot,
+                           std::vector<FolderChild>& out);
 
 // Whether a folder holds at least one visible sub-folder; stops at the first.
 bool HasSubFolders(const std::string& folderPath);

@@ -8,11 +8,12 @@
 #include "platform/shell_folders.h"
 
 struct _TVItemData {
-  virtual ~_TVItemData() = default;
+    virtual ~_TVItemData() = default;
 
-  std::string pFolder;  // the folder holding the item; for the desktop root, the desktop directory
-  int bRoot = 0;        // 1 for the desktop item at the top of the tree
-  std::string pidl;     // the item's id inside pFolder (see shell_folders.h); empty for the root
-  ItemIdList pidlFull;  // the ids from the desktop down to the item
-  std::string strPath;  // the absolute path of the folder the item stands for (bytes as on disk)
+    std::string
+        pFolder;       // the folder holding the item; for the desktop root, the desktop directory
+    int bRoot = 0;     // 1 for the desktop item at the top of the tree
+    std::string pidl;  // the item's id inside pFolder (see shell_folders.h); empty for the root
+    ItemIdList pidlFull;  // the ids from the desktop down to the item
+    std::string strPath;  // the absolute path of the folder the item stands for (bytes as on disk)
 };

@@ -10,7 +10,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeWidget>
-
 #include <algorithm>
 #include <memory>
 
@@ -29,57 +28,59 @@ constexpr int kFolderItemType = QTreeWidgetItem::UserType + 1;
 // A tree item and its record: deleting the item deletes the record.
 class CFolderItem : public QTreeWidgetItem {
 public:
-  CFolderItem() : QTreeWidgetItem(kFolderItemType) {}
-  std::unique_ptr<_TVItemData> record;
-  bool expandedOnce = false;
+    CFolderItem() : QTreeWidgetItem(kFolderItemType) {}
+    std::unique_ptr<_TVItemData> record;
+    bool expandedOnce = false;
 };
 
 CFolderItem* AsFolderItem(QTreeWidgetItem* item) {
-  return item && item->type() == kFolderItemType ? static_cast<CFolderItem*>(item) : nullptr;
+    return item && item->type() == kFolderItemType ? static_cast<CFolderItem*>(item) : nullptr;
 }
 
 // The wait cursor for the length of a scope.
 class CWaitCursor {
 public:
-  CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
 QString DisplayName(const std::string& id, bool isRoot) {
-  if (isRoot) return QStringLiteral("Bureau");
-  if (id == "/") return QStringLiteral("Système de fichiers");
-  if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
-  return QFile::decodeName(QByteArray::fromStdString(id));
+    if (isRoot) return QStringLiteral("Bureau");
+    if (id == "/") return QStringLiteral("Système de fichiers");
+    if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
+    return QFile::decodeName(QByteArray::fromStdString(id));
 }
 
 QIcon ItemIcon(const std::string& id, bool isRoot) {
-  static const QFileIconProvider provider;
-  static const QIcon desktop = provider.icon(QAbstractFileIconProvider::Desktop);
-  static const QIcon drive = provider.icon(QAbstractFileIconProvider::Drive);
-  static const QIcon home = QIcon::fromTheme(QStringLiteral("user-home"), provider.icon(QAbstractFileIconProvider::Folder));
-  static const QIcon folder = [] {
-    QIcon icon = provider.icon(QAbstractFileIconProvider::Folder);
-    const QIcon open = QIcon::fromTheme(QStringLiteral("folder-open"));
-    if (!open.isNull())
-      for (const QSize& size : open.availableSizes()) icon.addPixmap(open.pixmap(size), QIcon::Selected);
-    return icon;
-  }();
-  if (isRoot) return desktop;
-  if (id == "/") return drive;
-  if (!id.empty() && id[0] == '/') return home;
-  return folder;
+    static const QFileIconProvider provider;
+    static const QIcon desktop = provider.icon(QAbstractFileIconProvider::Desktop);
+    static const QIcon drive = provider.icon(QAbstractFileIconProvider::Drive);
+    static const QIcon home = QIcon::fromTheme(QStringLiteral("user-home"),
+                                               provider.icon(QAbstractFileIconProvider::Folder));
+    static const QIcon folder = [] {
+        QIcon icon = provider.icon(QAbstractFileIconProvider::Folder);
+        const QIcon open = QIcon::fromTheme(QStringLiteral("folder-open"));
+        if (!open.isNull())
+            for (const QSize& size : open.availableSizes())
+                icon.addPixmap(open.pixmap(size), QIcon::Selected);
+        return icon;
+    }();
+    if (isRoot) return desktop;
+    if (id == "/") return drive;
+    if (!id.empty() && id[0] == '/') return home;
+    return folder;
 }
 
 bool PathExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 std::string CurrentDirectory() {
-  char buffer[4096];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
 }
 
 }  // namespace
@@ -88,260 +89,265 @@ CTavleroTree::CTavleroTree(QWidget** parentHandle) : m_phWndParent(parentHandle)
 
 CTavleroTree::~CTavleroTree() { delete m_hWnd; }  // a widget still alive is destroyed first
 
+QWidget* CTavleroTree::View() const { return m_phWndParent ? *m_phWndParent : nullptr; }
+
 QTreeWidget* CTavleroTree::Tree() const { return static_cast<QTreeWidget*>(m_hWnd); }
 
 QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
-  auto* tree = new CWindowWidget<QTreeWidget>(parent);
-  m_hWnd = tree;
-  tree->setObjectName(QStringLiteral("folderTree"));
-  tree->setHeaderHidden(true);
-  tree->setColumnCount(1);
-  tree->setRootIsDecorated(true);
-  tree->setUniformRowHeights(true);
-  tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  tree->header()->setStretchLastSection(false);
-  if (rect && !rect->isEmpty()) tree->setGeometry(*rect);
+    auto* tree = new CWindowWidget<QTreeWidget>(parent);
+    m_hWnd = tree;
+    tree->setObjectName(QStringLiteral("folderTree"));
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setRootIsDecorated(true);
+    tree->setUniformRowHeights(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
+    if (rect && !rect->isEmpty()) tree->setGeometry(*rect);
 
-  tree->onEvent = [this](QEvent* e) {
-    if (e->type() != CMessageEvent::eventType()) return false;
-    return OnMessage(*static_cast<CMessageEvent*>(e));
-  };
-  tree->onDestroy = [this] { OnDestroy(); };
-  QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) { OnItemExpanding(item); });
-  QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                   [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
-  QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
-                   [this](const QPoint& position) { OnContextMenu(position); });
+    tree->onEvent = [this](QEvent* e) {
+        if (e->type() != CMessageEvent::eventType()) return false;
+        return OnMessage(*static_cast<CMessageEvent*>(e));
+    };
+    tree->onDestroy = [this] { OnDestroy(); };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     [this](QTreeWidgetItem* item) { OnItemExpanding(item); });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
+    QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
+                     [this](const QPoint& position) { OnContextMenu(position); });
 
-  Populate();
-  return m_hWnd;
+    Populate();
+    return m_hWnd;
 }
 
 void CTavleroTree::SaveSettings(CIniFile& ini) {
-  TreeSettings settings;
-  settings.initDir = m_strInitDir;
-  settings.useRecent = m_bUseRecent;
-  settings.Save(ini);
+    TreeSettings settings;
+    settings.initDir = m_strInitDir;
+    settings.useRecent = m_bUseRecent;
+    settings.Save(ini);
 }
 
 void CTavleroTree::LoadSettings(const CIniFile& ini) {
-  TreeSettings settings;
-  settings.Load(ini, GetDesktopDirectory);
-  m_strInitDir = settings.initDir;
-  m_bUseRecent = settings.useRecent;
+    TreeSettings settings;
+    settings.Load(ini, GetDesktopDirectory);
+    m_strInitDir = settings.initDir;
+    m_bUseRecent = settings.useRecent;
 }
 
 bool CTavleroTree::OnMessage(CMessageEvent& message) {
-  switch (message.message()) {
-    case UWM_REFRESH:
-      OnRefresh();
-      return true;
-    case UWM_SELECTFOLDER: {
-      std::unique_ptr<MessagePayload> payload = message.takePayload();
-      if (auto* path = dynamic_cast<Payload<std::string>*>(payload.get())) SelectPath(path->value);
-      return true;
+    switch (message.message()) {
+        case UWM_REFRESH:
+            OnRefresh();
+            return true;
+        case UWM_SELECTFOLDER: {
+            std::unique_ptr<MessagePayload> payload = message.takePayload();
+            if (auto* path = dynamic_cast<Payload<std::string>*>(payload.get()))
+                SelectPath(path->value);
+            return true;
+        }
+        default:
+            return false;
     }
-    default:
-      return false;
-  }
 }
 
 void CTavleroTree::OnDestroy() {
-  QTreeWidget* tree = Tree();
-  if (m_bUseRecent) {
-    if (_TVItemData* data = ItemData(tree->currentItem()))
-      m_strInitDir = data->bRoot ? GetDesktopDirectory() : data->strPath;
-  }
-  // The items (and their records) die with the widget; nothing may reach this object from there.
-  static_cast<CWindowWidget<QTreeWidget>*>(tree)->onEvent = nullptr;
-  tree->blockSignals(true);
-  m_hWnd = nullptr;
+    QTreeWidget* tree = Tree();
+    if (m_bUseRecent) {
+        if (_TVItemData* data = ItemData(tree->currentItem()))
+            m_strInitDir = data->bRoot ? GetDesktopDirectory() : data->strPath;
+    }
+    // The items (and their records) die with the widget; nothing may reach this object from there.
+    static_cast<CWindowWidget<QTreeWidget>*>(tree)->onEvent = nullptr;
+    tree->blockSignals(true);
+    m_hWnd = nullptr;
 }
 
 _TVItemData* CTavleroTree::ItemData(QTreeWidgetItem* item) {
-  CFolderItem* folder = AsFolderItem(item);
-  return folder ? folder->record.get() : nullptr;
+    CFolderItem* folder = AsFolderItem(item);
+    return folder ? folder->record.get() : nullptr;
 }
 
 QTreeWidgetItem* CTavleroTree::RootItem() const {
-  return Tree()->topLevelItemCount() > 0 ? Tree()->topLevelItem(0) : nullptr;
+    return Tree()->topLevelItemCount() > 0 ? Tree()->topLevelItem(0) : nullptr;
 }
 
 QTreeWidgetItem* CTavleroTree::InsertShellItem(QTreeWidgetItem* parent, const std::string& folder,
                                                const std::string& id, const std::string& path,
                                                bool hasSubFolders) {
-  auto item = std::make_unique<CFolderItem>();
-  auto record = std::make_unique<_TVItemData>();
-  record->bRoot = parent == nullptr;
-  record->pFolder = folder;
-  record->pidl = id;
-  if (_TVItemData* parentData = ItemData(parent)) record->pidlFull = parentData->pidlFull;
-  if (!id.empty()) record->pidlFull.push_back(id);
-  record->strPath = path;
+    auto item = std::make_unique<CFolderItem>();
+    auto record = std::make_unique<_TVItemData>();
+    record->bRoot = parent == nullptr;
+    record->pFolder = folder;
+    record->pidl = id;
+    if (_TVItemData* parentData = ItemData(parent)) record->pidlFull = parentData->pidlFull;
+    if (!id.empty()) record->pidlFull.push_back(id);
+    record->strPath = path;
 
-  item->setText(0, DisplayName(id, record->bRoot));
-  item->setIcon(0, ItemIcon(id, record->bRoot));
-  item->setToolTip(0, QFile::decodeName(QByteArray::fromStdString(path)));
-  item->setChildIndicatorPolicy(hasSubFolders ? QTreeWidgetItem::ShowIndicator
-                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-  item->record = std::move(record);
-  QTreeWidgetItem* inserted = item.release();
-  if (parent)
-    parent->addChild(inserted);
-  else
-    Tree()->addTopLevelItem(inserted);
-  return inserted;
+    item->setText(0, DisplayName(id, record->bRoot));
+    item->setIcon(0, ItemIcon(id, record->bRoot));
+    item->setToolTip(0, QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setChildIndicatorPolicy(hasSubFolders ? QTreeWidgetItem::ShowIndicator
+                                                : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    item->record = std::move(record);
+    QTreeWidgetItem* inserted = item.release();
+    if (parent)
+        parent->addChild(inserted);
+    else
+        Tree()->addTopLevelItem(inserted);
+    return inserted;
 }
 
 bool CTavleroTree::InsertRoot() {
-  const std::string desktop = GetDesktopDirectory();
-  return InsertShellItem(nullptr, desktop, std::string(), desktop, true) != nullptr;
+    const std::string desktop = GetDesktopDirectory();
+    return InsertShellItem(nullptr, desktop, std::string(), desktop, true) != nullptr;
 }
 
 bool CTavleroTree::AddChildren(QTreeWidgetItem* parent) {
-  _TVItemData* data = ItemData(parent);
-  if (!data) return false;
-  std::vector<FolderChild> children;
-  if (!EnumerateChildFolders(data->strPath, data->bRoot != 0, children)) return false;
-  CWaitCursor wait;
-  // The order a file manager shows.
-  std::sort(children.begin(), children.end(),
-            [](const FolderChild& a, const FolderChild& b) { return CompareItemIds(a.id, b.id) < 0; });
-  for (const FolderChild& child : children)
-    InsertShellItem(parent, data->strPath, child.id, child.path, child.hasSubFolders);
-  if (children.empty()) parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-  return true;
+    _TVItemData* data = ItemData(parent);
+    if (!data) return false;
+    std::vector<FolderChild> children;
+    if (!EnumerateChildFolders(data->strPath, data->bRoot != 0, children)) return false;
+    CWaitCursor wait;
+    // The order a file manager shows.
+    std::sort(children.begin(), children.end(), [](const FolderChild& a, const FolderChild& b) {
+        return CompareItemIds(a.id, b.id) < 0;
+    });
+    for (const FolderChild& child : children)
+        InsertShellItem(parent, data->strPath, child.id, child.path, child.hasSubFolders);
+    if (children.empty()) parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    return true;
 }
 
 void CTavleroTree::OnItemExpanding(QTreeWidgetItem* item) {
-  if (g_bLogging) WriteLog("CTavleroTree::OnItemExpanding");
-  CWaitCursor wait;
-  CFolderItem* folder = AsFolderItem(item);
-  if (!folder || folder->expandedOnce) return;
-  if (!AddChildren(folder)) {
-    // A folder that cannot be read does not open; it may be tried again later.
-    const QSignalBlocker block(Tree());
-    folder->setExpanded(false);
-    return;
-  }
-  folder->expandedOnce = true;
+    if (g_bLogging) WriteLog("CTavleroTree::OnItemExpanding");
+    CWaitCursor wait;
+    CFolderItem* folder = AsFolderItem(item);
+    if (!folder || folder->expandedOnce) return;
+    if (!AddChildren(folder)) {
+        // A folder that cannot be read does not open; it may be tried again later.
+        const QSignalBlocker block(Tree());
+        folder->setExpanded(false);
+        return;
+    }
+    folder->expandedOnce = true;
 }
 
 void CTavleroTree::ExpandItem(QTreeWidgetItem* item) {
-  CFolderItem* folder = AsFolderItem(item);
-  if (!folder) return;
-  if (folder->isExpanded()) {
-    if (!folder->expandedOnce) OnItemExpanding(folder);
-    return;
-  }
-  folder->setExpanded(true);  // the tree reports the expansion, which fills the item
+    CFolderItem* folder = AsFolderItem(item);
+    if (!folder) return;
+    if (folder->isExpanded()) {
+        if (!folder->expandedOnce) OnItemExpanding(folder);
+        return;
+    }
+    folder->setExpanded(true);  // the tree reports the expansion, which fills the item
 }
 
 void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
-  if (m_bSuppressSelChange) {
-    m_bSuppressSelChange = 0;
-    return;
-  }
-  if (g_bLogging) WriteLog("CTavleroTree::OnSelChanged");
-  if (QWidget* view = *m_phWndParent)
-    SendMessage(view, UWM_FOLDERSELECTED, reinterpret_cast<WPARAM>(ItemData(item)), 1);
+    if (m_bSuppressSelChange) {
+        m_bSuppressSelChange = 0;
+        return;
+    }
+    if (g_bLogging) WriteLog("CTavleroTree::OnSelChanged");
+    if (QWidget* view = View())
+        SendMessage(view, UWM_FOLDERSELECTED, reinterpret_cast<WPARAM>(ItemData(item)), 1);
 }
 
 void CTavleroTree::SelectItem(QTreeWidgetItem* item) {
-  QTreeWidget* tree = Tree();
-  if (item == tree->currentItem()) {
-    // No change will be reported, so a pending suppression must not swallow the next real one.
-    m_bSuppressSelChange = 0;
-    return;
-  }
-  tree->setCurrentItem(item);
-  if (item) tree->scrollToItem(item);
+    QTreeWidget* tree = Tree();
+    if (item == tree->currentItem()) {
+        // No change will be reported, so a pending suppression must not swallow the next real one.
+        m_bSuppressSelChange = 0;
+        return;
+    }
+    tree->setCurrentItem(item);
+    if (item) tree->scrollToItem(item);
 }
 
 void CTavleroTree::OnContextMenu(const QPoint& position) {
-  QTreeWidget* tree = Tree();
-  QTreeWidgetItem* hit = tree->itemAt(position);
-  if (!hit) return;
-  QMenu menu(tree);
-  QAction* scan = menu.addAction(QStringLiteral("&Scanner"));
-  menu.setDefaultAction(scan);
-  if (menu.exec(tree->viewport()->mapToGlobal(position)) == scan) SelectItem(hit);
+    QTreeWidget* tree = Tree();
+    QTreeWidgetItem* hit = tree->itemAt(position);
+    if (!hit) return;
+    QMenu menu(tree);
+    QAction* scan = menu.addAction(QStringLiteral("&Scanner"));
+    menu.setDefaultAction(scan);
+    if (menu.exec(tree->viewport()->mapToGlobal(position)) == scan) SelectItem(hit);
 }
 
 QTreeWidgetItem* CTavleroTree::FindItemByIdList(QTreeWidgetItem* item, const ItemIdList* ids) {
-  if (!ids || !item) return nullptr;
-  for (size_t depth = 0; depth < ids->size(); ++depth) {
-    QTreeWidgetItem* match = nullptr;
-    for (int i = 0; i < item->childCount() && !match; ++i) {
-      _TVItemData* data = ItemData(item->child(i));
-      if (data && data->pidl == (*ids)[depth]) match = item->child(i);
+    if (!ids || !item) return nullptr;
+    for (size_t depth = 0; depth < ids->size(); ++depth) {
+        QTreeWidgetItem* match = nullptr;
+        for (int i = 0; i < item->childCount() && !match; ++i) {
+            _TVItemData* data = ItemData(item->child(i));
+            if (data && data->pidl == (*ids)[depth]) match = item->child(i);
+        }
+        if (!match) return nullptr;
+        if (match->childCount() == 0) ExpandItem(match);
+        item = match;
     }
-    if (!match) return nullptr;
-    if (match->childCount() == 0) ExpandItem(match);
-    item = match;
-  }
-  return item;
+    return item;
 }
 
 void CTavleroTree::SelectPath(const std::string& path) {
-  QTreeWidgetItem* root = RootItem();
-  if (!root) return;
-  const std::string wanted = MakeAbsolutePath(path, CurrentDirectory());
-  if (wanted == GetDesktopDirectory()) {
-    SelectItem(root);
-    return;
-  }
-  const std::optional<ItemIdList> ids = ParseDisplayName(wanted);
-  if (!ids) {
-    SelectItem(root);
-    return;
-  }
-  if (QTreeWidgetItem* found = FindItemByIdList(root, &*ids)) SelectItem(found);
+    QTreeWidgetItem* root = RootItem();
+    if (!root) return;
+    const std::string wanted = MakeAbsolutePath(path, CurrentDirectory());
+    if (wanted == GetDesktopDirectory()) {
+        SelectItem(root);
+        return;
+    }
+    const std::optional<ItemIdList> ids = ParseDisplayName(wanted);
+    if (!ids) {
+        SelectItem(root);
+        return;
+    }
+    if (QTreeWidgetItem* found = FindItemByIdList(root, &*ids)) SelectItem(found);
 }
 
 void CTavleroTree::Populate() {
-  CWaitCursor wait;
-  if (!InsertRoot()) return;
-  QTreeWidgetItem* root = RootItem();
-  ExpandItem(root);
+    CWaitCursor wait;
+    if (!InsertRoot()) return;
+    QTreeWidgetItem* root = RootItem();
+    ExpandItem(root);
 
-  const StartupChoice choice =
-      ChooseStartup(PathsFromArguments(g_strCommandLine, CurrentDirectory(), PathExists));
-  switch (choice.kind) {
-    case StartupChoice::Kind::InitialFolder:
-      SelectPath(m_strInitDir);
-      break;
-    case StartupChoice::Kind::SelectFolder:
-      SelectPath(choice.folder);
-      break;
-    case StartupChoice::Kind::AddFiles:
-      m_bSuppressSelChange = 1;
-      SelectPath(GetDesktopDirectory());
-      if (QWidget* view = *m_phWndParent) {
-        auto files = std::make_unique<Payload<std::vector<std::string>>>();
-        files->value = choice.files;
-        PostMessage(view, UWM_ADDFILES, 0, 0, std::move(files));
-      }
-      break;
-  }
+    const StartupChoice choice =
+        ChooseStartup(PathsFromArguments(g_strCommandLine, CurrentDirectory(), PathExists));
+    switch (choice.kind) {
+        case StartupChoice::Kind::InitialFolder:
+            SelectPath(m_strInitDir);
+            break;
+        case StartupChoice::Kind::SelectFolder:
+            SelectPath(choice.folder);
+            break;
+        case StartupChoice::Kind::AddFiles:
+            m_bSuppressSelChange = 1;
+            SelectPath(GetDesktopDirectory());
+            if (QWidget* view = View()) {
+                auto files = std::make_unique<Payload<std::vector<std::string>>>();
+                files->value = choice.files;
+                PostMessage(view, UWM_ADDFILES, 0, 0, std::move(files));
+            }
+            break;
+    }
 }
 
 void CTavleroTree::DeleteAllItems() {
-  QTreeWidget* tree = Tree();
-  // Whoever holds the selected item's record hears that it goes before it goes.
-  if (tree->currentItem()) OnSelChanged(nullptr);
-  const QSignalBlocker block(tree);
-  tree->clear();
+    QTreeWidget* tree = Tree();
+    // Whoever holds the selected item's record hears that it goes before it goes.
+    if (tree->currentItem()) OnSelChanged(nullptr);
+    const QSignalBlocker block(tree);
+    tree->clear();
 }
 
 void CTavleroTree::OnRefresh() {
-  _TVItemData* selected = ItemData(Tree()->currentItem());
-  const std::string back = selected ? selected->strPath : GetDesktopDirectory();
-  DeleteAllItems();
-  CWaitCursor wait;
-  if (!InsertRoot()) return;
-  ExpandItem(RootItem());
-  SelectPath(back);
+    _TVItemData* selected = ItemData(Tree()->currentItem());
+    const std::string back = selected ? selected->strPath : GetDesktopDirectory();
+    DeleteAllItems();
+    CWaitCursor wait;
+    if (!InsertRoot()) return;
+    ExpandItem(RootItem());
+    SelectPath(back);
 }

@@ -18,54 +18,56 @@ class CTavleroTree : public CFrameWindowStuffImpl<CTavleroTree>,
                      public CWindowWithSettings,
                      public CCreator<CTavleroTree, kTreeWindowId> {
 public:
-  explicit CTavleroTree(QWidget** parentHandle);
-  ~CTavleroTree() override;
+    explicit CTavleroTree(QWidget** parentHandle);
+    ~CTavleroTree() override;
 
-  QWidget* Create(QWidget* parent, const QRect* rect) override;
+    QWidget* Create(QWidget* parent, const QRect* rect) override;
 
-  void SaveSettings(CIniFile& ini) override;
-  void LoadSettings(const CIniFile& ini) override;
+    void SaveSettings(CIniFile& ini) override;
+    void LoadSettings(const CIniFile& ini) override;
 
-  // Selects the folder at path: the desktop root for the desktop directory or a path that does not
-  // exist; otherwise the item found by walking the tree down from the desktop (opening folders on
-  // the way), leaving the selection alone when the path leads to no folder item.
-  void SelectPath(const std::string& path);
+    // Selects the folder at path: the desktop root for the desktop directory or a path that does
+    // not exist; otherwise the item found by walking the tree down from the desktop (opening
+    // folders on the way), leaving the selection alone when the path leads to no folder item.
+    void SelectPath(const std::string& path);
 
-  // The item below item that ids lead to, opening items on the way; null when there is none.
-  QTreeWidgetItem* FindItemByIdList(QTreeWidgetItem* item, const ItemIdList* ids);
+    // The item below item that ids lead to, opening items on the way; null when there is none.
+    QTreeWidgetItem* FindItemByIdList(QTreeWidgetItem* item, const ItemIdList* ids);
 
-  // The record of an item (null for null).
-  static _TVItemData* ItemData(QTreeWidgetItem* item);
+    // The record of an item (null for null).
+    static _TVItemData* ItemData(QTreeWidgetItem* item);
 
-  const std::string& InitDir() const { return m_strInitDir; }
-  int UseRecent() const { return m_bUseRecent; }
+    const std::string& InitDir() const { return m_strInitDir; }
+    int UseRecent() const { return m_bUseRecent; }
 
-  QWidget* m_hWnd = nullptr;
+    QWidget* m_hWnd = nullptr;
 
 public:
-  // The tree control, null while there is no window.
-  QTreeWidget* Tree() const;
+    // The tree control, null while there is no window.
+    QTreeWidget* Tree() const;
 
 private:
-  bool OnMessage(CMessageEvent& message);
-  void OnDestroy();
-  void OnItemExpanding(QTreeWidgetItem* item);
-  void OnSelChanged(QTreeWidgetItem* item);
-  void OnContextMenu(const QPoint& position);
-  void OnRefresh();
+    QWidget* View() const;  // the parent's widget, null before it exists
+    bool OnMessage(CMessageEvent& message);
+    void OnDestroy();
+    void OnItemExpanding(QTreeWidgetItem* item);
+    void OnSelChanged(QTreeWidgetItem* item);
+    void OnContextMenu(const QPoint& position);
+    void OnRefresh();
 
-  void Populate();
-  bool InsertRoot();
-  QTreeWidgetItem* InsertShellItem(QTreeWidgetItem* parent, const std::string& folder,
-                                   const std::string& id, const std::string& path, bool hasSubFolders);
-  bool AddChildren(QTreeWidgetItem* parent);
-  void ExpandItem(QTreeWidgetItem* item);
-  void SelectItem(QTreeWidgetItem* item);
-  void DeleteAllItems();
-  QTreeWidgetItem* RootItem() const;
+    void Populate();
+    bool InsertRoot();
+    QTreeWidgetItem* InsertShellItem(QTreeWidgetItem* parent, const std::string& folder,
+                                     const std::string& id, const std::string& path,
+                                     bool hasSubFolders);
+    bool AddChildren(QTreeWidgetItem* parent);
+    void ExpandItem(QTreeWidgetItem* item);
+    void SelectItem(QTreeWidgetItem* item);
+    void DeleteAllItems();
+    QTreeWidgetItem* RootItem() const;
 
-  QWidget** m_phWndParent;
-  std::string m_strInitDir;
-  int m_bUseRecent = 0;
-  int m_bSuppressSelChange = 0;
+    QWidget** m_phWndParent;
+    std::string m_strInitDir;
+    int m_bUseRecent = 0;
+    int m_bSuppressSelChange = 0;
 };

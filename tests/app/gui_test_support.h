@@ -8,7 +8,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -19,126 +18,128 @@
 #include "platform/messages.h"
 
 inline QApplication& TestApplication() {
-  static QApplication* app = [] {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "tavlero-tests";
-    static char* argv[] = {name, nullptr};
-    auto* created = new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return created;
-  }();
-  return *app;
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tavlero-tests";
+        static char* argv[] = {name, nullptr};
+        auto* created = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return created;
+    }();
+    return *app;
 }
 
 // Lets every posted event, deferred deletions included, run.
 inline void ProcessEvents() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
-// HOME, XDG_CONFIG_HOME and TAVLERO_CONFIG_DIR point into a fresh folder for the life of the object.
+// HOME, XDG_CONFIG_HOME and TAVLERO_CONFIG_DIR point into a fresh folder for the life of the
+// object.
 class CTestHome {
 public:
-  CTestHome() {
-    TestApplication();
-    Keep("HOME");
-    Keep("XDG_CONFIG_HOME");
-    Keep("TAVLERO_CONFIG_DIR");
-    m_home = m_dir.path().toStdString() + "/home";
-    m_config = m_dir.path().toStdString() + "/config";
-    MakeFolder(m_home);
-    MakeFolder(m_config);
-    ::setenv("HOME", m_home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (m_home + "/.config").c_str(), 1);
-    ::setenv("TAVLERO_CONFIG_DIR", m_config.c_str(), 1);
-  }
-  ~CTestHome() {
-    for (const auto& [name, value] : m_saved) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
+    CTestHome() {
+        TestApplication();
+        Keep("HOME");
+        Keep("XDG_CONFIG_HOME");
+        Keep("TAVLERO_CONFIG_DIR");
+        m_home = m_dir.path().toStdString() + "/home";
+        m_config = m_dir.path().toStdString() + "/config";
+        MakeFolder(m_home);
+        MakeFolder(m_config);
+        ::setenv("HOME", m_home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_home + "/.config").c_str(), 1);
+        ::setenv("TAVLERO_CONFIG_DIR", m_config.c_str(), 1);
     }
-  }
-  CTestHome(const CTestHome&) = delete;
-  CTestHome& operator=(const CTestHome&) = delete;
+    ~CTestHome() {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    CTestHome(const CTestHome&) = delete;
+    CTestHome& operator=(const CTestHome&) = delete;
 
-  const std::string& Home() const { return m_home; }
-  const std::string& ConfigDir() const { return m_config; }
-  std::string SettingsFile() const { return m_config + "/tavlero.ini"; }
-  std::string Root() const { return m_dir.path().toStdString(); }
+    const std::string& Home() const { return m_home; }
+    const std::string& ConfigDir() const { return m_config; }
+    std::string SettingsFile() const { return m_config + "/tavlero.ini"; }
+    std::string Root() const { return m_dir.path().toStdString(); }
 
-  static void MakeFolder(const std::string& path) { QDir().mkpath(QString::fromStdString(path)); }
-  static void MakeFile(const std::string& path, const std::string& content = std::string()) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  void WriteSettings(const std::string& content) const { MakeFile(SettingsFile(), content); }
-  std::string ReadSettings() const {
-    std::ifstream in(SettingsFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+    static void MakeFolder(const std::string& path) { QDir().mkpath(QString::fromStdString(path)); }
+    static void MakeFile(const std::string& path, const std::string& content = std::string()) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    void WriteSettings(const std::string& content) const { MakeFile(SettingsFile(), content); }
+    std::string ReadSettings() const {
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
 private:
-  void Keep(const char* name) {
-    const char* value = std::getenv(name);
-    m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
-  }
+    void Keep(const char* name) {
+        const char* value = std::getenv(name);
+        m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
 
-  QTemporaryDir m_dir;
-  std::string m_home, m_config;
-  std::map<std::string, std::optional<std::string>> m_saved;
+    QTemporaryDir m_dir;
+    std::string m_home, m_config;
+    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 // The group names of a settings file, in order.
 inline std::vector<std::string> SettingsGroups(const std::string& text) {
-  std::vector<std::string> groups;
-  bool expectName = true;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty())
-      expectName = true;
-    else if (expectName) {
-      groups.push_back(line);
-      expectName = false;
+    std::vector<std::string> groups;
+    bool expectName = true;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty())
+            expectName = true;
+        else if (expectName) {
+            groups.push_back(line);
+            expectName = false;
+        }
+        start = end + 1;
     }
-    start = end + 1;
-  }
-  return groups;
+    return groups;
 }
 
 // A stand-in parent or pane that keeps every program message it receives.
 class CMessageRecorder : public QWidget {
 public:
-  struct Received {
-    int message;
-    WPARAM wParam;
-    LPARAM lParam;
-    std::vector<std::string> paths;  // a payload of paths, or one string, when there was one
-  };
-  using QWidget::QWidget;
-  std::vector<Received> received;
+    struct Received {
+        int message;
+        WPARAM wParam;
+        LPARAM lParam;
+        std::vector<std::string> paths;  // a payload of paths, or one string, when there was one
+    };
+    using QWidget::QWidget;
+    std::vector<Received> received;
 
-  std::vector<int> Messages() const {
-    std::vector<int> ids;
-    for (const Received& r : received) ids.push_back(r.message);
-    return ids;
-  }
+    std::vector<int> Messages() const {
+        std::vector<int> ids;
+        for (const Received& r : received) ids.push_back(r.message);
+        return ids;
+    }
 
 protected:
-  bool event(QEvent* e) override {
-    if (e->type() != CMessageEvent::eventType()) return QWidget::event(e);
-    auto* message = static_cast<CMessageEvent*>(e);
-    Received r{message->message(), message->wParam(), message->lParam(), {}};
-    if (auto* paths = message->payloadAs<Payload<std::vector<std::string>>>()) r.paths = paths->value;
-    if (auto* text = message->payloadAs<Payload<std::string>>()) r.paths = {text->value};
-    received.push_back(r);
-    return true;
-  }
+    bool event(QEvent* e) override {
+        if (e->type() != CMessageEvent::eventType()) return QWidget::event(e);
+        auto* message = static_cast<CMessageEvent*>(e);
+        Received r{message->message(), message->wParam(), message->lParam(), {}};
+        if (auto* paths = message->payloadAs<Payload<std::vector<std::string>>>())
+            r.paths = paths->value;
+        if (auto* text = message->payloadAs<Payload<std::string>>()) r.paths = {text->value};
+        received.push_back(r);
+        return true;
+    }
 };

@@ -1,6 +1,8 @@
 // The window factory: registration before main, creation by id, the first registration of an id
 // winning, and what happens for an id nobody registered or after the factory is gone.
 
+#include "platform/window_factory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/window_factory.h"
 
 namespace {
 
@@ -22,127 +23,132 @@ constexpr int kUnusedId = 902;
 class CRegisteredWindow : public CFrameWindowStuffImpl<CRegisteredWindow>,
                           public CCreator<CRegisteredWindow, kRegisteredId> {
 public:
-  explicit CRegisteredWindow(QWidget** parentHandle) : parent(parentHandle) { ++constructed; }
-  ~CRegisteredWindow() override { ++destroyed; }
-  QWidget* Create(QWidget*, const QRect*) override { return nullptr; }
-  QWidget* m_hWnd = nullptr;
-  QWidget** parent;
-  static inline int constructed = 0;
-  static inline int destroyed = 0;
+    explicit CRegisteredWindow(QWidget** parentHandle) : parent(parentHandle) { ++constructed; }
+    ~CRegisteredWindow() override { ++destroyed; }
+    QWidget* Create(QWidget*, const QRect*) override { return nullptr; }
+    QWidget* m_hWnd = nullptr;
+    QWidget** parent;
+    static inline int constructed = 0;
+    static inline int destroyed = 0;
 };
 
 // Its constructor is the only thing that names the registration; one object is enough to make
 // the class (and its creator) part of the program.
 [[maybe_unused]] const bool kInstantiated = [] {
-  delete new CRegisteredWindow(nullptr);
-  return true;
+    delete new CRegisteredWindow(nullptr);
+    return true;
 }();
 
 class CountingCreator : public winfact_private::CWinCreatorBase {
 public:
-  explicit CountingCreator(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
-  ~CountingCreator() override { m_log.push_back("deleted " + m_name); }
-  CFrameWindowStuff* Create(QWidget**) override {
-    m_log.push_back("created by " + m_name);
-    return nullptr;
-  }
+    explicit CountingCreator(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name)), m_log(log) {}
+    ~CountingCreator() override { m_log.push_back("deleted " + m_name); }
+    CFrameWindowStuff* Create(QWidget**) override {
+        m_log.push_back("created by " + m_name);
+        return nullptr;
+    }
 
 private:
-  std::string m_name;
-  std::vector<std::string>& m_log;
+    std::string m_name;
+    std::vector<std::string>& m_log;
 };
 
 // Collects what would have been shown in message boxes.
 class MessageBoxes {
 public:
-  MessageBoxes() {
-    m_previous = SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
-      shown.push_back({text, caption});
-    });
-  }
-  ~MessageBoxes() { SetMessageBoxHandler(std::move(m_previous)); }
-  std::vector<std::pair<std::string, std::string>> shown;
+    MessageBoxes() {
+        m_previous =
+            SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+                shown.push_back({text, caption});
+            });
+    }
+    ~MessageBoxes() { SetMessageBoxHandler(std::move(m_previous)); }
+    std::vector<std::pair<std::string, std::string>> shown;
 
 private:
-  MessageBoxHandler m_previous;
+    MessageBoxHandler m_previous;
 };
 
 TEST(WindowFactoryTest, ARegisteredClassIsCreatedByIdWithItsParentHandle) {
-  MessageBoxes boxes;
-  QWidget* parentWidget = nullptr;
-  const int before = CRegisteredWindow::constructed;
-  std::unique_ptr<CFrameWindowStuff> window(CreateWindowObject(kRegisteredId, &parentWidget));
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(CRegisteredWindow::constructed, before + 1);
-  auto* registered = dynamic_cast<CRegisteredWindow*>(window.get());
-  ASSERT_NE(registered, nullptr);
-  EXPECT_EQ(registered->parent, &parentWidget);
-  EXPECT_EQ(window->GetHwnd(), nullptr) << "no widget before Create";
-  EXPECT_FALSE(window->PreTranslateMessage(nullptr));
-  const int destroyedBefore = CRegisteredWindow::destroyed;
-  window.reset();
-  EXPECT_EQ(CRegisteredWindow::destroyed, destroyedBefore + 1) << "deleting the interface deletes the window";
-  EXPECT_TRUE(boxes.shown.empty());
+    MessageBoxes boxes;
+    QWidget* parentWidget = nullptr;
+    const int before = CRegisteredWindow::constructed;
+    std::unique_ptr<CFrameWindowStuff> window(CreateWindowObject(kRegisteredId, &parentWidget));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CRegisteredWindow::constructed, before + 1);
+    auto* registered = dynamic_cast<CRegisteredWindow*>(window.get());
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->parent, &parentWidget);
+    EXPECT_EQ(window->GetHwnd(), nullptr) << "no widget before Create";
+    EXPECT_FALSE(window->PreTranslateMessage(nullptr));
+    const int destroyedBefore = CRegisteredWindow::destroyed;
+    window.reset();
+    EXPECT_EQ(CRegisteredWindow::destroyed, destroyedBefore + 1)
+        << "deleting the interface deletes the window";
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(WindowFactoryTest, AnUnregisteredIdShowsTheMessageAndGivesNoWindow) {
-  MessageBoxes boxes;
-  QWidget* parentWidget = nullptr;
-  EXPECT_EQ(CreateWindowObject(kUnusedId, &parentWidget), nullptr);
-  EXPECT_EQ(CreateWindowObject(kUnusedId, nullptr), nullptr);
-  const std::vector<std::pair<std::string, std::string>> expected = {{"Window not registered", ""},
-                                                                     {"Window not registered", ""}};
-  EXPECT_EQ(boxes.shown, expected);
+    MessageBoxes boxes;
+    QWidget* parentWidget = nullptr;
+    EXPECT_EQ(CreateWindowObject(kUnusedId, &parentWidget), nullptr);
+    EXPECT_EQ(CreateWindowObject(kUnusedId, nullptr), nullptr);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Window not registered", ""}, {"Window not registered", ""}};
+    EXPECT_EQ(boxes.shown, expected);
 }
 
 TEST(WindowFactoryTest, TheFirstCreatorOfAnIdStaysAndTheFactoryOwnsThem) {
-  std::vector<std::string> log;
-  {
-    winfact_private::CWinFactoryPrivate factory;
-    factory.Register(7, std::make_unique<CountingCreator>("first", log));
-    factory.Register(7, std::make_unique<CountingCreator>("second", log));
-    factory.Register(8, std::make_unique<CountingCreator>("other", log));
-    EXPECT_EQ(log, (std::vector<std::string>{"deleted second"})) << "the refused creator is not kept";
-    ASSERT_NE(factory.Find(7), nullptr);
-    factory.Find(7)->Create(nullptr);
-    factory.Find(8)->Create(nullptr);
-    EXPECT_EQ(factory.Find(9), nullptr);
-  }
-  ASSERT_EQ(log.size(), 5u);
-  std::sort(log.begin() + 3, log.end());
-  EXPECT_EQ(log, (std::vector<std::string>{"deleted second", "created by first", "created by other", "deleted first",
-                                           "deleted other"}));
+    std::vector<std::string> log;
+    {
+        winfact_private::CWinFactoryPrivate factory;
+        factory.Register(7, std::make_unique<CountingCreator>("first", log));
+        factory.Register(7, std::make_unique<CountingCreator>("second", log));
+        factory.Register(8, std::make_unique<CountingCreator>("other", log));
+        EXPECT_EQ(log, (std::vector<std::string>{"deleted second"}))
+            << "the refused creator is not kept";
+        ASSERT_NE(factory.Find(7), nullptr);
+        factory.Find(7)->Create(nullptr);
+        factory.Find(8)->Create(nullptr);
+        EXPECT_EQ(factory.Find(9), nullptr);
+    }
+    ASSERT_EQ(log.size(), 5u);
+    std::sort(log.begin() + 3, log.end());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"deleted second", "created by first", "created by other",
+                                        "deleted first", "deleted other"}));
 }
 
 // The factory is one instance of the singleton below; any use after its destruction at exit throws.
 struct CSingletonSubject {
-  int value = 42;
+    int value = 42;
 };
 
 // Constructed before the singleton's first use, so destroyed after it.
 struct CLateUser {
-  ~CLateUser() {
-    try {
-      winfact_private::singleton<CSingletonSubject>::instance();
-      std::fputs("singleton still answered\n", stderr);
-      std::_Exit(1);
-    } catch (const char* text) {
-      std::fprintf(stderr, "caught: %s\n", text);
-      std::_Exit(3);
+    ~CLateUser() {
+        try {
+            winfact_private::singleton<CSingletonSubject>::instance();
+            std::fputs("singleton still answered\n", stderr);
+            std::_Exit(1);
+        } catch (const char* text) {
+            std::fprintf(stderr, "caught: %s\n", text);
+            std::_Exit(3);
+        }
     }
-  }
 };
 
 TEST(WindowFactoryDeathTest, UseAfterTheSingletonIsGoneThrowsDeadReference) {
-  EXPECT_EXIT(
-      {
-        static CLateUser user;
-        EXPECT_EQ(winfact_private::singleton<CSingletonSubject>::instance().value, 42);
-        EXPECT_EQ(&winfact_private::singleton<CSingletonSubject>::instance(),
-                  &winfact_private::singleton<CSingletonSubject>::instance());
-        std::exit(0);
-      },
-      testing::ExitedWithCode(3), "caught: Dead reference!!");
+    EXPECT_EXIT(
+        {
+            static CLateUser user;
+            EXPECT_EQ(winfact_private::singleton<CSingletonSubject>::instance().value, 42);
+            EXPECT_EQ(&winfact_private::singleton<CSingletonSubject>::instance(),
+                      &winfact_private::singleton<CSingletonSubject>::instance());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3), "caught: Dead reference!!");
 }
 
 }  // namespace
