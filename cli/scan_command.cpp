@@ -104,7 +104,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     if (!options.outputPath.empty()) {
         file.reset(std::fopen(options.outputPath.c_str(), "wb"));
         if (!file) {
-            return UsageError(err, "cannot write '" + ValidUtf8(options.outputPath) +
+            return UsageError(err, "cannot write '" + PrintableUtf8(options.outputPath) +
                                        "': " + std::strerror(errno));
         }
     }
@@ -116,9 +116,9 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 
     CProgressBar bar(err, progress, collected.targets.size());
     for (const std::string& problem : collected.problems)
-        bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
+        bar.Message(std::string(kProgram) + ": " + PrintableUtf8(problem));
     for (const std::string& note : collected.notes)
-        bar.Message(std::string(kProgram) + ": " + ValidUtf8(note));
+        bar.Message(std::string(kProgram) + ": " + PrintableUtf8(note));
 
     ScanRules rules;
     rules.frameLimit = options.details ? 0 : options.frameLimit;
@@ -171,7 +171,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         return 1;
     }
     if (file && std::fclose(file.release()) != 0) {
-        Say(err, "cannot write '" + ValidUtf8(options.outputPath) + "': " + std::strerror(errno));
+        Say(err,
+            "cannot write '" + PrintableUtf8(options.outputPath) + "': " + std::strerror(errno));
         return 1;
     }
     return allScanned ? 0 : 1;

@@ -1,5 +1,7 @@
 // Runs tavlero-scan itself and checks its standard output, standard error and exit status.
 
+#include "cli/scan_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 #include <memory>
 
 #include "cli/report_writers.h"
-#include "cli/scan_command.h"
 #include "cli_test_support.h"
 #include "details/copy_info.h"
 #include "filelist/export_writers.h"
@@ -417,6 +418,17 @@ TEST_F(ScanCommand, FoldersFilesTypesAndSorting) {
               (std::vector<std::string>{"b.mp3", "A.MP3", "sub/d.mp3"}));
     EXPECT_EQ(names({"--sort", "0", tmp / "b.mp3", tmp / "A.MP3"}),
               (std::vector<std::string>{"A.MP3", "b.mp3"}));
+}
+
+TEST_F(ScanCommand, FileNamesCannotDriveTheTerminalOrBreakTheTable) {
+    CTempDir tmp;
+    CopyFile(File("text.mp3"), tmp / "red\x1B[31m\n.mp3");
+    CopyFile(File("cbr.mp3"), tmp / "two\nlines.mp3");
+    const RunResult r = RunScan({"--columns", "Nom,Trames", tmp.Path()});
+    EXPECT_EQ(r.err, "tavlero-scan: " + tmp.Path() + "/red\uFFFD[31m\uFFFD.mp3: not MP3\n");
+    const std::string row = "two\uFFFDlines.mp3" + std::string(15, ' ');
+    EXPECT_NE(r.out.find("\r\n" + row), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "header, rule, one row";
 }
 
 TEST_F(ScanCommand, NoProgressBarWhenStandardErrorIsNoTerminal) {

@@ -239,6 +239,8 @@ const CellCase kCellCases[] = {
          return s + "...";
      }()},
     {"four-byte characters", "🎵🎵🎵", "🎵🎵🎵" + std::string(27, ' ')},
+    {"line break, tab and escape in a name keep the table's lines", "a\nb\tc\x1B[2Jd",
+     "a\uFFFDb\uFFFDc\uFFFD[2Jd" + std::string(20, ' ')},
     {"invalid byte is one character",
      "a\xFF"
      "b",
