@@ -19,7 +19,7 @@ public:
 
     // `scan` replaces the engine's scan of one file (tests); empty means ScanFile.
     explicit CListThread(bool start = true, ScanFunction scan = {});
-    // Stops notices to the list, then shuts the worker down.
+    // Stops notices to the list and drops those still queued for it, then shuts the worker down.
     ~CListThread() override;
 
     void SetListWindow(QObject* list) { Worker().SetListWindow(list); }

@@ -27,9 +27,9 @@ void MarkFailed(Mp3Result& result, Mp3Texts& texts) {
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
     : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
 
-void CListWorker::SetListWindow(QObject* list) {
+QObject* CListWorker::SetListWindow(QObject* list) {
     std::lock_guard lock(m_windowMutex);
-    m_hListWindow = list;
+    return std::exchange(m_hListWindow, list);
 }
 
 void CListWorker::Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload) {

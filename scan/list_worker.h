@@ -42,9 +42,10 @@ public:
     int DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts, const ScanItem& item,
                   int frameLimit);
 
-    // Where notices go; null drops them. Settings read once per file, so a change applies from
+    // Where notices go; null drops them. Returns the previous receiver; once this returns, no
+    // notice is posted to it any more. Settings read once per file, so a change applies from
     // the next file on.
-    void SetListWindow(QObject* list);
+    QObject* SetListWindow(QObject* list);
     void SetMonoQuality(int value) { m_monoQuality = value; }
     void SetReadAllUnknown(int value) { m_readAllUnknown = value; }
 

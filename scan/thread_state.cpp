@@ -29,25 +29,22 @@ std::deque<ThreadMessage> CThreadState::TakeAllLocked() {
 }
 
 void CThreadState::DiscardWaitingAndResetFlush() {
-    std::deque<ThreadMessage> gone;
-    {
-        std::lock_guard lock(m_mutex);
-        gone = TakeAllLocked();
-        m_hFlush.Reset();
-    }
-    // `gone` frees the discarded requests outside the lock.
+    std::lock_guard lock(m_mutex);
+    AcknowledgeFlushLocked();
 }
 
 void CThreadState::EndOfMessage() {
-    std::deque<ThreadMessage> gone;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_hFlush.IsSet()) {
-            gone = TakeAllLocked();
-            m_hFlush.Reset();
-        }
-        m_hAbort.Reset();
-    }
+    std::lock_guard lock(m_mutex);
+    if (m_hFlush.IsSet()) AcknowledgeFlushLocked();
+    m_hAbort.Reset();
+}
+
+// The owner's Stop returns once it sees m_hFlush reset, so everything a stop promises must be
+// done before that: the discarded requests freed and the abort withdrawn.
+void CThreadState::AcknowledgeFlushLocked() {
+    TakeAllLocked().clear();
+    m_hAbort.Reset();
+    m_hFlush.Reset();
 }
 
 void CThreadState::PostQuit() {

@@ -62,6 +62,7 @@ public:
 
 private:
     std::deque<ThreadMessage> TakeAllLocked();
+    void AcknowledgeFlushLocked();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;

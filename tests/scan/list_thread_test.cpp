@@ -344,6 +344,28 @@ TEST_F(ListThreadTest, AWorkerStuckInAFileAtDestructionIsReportedOnceAndPostsNot
     EXPECT_EQ(Alerts().size(), 1u);
 }
 
+// The blocked box runs an event loop while the list is half destroyed: no notice may reach the
+// list from then on, neither one already waiting in its queue nor one the worker posts while the
+// box is up (here the stuck file lets go and the batch runs to its end during the box).
+TEST_F(ListThreadTest, NoNoticeReachesTheListOnceItsDestructionHasBegun) {
+    auto t = MakeThread();
+    const auto shared = t->SharedState();
+    ASSERT_TRUE(t->PostItems(1, 1000,
+                             Items({{1, "good/1"}, {2, "stuck/2"}, {3, "good/3"}, {4, "good/4"}})));
+    m_fake->entered.Wait();  // good/1 is done and its notice waits in the list's queue
+    std::vector<size_t> deliveredDuringBox;
+    SetThreadAlertHook([&](const std::string&) {
+        m_fake->release.Set();
+        shared->m_hIdle.Wait();  // the batch has run to its end
+        deliveredDuringBox.push_back(m_list.Deliver().size());
+    });
+    t.reset();
+    EXPECT_EQ(deliveredDuringBox, (std::vector<size_t>{0}));
+    EXPECT_TRUE(m_list.Deliver().empty());
+    shared->m_hExited.Wait();
+    EXPECT_EQ(m_fake->Paths(), (std::vector<std::string>{"good/1", "stuck/2", "good/3", "good/4"}));
+}
+
 TEST_F(ListThreadTest, DestroyingAnIdleOrStoppedWorkerIsQuiet) {
     { auto t = MakeThread(); }
     {
