@@ -36,7 +36,12 @@ public:
         if (stat(path.c_str(), &st) != 0) {
             m_out.targets.push_back({path, std::strerror(errno)});
         } else if (S_ISDIR(st.st_mode)) {
-            AddFolder(path, st);
+            const std::size_t before = m_out.targets.size();
+            if (AddFolder(path, st) && m_out.targets.size() == before) {
+                m_out.notes.push_back(path + ": no file of the types \"" + m_fileTypes + "\"" +
+                                      (m_recursive ? " in it or its sub-folders"
+                                                   : " (-r scans its sub-folders too)"));
+            }
         } else if (S_ISREG(st.st_mode)) {
             m_out.targets.push_back({path, {}});
         } else {
@@ -47,12 +52,13 @@ public:
     CollectedTargets Take() { return std::move(m_out); }
 
 private:
-    void AddFolder(const std::string& folder, const struct stat& folderStat) {
-        if (!m_seen.insert({folderStat.st_dev, folderStat.st_ino}).second) return;
+    // False when the folder was read before or cannot be read.
+    bool AddFolder(const std::string& folder, const struct stat& folderStat) {
+        if (!m_seen.insert({folderStat.st_dev, folderStat.st_ino}).second) return false;
         DIR* dir = opendir(folder.c_str());
         if (!dir) {
             m_out.problems.push_back(folder + ": cannot read the folder: " + std::strerror(errno));
-            return;
+            return false;
         }
         std::vector<std::string> files;
         std::vector<std::pair<std::string, struct stat>> folders;
@@ -73,6 +79,7 @@ private:
                   [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
         for (const std::string& name : files) m_out.targets.push_back({Join(folder, name), {}});
         for (const auto& [name, st] : folders) AddFolder(Join(folder, name), st);
+        return true;
     }
 
     bool m_recursive;

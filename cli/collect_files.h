@@ -12,6 +12,7 @@ struct ScanTarget {
 struct CollectedTargets {
     std::vector<ScanTarget> targets;
     std::vector<std::string> problems;  // folders that could not be read, as messages
+    std::vector<std::string> notes;     // named folders that gave no file: not a failure
 };
 
 // Paths in the order given. A file is taken whatever its extension; a folder gives its

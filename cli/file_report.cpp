@@ -119,7 +119,7 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
 }
 
 std::string ReportProblemLine(const FileReport& report) {
-    const std::string path = ValidUtf8(report.path);
+    const std::string path = PrintableUtf8(report.path);
     switch (report.status) {
         case FileStatus::Scanned:
             return {};

@@ -104,7 +104,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     if (!options.outputPath.empty()) {
         file.reset(std::fopen(options.outputPath.c_str(), "wb"));
         if (!file) {
-            return UsageError(err, "cannot write '" + ValidUtf8(options.outputPath) +
+            return UsageError(err, "cannot write '" + PrintableUtf8(options.outputPath) +
                                        "': " + std::strerror(errno));
         }
     }
@@ -116,15 +116,28 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 
     CProgressBar bar(err, progress, collected.targets.size());
     for (const std::string& problem : collected.problems)
-        bar.Message(std::string(kProgram) + ": " + ValidUtf8(problem));
+        bar.Message(std::string(kProgram) + ": " + PrintableUtf8(problem));
+    for (const std::string& note : collected.notes)
+        bar.Message(std::string(kProgram) + ": " + PrintableUtf8(note));
 
     ScanRules rules;
     rules.frameLimit = options.details ? 0 : options.frameLimit;
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
 
+    // Standard output may share the terminal with the bar: take the bar off the line before
+    // a piece of output and flush it, so that no row starts where the bar ends. The next
+    // update draws the bar again below.
+    const bool sharesTheBar = progress && !file;
+    auto write = [&](const std::string& text) {
+        if (text.empty()) return;
+        if (sharesTheBar) bar.Clear();
+        output.Write(text);
+        if (sharesTheBar) std::fflush(out);
+    };
+
     auto writer = MakeReportWriter(options.format, options.details, options.columns);
-    output.Write(writer->Head());
+    write(writer->Head());
 
     std::vector<FileReport> held;  // only when sorting: every report waits for the last
     std::size_t emitted = 0;
@@ -143,22 +156,23 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
             if (options.sorted)
                 held.push_back(std::move(report));
             else
-                output.Write(writer->Entry(report));
+                write(writer->Entry(report));
         },
         [&](std::size_t done) { bar.Update(done); });
     bar.Clear();
 
     if (options.sorted) {
         SortReports(held, options.sortOrder);
-        for (const FileReport& report : held) output.Write(writer->Entry(report));
+        for (const FileReport& report : held) write(writer->Entry(report));
     }
-    output.Write(writer->Tail());
+    write(writer->Tail());
     if (!output.Finish()) {
         Say(err, "cannot write the output: " + output.Error());
         return 1;
     }
     if (file && std::fclose(file.release()) != 0) {
-        Say(err, "cannot write '" + ValidUtf8(options.outputPath) + "': " + std::strerror(errno));
+        Say(err,
+            "cannot write '" + PrintableUtf8(options.outputPath) + "': " + std::strerror(errno));
         return 1;
     }
     return allScanned ? 0 : 1;

@@ -1,10 +1,12 @@
 #include "cli/scan_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <optional>
 
 #include "filelist/export_writers.h"
+#include "filelist/utf8_text.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ public:
             } else if (arg.size() > 2) {
                 name = arg.substr(0, 2);
                 attached = arg.substr(2);
+            }
+            // Short switches go together as usual: "-rj4" is "-r -j4".
+            if (attached && (name == "-r" || name == "-h" || name == "-V")) {
+                m_args.insert(m_args.begin() + static_cast<std::ptrdiff_t>(m_index) + 1,
+                              "-" + *attached);
+                attached.reset();
             }
             ScanOptions& o = m_out.options;
             if (name == "-h" || name == "--help") {
@@ -228,7 +236,7 @@ private:
         return true;
     }
 
-    const std::vector<std::string>& m_args;
+    std::vector<std::string> m_args;
     std::size_t m_index = 0;
     CColumnCatalogue m_catalogue;
     ParsedCommandLine m_out;
@@ -258,8 +266,13 @@ std::string UsageText() {
     std::string columns;
     const CColumnCatalogue catalogue;
     for (int id : catalogue.Order()) {
-        columns += "  " + std::to_string(id) + (id < 10 ? "   " : "  ") +
-                   XmlTagForTitle(catalogue.GetColumnTitle(id)) + "\n";
+        // The name, then the list's title when it says more: "10  Maxr      Réservoir Maxr".
+        std::string title = catalogue.GetColumnTitle(id);
+        title.erase(title.find_last_not_of(' ') + 1);
+        const std::string tag = XmlTagForTitle(title);
+        std::string line = "  " + std::to_string(id) + (id < 10 ? "   " : "  ") + tag;
+        if (title != tag) line.append(10 - std::min<std::size_t>(Utf8Length(tag), 9), ' ') += title;
+        columns += line + "\n";
     }
     return "Usage: tavlero-scan [OPTION]... PATH...\n"
            "Analyse MP3 files: stream statistics, the encoder that most likely made each file\n"

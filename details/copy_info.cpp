@@ -19,7 +19,9 @@ std::string AttributeLine(const std::string& key, const std::string& value) {
     std::string line = key;
     const std::size_t length = Utf8Length(key);
     if (length < kKeyWidth) line.append(kKeyWidth - length, ' ');
-    return line + ": " + value;
+    // Values may hold bytes copied from the file (the encoder's mark): no control character
+    // may break the report's lines.
+    return line + ": " + PrintableUtf8(value);
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ std::string BuildCopyInfoText(const Mp3Result& result, const std::string& path,
     Mp3Texts texts;
     MakeTexts(texts, result, false);
 
-    const std::string name = ValidUtf8(FileNameOfPath(path));
+    const std::string name = PrintableUtf8(FileNameOfPath(path));
     const std::string signature = ValidUtf8(CopyInfoSignature(versionTitle, webAddress));
     const std::string signatureRule(Utf8Length(signature), '-');
 

@@ -83,7 +83,7 @@ std::string XmlEscape(const std::string& value) {
 }
 
 std::string FixedWidthCell(const std::string& value, std::size_t width) {
-    std::string text = ValidUtf8(value);
+    std::string text = PrintableUtf8(value);
     const std::size_t length = Utf8Length(text);
     if (length <= width) return text.append(width - length, ' ');
     std::string cut(Utf8Prefix(text, width > 3 ? width - 3 : 0));

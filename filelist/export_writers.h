@@ -28,6 +28,7 @@ std::string XmlTagForTitle(const std::string& title);
 std::string XmlEscape(const std::string& value);
 
 // A value padded with blanks to `width` characters, or cut to width - 3 characters and "...".
+// Control characters show as U+FFFD, so that no value breaks the table's lines.
 std::string FixedWidthCell(const std::string& value, std::size_t width);
 
 inline constexpr std::size_t kTextExportColumnWidth = 30;

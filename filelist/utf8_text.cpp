@@ -89,6 +89,24 @@ std::string ValidUtf8(std::string_view s) {
     return out;
 }
 
+std::string PrintableUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t start = i;
+        char32_t cp = 0;
+        const bool valid = DecodeUtf8(s, i, cp);
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+        if (valid && !control) {
+            out.append(s.substr(start, i - start));
+        } else {
+            AppendUtf8(out, kReplacement);
+        }
+    }
+    return out;
+}
+
 std::size_t Utf8Length(std::string_view s) {
     std::size_t count = 0;
     std::size_t i = 0;

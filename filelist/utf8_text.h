@@ -16,6 +16,11 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // The text with every byte that is not part of a well-formed sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view s);
 
+// ValidUtf8, and every control character (C0, DEL, C1) as U+FFFD too: for texts laid out in
+// lines or shown on a terminal, where a line break, a tab or an escape sequence in a file name
+// would break the layout or drive the terminal.
+std::string PrintableUtf8(std::string_view s);
+
 // Number of characters, an ill-formed byte counting as one (as ValidUtf8 would show it).
 std::size_t Utf8Length(std::string_view s);
 

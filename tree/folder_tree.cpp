@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QFileIconProvider>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -118,6 +119,18 @@ QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
                      [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
     QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
                      [this](const QPoint& position) { OnContextMenu(position); });
+    // The right button only opens the menu: an item view would make the item under it current,
+    // which would fill the list before "&Scanner" was chosen. The menu itself still comes.
+    tree->viewport()->installEventFilter(new CEventFilter(tree, [](QObject*, QEvent* e) {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+            default:
+                return false;
+        }
+    }));
 
     Populate();
     return m_hWnd;

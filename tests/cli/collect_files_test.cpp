@@ -77,6 +77,44 @@ TEST_F(CollectFiles, AFolderNamedTwiceIsReadOnce) {
     EXPECT_EQ(Relative(c, dir.Path()), (std::vector<std::string>{"sub/x.mp3"}));
 }
 
+TEST_F(CollectFiles, ANamedFolderWithoutFilesIsNoted) {
+    struct Case {
+        std::vector<std::string> paths;
+        bool recursive;
+        const char* types;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {{dir / "empty"},
+         false,
+         ".mp3;",
+         {dir / "empty" + ": no file of the types \".mp3;\" (-r scans its sub-folders too)"}},
+        {{dir / "empty"},
+         true,
+         ".mp3;",
+         {dir / "empty" + ": no file of the types \".mp3;\" in it or its sub-folders"}},
+        {{dir / "sub/deeper"},
+         false,
+         ".mp2;",
+         {dir / "sub/deeper" + ": no file of the types \".mp2;\" (-r scans its sub-folders too)"}},
+        {{dir.Path()}, false, ".mp3;", {}},
+        {{dir.Path()},
+         true,
+         ".wav;",
+         {dir.Path() + ": no file of the types \".wav;\" in it or its sub-folders"}},
+        {{dir / "empty", dir / "empty"},
+         false,
+         ".mp3;",
+         {dir / "empty" + ": no file of the types \".mp3;\" (-r scans its sub-folders too)"}},
+        {{dir / "b.mp3", dir / "nothing.mp3"}, false, ".mp3;", {}},
+    };
+    for (const Case& c : cases) {
+        const auto collected = CollectScanTargets(c.paths, c.recursive, c.types);
+        EXPECT_EQ(collected.notes, c.notes) << c.paths[0] << " " << c.types;
+        EXPECT_TRUE(collected.problems.empty());
+    }
+}
+
 TEST_F(CollectFiles, AnUnreadableFolderIsAProblemAndTheRestGoesOn) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not apply";
     ASSERT_EQ(chmod((dir / "sub").c_str(), 0), 0);

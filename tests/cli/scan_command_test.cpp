@@ -1,7 +1,10 @@
 // Runs tavlero-scan itself and checks its standard output, standard error and exit status.
 
+#include "cli/scan_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -417,10 +420,78 @@ TEST_F(ScanCommand, FoldersFilesTypesAndSorting) {
               (std::vector<std::string>{"A.MP3", "b.mp3"}));
 }
 
+TEST_F(ScanCommand, FileNamesCannotDriveTheTerminalOrBreakTheTable) {
+    CTempDir tmp;
+    CopyFile(File("text.mp3"), tmp / "red\x1B[31m\n.mp3");
+    CopyFile(File("cbr.mp3"), tmp / "two\nlines.mp3");
+    const RunResult r = RunScan({"--columns", "Nom,Trames", tmp.Path()});
+    EXPECT_EQ(r.err, "tavlero-scan: " + tmp.Path() + "/red\uFFFD[31m\uFFFD.mp3: not MP3\n");
+    const std::string row = "two\uFFFDlines.mp3" + std::string(15, ' ');
+    EXPECT_NE(r.out.find("\r\n" + row), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "header, rule, one row";
+}
+
 TEST_F(ScanCommand, NoProgressBarWhenStandardErrorIsNoTerminal) {
     const RunResult r = RunScan({File("cbr.mp3"), File("text.mp3")});
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
     EXPECT_EQ(r.err.find("files"), std::string::npos);
+}
+
+// What a terminal shows for the bytes written to it: "\r" goes back to the start of the line,
+// "\n" starts a new one, "\033[K" erases to the end of the line. Trailing blanks dropped.
+std::vector<std::string> TerminalScreen(const std::string& bytes) {
+    std::vector<std::string> lines(1);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string& line = lines.back();
+        if (bytes.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else if (bytes[i] == '\r') {
+            column = 0;
+        } else if (bytes[i] == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            if (line.size() <= column) line.resize(column + 1, ' ');
+            line[column++] = bytes[i];
+        }
+    }
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+TEST_F(ScanCommand, ProgressBarNeverRunsIntoTheRowsOnOneTerminal) {
+    // Standard output and standard error on one terminal: two streams, one screen, the
+    // output line-buffered as on a terminal.
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    std::FILE* err = fdopen(dup(fileno(out)), "w");
+    ASSERT_NE(err, nullptr);
+    setvbuf(out, nullptr, _IOLBF, 0);
+    const int status = RunScanCommand(
+        {"-j", "1", "--columns", "Nom,Trames", File("cbr.mp3"), File("text.mp3"), File("vbr.mp3")},
+        out, err, true);
+    std::fflush(out);
+    std::fflush(err);
+    std::string bytes;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) bytes += static_cast<char>(c);
+    std::fclose(err);
+    std::fclose(out);
+
+    EXPECT_EQ(status, 1);
+    const std::string frames = Str(JsonOf("cbr.mp3"), "framesText");
+    const std::string vbrFrames = Str(JsonOf("vbr.mp3"), "framesText");
+    const std::vector<std::string> expected = {
+        "Nom                           Trames",
+        "----                          ------",
+        "cbr.mp3                       " + frames,
+        "tavlero-scan: " + File("text.mp3") + ": not MP3",
+        "vbr.mp3                       " + vbrFrames,
+    };
+    EXPECT_EQ(TerminalScreen(bytes), expected) << bytes;
 }
 
 }  // namespace

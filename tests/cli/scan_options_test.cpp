@@ -77,6 +77,14 @@ TEST(ScanOptions, EveryOptionInItsForms) {
              return !o.recursive && o.paths == std::vector<std::string>{"-r", "--help"};
          }},
         {{"-"}, [](const ScanOptions& o) { return o.paths == std::vector<std::string>{"-"}; }},
+        {{"-rj4", "x"},
+         [](const ScanOptions& o) {
+             return o.recursive && o.jobs == 4 && o.paths == std::vector<std::string>{"x"};
+         }},
+        {{"-rf", "10", "x"},
+         [](const ScanOptions& o) { return o.recursive && o.frameLimit == 10; }},
+        {{"-rrofile", "x"},
+         [](const ScanOptions& o) { return o.recursive && o.outputPath == "file"; }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -98,7 +106,7 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         {{"-r"}, "no file or folder given"},
         {{"--bogus", "x"}, "unknown option '--bogus'"},
         {{"-x", "x"}, "unknown option '-x'"},
-        {{"-rx", "x"}, "unknown option '-rx'"},
+        {{"-rx", "x"}, "unknown option '-x'"},
         {{"--recursive=yes", "x"}, "--recursive takes no value"},
         {{"-f", "abc", "x"},
          "-f needs a whole number of frames from 0 (every frame) to 2147483647, not 'abc'"},
@@ -122,6 +130,16 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         const ParsedCommandLine p = ParseCommandLine(args);
         EXPECT_EQ(p.action, CommandAction::UsageError) << message;
         EXPECT_NE(p.error.find(message), std::string::npos) << p.error << " | wanted " << message;
+    }
+}
+
+TEST(ScanOptions, HelpListsEveryColumnByIdNameAndTitle) {
+    const std::string help = UsageText();
+    for (const char* line :
+         {"\n  0   Nom\n", "\n  1   Codeur    Codeur (estim°)\n", "\n  13  Index\n",
+          "\n  8   Fréq.     Fréq. (Hz)\n", "\n  4   Durée     Durée  (h:m:s)\n",
+          "\n  10  Maxr      Réservoir Maxr\n", "\n  14  Sync      Erreur Sync\n"}) {
+        EXPECT_NE(help.find(line), std::string::npos) << line;
     }
 }
 

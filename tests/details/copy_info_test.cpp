@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,7 @@ TEST(CopyInfo, NameAndUnderlineCountCharacters) {
         {"/a/b/Été à Paris.mp3", "Été à Paris.mp3"},
         {"/a/caf\xE9.mp3", "caf\xEF\xBF\xBD.mp3"},  // shown as valid UTF-8
         {"/a/dir/", ""},
+        {"/a/tab\there\r\n.mp3", "tab\uFFFDhere\uFFFD\uFFFD.mp3"},  // no tab, no stray line
     };
     for (const auto& [path, name] : cases) {
         const auto lines = Lines(BuildCopyInfoText(Cbr128(), path, kTitle, kAddress));
@@ -176,6 +179,16 @@ TEST(CopyInfo, AttributeKeysArePaddedToTwentyCharacters) {
         ASSERT_NE(colon, std::string::npos) << line;
         EXPECT_EQ(Utf8Length(line.substr(0, colon)), 20u) << line;
     }
+}
+
+TEST(CopyInfo, BytesFromTheFileCannotBreakTheLines) {
+    Mp3Result r = Cbr128();
+    const char tag[] = "Lame\r\n3.9\x1B[2J\t";
+    std::copy(std::begin(tag), std::end(tag), r.streamTag);
+    const auto lines = Lines(BuildCopyInfoText(r, "a.mp3", kTitle, kAddress));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[18], "Codeur              : Lame\uFFFD\uFFFD3.9\uFFFD[2J\uFFFD");
+    EXPECT_EQ(lines.back(), kSignature);
 }
 
 TEST(CopyInfo, PartialOrOddRecords) {

@@ -48,7 +48,7 @@ TEST(XmlExport, DefaultColumnsOneRow) {
               "\t\t<Trames>1000+</Trames>\r\n"
               "\t\t<Durée>00:03:25</Durée>\r\n"
               "\t\t<Taille>4,923,392</Taille>\r\n"
-              "\t\t<Complet>yes</Complet>\r\n"
+              "\t\t<Complet>maybe</Complet>\r\n"
               "\t\t<Qualité>good</Qualité>\r\n"
               "\t</file>\r\n"
               "</tavelro>\r\n");
@@ -239,6 +239,8 @@ const CellCase kCellCases[] = {
          return s + "...";
      }()},
     {"four-byte characters", "🎵🎵🎵", "🎵🎵🎵" + std::string(27, ' ')},
+    {"line break, tab and escape in a name keep the table's lines", "a\nb\tc\x1B[2Jd",
+     "a\uFFFDb\uFFFDc\uFFFD[2Jd" + std::string(20, ' ')},
     {"invalid byte is one character",
      "a\xFF"
      "b",

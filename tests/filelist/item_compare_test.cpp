@@ -63,6 +63,9 @@ void SetFrames(_LVItemData& i, long long v) {
 void SetDuration(_LVItemData& i, long long v) { i.result.duration = static_cast<int>(v); }
 void SetRate(_LVItemData& i, long long v) { i.result.sampleRate = static_cast<int>(v); }
 void SetSync(_LVItemData& i, long long v) { i.result.syncErrors = static_cast<int>(v); }
+void SetVbr(_LVItemData& i, long long v) { i.result.vbr = static_cast<int>(v); }
+void SetCueSheet(_LVItemData& i, long long v) { i.result.cueSheet = static_cast<int>(v); }
+void SetReservoir(_LVItemData& i, long long v) { i.result.maxReservoir = static_cast<int>(v); }
 
 const IntCase kIntCases[] = {
     {"size 9 before 10, not by its text", kColumnSize, SetSize, 9, 10},
@@ -74,6 +77,9 @@ const IntCase kIntCases[] = {
     {"duration", kColumnDuration, SetDuration, 59, 61},
     {"sample rate", kColumnFrequency, SetRate, 8000, 44100},
     {"sync errors", kColumnSyncErrors, SetSync, -1, 0},
+    {"vbr flag", kColumnVbr, SetVbr, 0, 1},
+    {"cue sheet flag", kColumnIndex, SetCueSheet, 0, 1},
+    {"largest reservoir", kColumnReservoir, SetReservoir, 9, 10},
 };
 
 TEST(Compare, IntegerColumnsOrderByTheirKey) {
@@ -139,6 +145,34 @@ TEST(Compare, TextColumnsUseTheirText) {
     a->texts.encoder = "LAME 3.90";
     EXPECT_EQ(Cmp(kColumnEncoder, false, *a, *b), 0);
     EXPECT_EQ(Cmp(kColumnEncoder, true, *a, *b), 0);
+}
+
+TEST(Compare, EachTextColumnOrdersByItsOwnText) {
+    struct Case {
+        int column;
+        std::string Mp3Texts::*text;
+    };
+    const Case cases[] = {
+        {kColumnEncoder, &Mp3Texts::encoder},
+        {kColumnMode, &Mp3Texts::modeText},
+        {kColumnComplete, &Mp3Texts::completeText},
+        {kColumnType, &Mp3Texts::typeText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        // Every other text and number the same, so only the column's own text can order them.
+        auto a = ScannedItem("same.mp3");
+        auto b = ScannedItem("same.mp3");
+        FillDistinctTexts(*a);
+        FillDistinctTexts(*b);
+        (*a).texts.*c.text = "alpha";
+        (*b).texts.*c.text = "Beta";
+        EXPECT_EQ(Cmp(c.column, false, *a, *b), -1);
+        EXPECT_EQ(Cmp(c.column, false, *b, *a), 1);
+        EXPECT_EQ(Cmp(c.column, true, *a, *b), 1);
+        (*b).texts.*c.text = "ALPHA";
+        EXPECT_EQ(Cmp(c.column, false, *a, *b), 0);
+    }
 }
 
 TEST(Compare, UnknownSortColumnOrdersNothing) {

@@ -27,8 +27,8 @@ inline void FillDistinctTexts(_LVItemData& item) {
     t.framesText = "1000+";
     t.frequencyText = "44100";
     t.reservoirText = "311";
-    t.completeText = "yes";
-    t.vbrText = "no";
+    t.completeText = "maybe";
+    t.vbrText = "yes";
     t.indexText = "no";
     t.syncErrorsText = "0";
     t.quality = 2;

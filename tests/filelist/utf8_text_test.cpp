@@ -47,6 +47,22 @@ TEST(Utf8Text, ValidUtf8AndLength) {
     }
 }
 
+TEST(Utf8Text, PrintableReplacesControlCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain é €", "plain é €"},
+        {"a\nb\rc\td", "a" + R + "b" + R + "c" + R + "d"},
+        {"\x1B]0;title\x07", R + "]0;title" + R},
+        {std::string("nul\0", 4), "nul" + R},
+        {"del\x7F", "del" + R},
+        {"c1 \xC2\x9B", "c1 " + R},        // U+009B, a terminal's CSI
+        {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},  // U+00A0 is printable
+        {"caf\xE9", "caf" + R},
+    };
+    for (const auto& [input, printable] : cases) {
+        EXPECT_EQ(PrintableUtf8(input), printable) << input;
+    }
+}
+
 TEST(Utf8Text, PrefixCountsCharacters) {
     const std::string s = "aé€🎵z";
     EXPECT_EQ(Utf8Prefix(s, 0), "");

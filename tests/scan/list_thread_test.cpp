@@ -350,8 +350,8 @@ TEST_F(ListThreadTest, AWorkerStuckInAFileAtDestructionIsReportedOnceAndPostsNot
 TEST_F(ListThreadTest, NoNoticeReachesTheListOnceItsDestructionHasBegun) {
     auto t = MakeThread();
     const auto shared = t->SharedState();
-    ASSERT_TRUE(
-        t->PostItems(1, 1000, Items({{1, "good/1"}, {2, "stuck/2"}, {3, "good/3"}, {4, "good/4"}})));
+    ASSERT_TRUE(t->PostItems(1, 1000,
+                             Items({{1, "good/1"}, {2, "stuck/2"}, {3, "good/3"}, {4, "good/4"}})));
     m_fake->entered.Wait();  // good/1 is done and its notice waits in the list's queue
     std::vector<size_t> deliveredDuringBox;
     SetThreadAlertHook([&](const std::string&) {

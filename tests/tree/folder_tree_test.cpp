@@ -317,6 +317,38 @@ TEST_F(FolderTreeTest, TheScanMenuSelectsTheFolderUnderTheMouse) {
     EXPECT_EQ(menus.size(), 3u) << "no menu over empty space";
 }
 
+TEST_F(FolderTreeTest, ARightClickOpensTheMenuWithoutSelectingTheFolder) {
+    CTavleroTree& tree = Start();
+    m_view.resize(300, 400);
+    Widget()->setGeometry(0, 0, 300, 400);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    tree.SelectPath(m_desktop + "/Albums/Rock");
+    QTreeWidgetItem* jazz = Find(m_desktop + "/Albums/Jazz");
+    ASSERT_NE(jazz, nullptr);
+    m_view.received.clear();
+
+    // The real mouse, both buttons' worth of clicks; whatever menu opens is dismissed.
+    const QPoint at = Widget()->visualItemRect(jazz).center();
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        if (i == 0)
+            QTest::mouseClick(Widget()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        else
+            QTest::mouseDClick(Widget()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        ProcessEvents();
+        EXPECT_EQ(CurrentPath(), m_desktop + "/Albums/Rock") << "only \"&Scanner\" selects";
+        EXPECT_TRUE(SelectionsReported().empty());
+    }
+    // The left button still selects.
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ProcessEvents();
+    EXPECT_EQ(CurrentPath(), m_desktop + "/Albums/Jazz");
+}
+
 TEST_F(FolderTreeTest, SelectFolderMessageTakesAPath) {
     Start();
     PostMessage(Widget(), UWM_SELECTFOLDER, 0, 0, MakePayload(m_env.Home() + "/Music"));
