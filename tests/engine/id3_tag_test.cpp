@@ -32,6 +32,12 @@ TEST(ID3Tag, FramesAndCueSheet) {
     extended.frames = {Fr("GEOB", cue)};
     Id3Spec extendedTooLarge = extended;
     extendedTooLarge.extendedSize = 0xFFFFFFF0;
+    // The extended header's ten bytes count against the tag size: of a declared 20 bytes,
+    // ten are left for frames, so the walk stops after the first frame (13 bytes).
+    Id3Spec extendedConsumes;
+    extendedConsumes.extendedHeader = true;
+    extendedConsumes.frames = {Fr("TIT2", "abc"), Fr("GEOB", cue)};
+    extendedConsumes.declaredSize = 20;
 
     const CueCase cases[] = {
         {"TIT2, TPE1, GEOB with a cue sheet",
@@ -51,6 +57,7 @@ TEST(ID3Tag, FramesAndCueSheet) {
         {"padding ends the walk", Id3v2(Id3Spec{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1,
          -1},
         {"extended header skipped", Id3v2(extended), 1, 1, 0},
+        {"extended header counts against the tag size", Id3v2(extendedConsumes), 1, 1, -1},
         {"no tag", Text("no tag here at all"), 0, 0, -1},
         {"just the mark", Text("ID3"), 1, 0, -1},
         {"header cut short", Text("ID3\x03\x00\x00\x00\x00"), 1, 0, -1},
