@@ -44,8 +44,12 @@ WindowRect ToWindowRect(const QRect& r) {
 // A remembered rectangle the window can really take: a usable size, and on a screen that exists
 // now.
 QRect UsableGeometry(const WindowRect& remembered) {
-    QRect rect = ToQRect(remembered);
-    if (rect.width() <= 0 || rect.height() <= 0) rect = ToQRect(WindowRect{});
+    // The edges come from the settings file: their difference may not fit an int.
+    const long long width = static_cast<long long>(remembered.right) - remembered.left;
+    const long long height = static_cast<long long>(remembered.bottom) - remembered.top;
+    const bool sized = width > 0 && height > 0 && width <= QWIDGETSIZE_MAX &&
+                       height <= QWIDGETSIZE_MAX;
+    QRect rect = ToQRect(sized ? remembered : WindowRect{});
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->availableGeometry().intersects(rect)) return rect;
     if (QScreen* primary = QGuiApplication::primaryScreen()) {

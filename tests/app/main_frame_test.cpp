@@ -183,6 +183,8 @@ TEST_F(MainFrameTest, ABrokenOrLostRectangleStillGivesAUsableWindow) {
         {"bottom\tx\r\ntop\t\r\nleft\t-\r\nright\t0\r\n", QSize(990, 550)},  // all read as 0
         {"bottom\t-29400\r\ntop\t-30000\r\nleft\t-30000\r\nright\t-29200\r\n",
          QSize(800, 600)},  // off screen
+        {"bottom\t2147483647\r\ntop\t-2147483648\r\nleft\t-2147483648\r\nright\t2147483647\r\n",
+         QSize(990, 550)},  // edges so far apart that no int holds the size
     };
     for (const Case& c : cases) {
         m_env.WriteSettings(std::string("mainframe\r\n") + c.mainframe + "\r\n");
