@@ -10,6 +10,9 @@ mkdir -p "$work/home/Desktop" "$work/config" "$work/Music with blanks/Album"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TAVLERO_CONFIG_DIR="$work/config"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
+# The list takes this file up when it fills from the folder at start-up (it is listed before its
+# scan, whatever the scan finds).
+printf 'not really audio' > "$work/Music with blanks/first song.mp3"
 # Logging on, and the folder shown at exit kept as the next start folder.
 printf 'tree_settings\r\ninitdir\t\r\nuserecent\t1\r\n\r\nglobal\r\nlogging\t1\r\n\r\n' > "$work/config/tavlero.ini"
 
@@ -62,6 +65,8 @@ fi
 grep -q $'^logging\t1\r$' "$work/config/tavlero.ini" || { echo "FAIL: logging switch not kept"; exit 1; }
 grep -qxF "$(printf 'initdir\t%s\r' "$work/Music with blanks")" "$work/config/tavlero.ini" ||
   { echo "FAIL: the window did not open on the folder it was given"; cat -A "$work/config/tavlero.ini"; exit 1; }
+grep -qxF "$(printf 'CTavleroList::AddItemToList:\t%s' "$work/Music with blanks/first song.mp3")" \
+  "$work/config/tavlero.log" || { echo "FAIL: the file list did not fill from the folder"; exit 1; }
 first=$(head -n 1 "$work/config/tavlero.log" 2>/dev/null || true)
 case "$first" in
   "Tavlero "[0-9]*) ;;

@@ -5,9 +5,12 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 #include <cstdlib>
 #include <filesystem>
@@ -396,25 +399,143 @@ TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
     EXPECT_EQ(StatusTexts(1), std::vector<std::string>{"Lire au moins   500 Trames"});
 }
 
-TEST_F(ListWindowTest, EnterAsksForTheDetailsOfTheCurrentRow) {
+TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead) {
     Write(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
-    Start({{"frameres", 0}});
+    Start();
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
     QTableView* view = m_list->View();
-    QKeyEvent enterWithoutRow(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &enterWithoutRow);
+    auto pressEnter = [&] {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        QCoreApplication::processEvents();
+    };
+    auto details = [&] {
+        std::vector<Received> d;
+        for (const Received& r : m_received)
+            if (r.message == UWM_SHOWDETAILS) d.push_back(r);
+        return d;
+    };
+    pressEnter();
+    EXPECT_TRUE(details().empty()) << "no current row";
+
     view->setCurrentIndex(m_list->Model().index(0, 0));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &enter);
+    pressEnter();
+    ASSERT_EQ(details().size(), 1u);
+    EXPECT_EQ(details()[0].text, m_dir + "/a.mp3");
+    EXPECT_FALSE(details()[0].withResult) << "read in part: the dialog scans the file itself";
+
+    // "Scanner tout" reads every frame; the next request carries the result.
+    const size_t calls = m_scan.Calls().size();
+    m_list->ScanItems(m_list->Model().ShownItems());
+    ASSERT_TRUE(
+        WaitFor([&] { return m_list->Model().ShownItems()[0]->result.allFramesRead != 0; }));
+    EXPECT_EQ(m_scan.Calls().size(), calls + 1);
+    EXPECT_EQ(m_scan.Calls().back().second, 0);
+    pressEnter();
+    ASSERT_EQ(details().size(), 2u);
+    EXPECT_TRUE(details()[1].withResult);
+}
+
+TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {128, 10, 2});
+    }
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    auto selected = [&] {
+        int n = 0;
+        for (const _LVItemData* item : m_list->Model().ShownItems()) n += item->bSelected;
+        return n;
+    };
+    SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 1);
+    EXPECT_EQ(selected(), 3);
+    SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 0);
+    EXPECT_EQ(selected(), 0);
+
+    // Focus is one item's only.
+    m_list->View()->setCurrentIndex(m_list->Model().index(0, 0));
+    m_list->View()->setCurrentIndex(m_list->Model().index(2, 0));
+    std::vector<bool> focused;
+    for (const _LVItemData* item : m_list->Model().ShownItems()) focused.push_back(item->bFocused);
+    EXPECT_EQ(focused, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(ListWindowTest, TheFirstColumnTakesTheRemainingWidthButNoLessThan200) {
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    struct Case {
+        int viewWidth;
+        bool wide;
+    };
+    for (const Case c : {Case{300, false}, Case{1600, true}}) {
+        m_received.clear();
+        Start();
+        m_list->View()->resize(c.viewWidth, 300);
+        m_parent->resize(c.viewWidth + 20, 320);
+        Fill(m_dir);
+        ASSERT_TRUE(WaitForTotals());
+        QHeaderView* header = m_list->View()->horizontalHeader();
+        int others = 0;
+        for (int s = 1; s < header->count(); ++s) others += header->sectionSize(s);
+        const int expected = c.wide ? m_list->View()->viewport()->width() - others : 200;
+        EXPECT_EQ(header->sectionSize(0), expected) << c.viewWidth;
+        m_list.reset();
+    }
+}
+
+// Chooses the entry whose text is `text` in the menu about to open, once it is shown.
+void ChooseInNextMenu(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != text) continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        menu->close();
+    });
+}
+
+TEST_F(ListWindowTest, TheMenusOfTheHeaderAndTheRows) {
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {128, 10, 2});
+    }
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    QTableView* view = m_list->View();
+    auto count = [&](int message) {
+        return std::count_if(m_received.begin(), m_received.end(),
+                             [&](const Received& r) { return r.message == message; });
+    };
+
+    ChooseInNextMenu(QStringLiteral("&Customize"));
+    emit view->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
     QCoreApplication::processEvents();
-    std::vector<Received> details;
-    for (const Received& r : m_received)
-        if (r.message == UWM_SHOWDETAILS) details.push_back(r);
-    ASSERT_EQ(details.size(), 1u);
-    EXPECT_EQ(details[0].text, m_dir + "/a.mp3");
-    EXPECT_TRUE(details[0].withResult) << "every frame was read: the dialog needs no scan";
+    EXPECT_EQ(count(UWM_OPTIONS), 1);
+
+    // No selection: no menu.
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    view->selectRow(1);
+    const size_t calls = m_scan.Calls().size();
+    ChooseInNextMenu(QStringLiteral("&Scanner tout"));
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return m_scan.Calls().size() == calls + 1; }));
+    EXPECT_EQ(m_scan.Calls().back(), (std::pair<std::string, int>{"b.mp3", 0}));
+
+    ChooseInNextMenu(QString::fromUtf8("&Détails"));
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(UWM_SHOWDETAILS), 1);
 }
 
 TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
