@@ -47,8 +47,8 @@ QRect UsableGeometry(const WindowRect& remembered) {
     // The edges come from the settings file: their difference may not fit an int.
     const long long width = static_cast<long long>(remembered.right) - remembered.left;
     const long long height = static_cast<long long>(remembered.bottom) - remembered.top;
-    const bool sized = width > 0 && height > 0 && width <= QWIDGETSIZE_MAX &&
-                       height <= QWIDGETSIZE_MAX;
+    const bool sized =
+        width > 0 && height > 0 && width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX;
     QRect rect = ToQRect(sized ? remembered : WindowRect{});
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->availableGeometry().intersects(rect)) return rect;

@@ -5,11 +5,13 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QFileIconProvider>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <memory>
@@ -72,6 +74,18 @@ QIcon ItemIcon(const std::string& id, bool isRoot) {
     if (id == "/") return drive;
     if (!id.empty() && id[0] == '/') return home;
     return folder;
+}
+
+// Scrolls sideways, when needed, so the current item's icon and the start of its name are in view,
+// its expand button at the left edge.
+void ShowCurrentItemName(QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item) return;
+    const int left = tree->visualItemRect(item).left();  // after the item's indentation
+    const int lead = tree->indentation();
+    if (left >= 0 && left + 2 * lead <= tree->viewport()->width()) return;
+    QScrollBar* bar = tree->horizontalScrollBar();
+    bar->setValue(bar->value() + left - lead);
 }
 
 bool PathExists(const std::string& path) {
@@ -276,7 +290,11 @@ void CTavleroTree::SelectItem(QTreeWidgetItem* item) {
         return;
     }
     tree->setCurrentItem(item);
-    if (item) tree->scrollToItem(item);
+    if (!item) return;
+    tree->scrollToItem(item);
+    // Scrolling to an item keeps the column's start in view, so a deep folder's name can lie past
+    // the pane's right edge. Brought in once the pane has its final width.
+    QTimer::singleShot(0, tree, [tree] { ShowCurrentItemName(tree); });
 }
 
 void CTavleroTree::OnContextMenu(const QPoint& position) {

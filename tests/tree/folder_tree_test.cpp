@@ -349,6 +349,25 @@ TEST_F(FolderTreeTest, ARightClickOpensTheMenuWithoutSelectingTheFolder) {
     EXPECT_EQ(CurrentPath(), m_desktop + "/Albums/Jazz");
 }
 
+TEST_F(FolderTreeTest, ADeepFolderSelectedInANarrowTreeShowsItsName) {
+    const std::string deep = m_outside + "/Collection/Artist/Album/Disc/Bonus/Extra";
+    CTestHome::MakeFolder(deep);
+    CTavleroTree& tree = Start();
+    m_view.resize(140, 400);
+    Widget()->setGeometry(0, 0, 140, 400);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    for (const std::string& path : {deep, m_desktop + "/Albums"}) {
+        tree.SelectPath(path);
+        ProcessEvents();
+        ASSERT_EQ(CurrentPath(), path);
+        const QRect rect = Widget()->visualItemRect(Current());
+        EXPECT_GE(rect.left(), 0) << path;
+        EXPECT_LT(rect.left() + Widget()->iconSize().width(), Widget()->viewport()->width())
+            << path << ": the folder's icon and name begin inside the pane";
+    }
+}
+
 TEST_F(FolderTreeTest, SelectFolderMessageTakesAPath) {
     Start();
     PostMessage(Widget(), UWM_SELECTFOLDER, 0, 0, MakePayload(m_env.Home() + "/Music"));
