@@ -85,14 +85,18 @@ _LVItemData* CListModel::ItemAt(int row) const {
 }
 
 int CListModel::IndexOf(std::uint64_t id) const {
+    const auto found = m_byId.find(id);
+    if (found == m_byId.end()) return -1;
+    // A walk over the pointers only: the items themselves stay out of the cache.
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->nId == id) return int(i);
+        if (m_items[i].get() == found->second) return int(i);
     return -1;
 }
 
 void CListModel::Clear() {
     beginResetModel();
     m_items.clear();
+    m_byId.clear();
     m_shown = 0;
     endResetModel();
 }
@@ -102,6 +106,7 @@ std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths
     for (const std::string& path : paths) {
         m_items.push_back(MakeListItem(path));
         added.push_back(m_items.back().get());
+        m_byId.emplace(m_items.back()->nId, m_items.back().get());
     }
     return RequestFor(added);
 }
@@ -125,13 +130,13 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     item->result = done.result;
     item->texts = done.texts;
     item->bScanned = true;
-    int place = int(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (Compare(m_catalogue, m_order, *item, *m_items[i]) == -1) {
-            place = int(i);
-            break;
-        }
-    }
+    // The others stay in order (scanned ones sorted, unscanned ones behind them), so the first
+    // that sorts after the item is found by halving rather than by a walk over every row.
+    const auto after = std::partition_point(
+        m_items.begin(), m_items.end(), [&](const std::unique_ptr<_LVItemData>& other) {
+            return Compare(m_catalogue, m_order, *item, *other) != -1;
+        });
+    int place = int(after - m_items.begin());
 
     if (!wasShown) {
         // Scanned items sort before unscanned ones, so the place is among the shown rows or
@@ -163,6 +168,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
 bool CListModel::RemoveItem(std::uint64_t id) {
     const int k = IndexOf(id);
     if (k < 0) return false;
+    m_byId.erase(id);
     if (k < m_shown) {
         beginRemoveRows(QModelIndex(), k, k);
         m_items.erase(m_items.begin() + k);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
@@ -75,6 +76,7 @@ private:
     SortOrder m_order;
     QIcon m_fileIcon;
     std::vector<std::unique_ptr<_LVItemData>> m_items;
+    std::unordered_map<std::uint64_t, const _LVItemData*> m_byId;
     int m_shown = 0;
 };
 

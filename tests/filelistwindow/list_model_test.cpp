@@ -4,6 +4,8 @@
 
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QColor>
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,29 @@ TEST_F(ListModelTest, RowsAppearAtTheirSortedPlaceAsScansComplete) {
     EXPECT_EQ(model.Waiting(), 0);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "a.mp3");
     EXPECT_FALSE(model.data(model.index(4, 0), Qt::DisplayRole).isValid()) << "no row 4";
+}
+
+TEST_F(ListModelTest, ShownRowsStaySortedWhateverTheOrderOfCompletions) {
+    for (const SortOrder order : {SortOrder{kColumnBitrate, false}, SortOrder{kColumnBitrate, true},
+                                  SortOrder{kColumnName, false}, SortOrder{kColumnName, true}}) {
+        model.Clear();
+        model.SetSortOrder(order);
+        std::vector<std::string> names;
+        for (int i = 0; i < 150; ++i)
+            names.push_back("Track " + std::to_string(i * 37 % 150) + ".mp3");
+        auto request = Add(names);
+        std::mt19937 random(7);
+        std::shuffle(request.begin(), request.end(), random);
+        for (size_t n = 0; n < request.size(); ++n) {
+            const std::string name = request[n].strPath.substr(7);
+            ASSERT_TRUE(Done(request, name, 32 * int(random() % 10)));
+            const auto shown = model.ShownItems();
+            ASSERT_EQ(shown.size(), n + 1);
+            for (size_t i = 1; i < shown.size(); ++i)
+                ASSERT_NE(Compare(catalogue, order, *shown[i], *shown[i - 1]), -1)
+                    << "rows " << i - 1 << " and " << i << " after " << n + 1 << " completions";
+        }
+    }
 }
 
 TEST_F(ListModelTest, ARescanMovesAShownRowOnlyWhenItsKeyChanged) {
