@@ -1,0 +1,84 @@
+#pragma once
+// The worker of one details window: a thread of its own scans the whole file and posts a copy of
+// the growing result to the window every 2000 frames and at the end.
+//
+// The window and the thread share only a small state block: the stop and done events and the
+// window to post to. The window clears that address before it goes, so a thread that is still
+// reading (a slow disk) can outlive the window without ever posting to freed memory.
+
+#include <QtCore/QObject>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/mp3_file.h"
+#include "engine/mp3_result.h"
+#include "platform/messages.h"
+#include "scan/event.h"
+
+// wParam of UWM_DETAILSUPDATE: a progress record (Payload<Mp3Result>) or the end of a failed
+// scan (Payload<std::string> with the text to show; the window shows it and closes).
+enum : WPARAM { kDetailsProgress = 0, kDetailsFailed = 1 };
+
+inline constexpr const char kFileNotFoundText[] = "File not found:\r\n";
+
+class CDetailsThread {
+public:
+    explicit CDetailsThread(std::string path);
+    ~CDetailsThread();  // stops the worker and waits for it, at most kCloseWaitMs
+    CDetailsThread(const CDetailsThread&) = delete;
+    CDetailsThread& operator=(const CDetailsThread&) = delete;
+
+    // How long closing waits for a running scan to notice the stop request.
+    static constexpr int kCloseWaitMs = 5000;
+
+    const std::string& Path() const { return m_strPath; }
+
+    // Starts the scan on its own thread; its notices go to window. Only once.
+    void Start(QObject* window);
+    // No worker will run: marks the worker done.
+    void MarkDone();
+
+    // Asks the worker to stop, waits for it at most timeoutMs (< 0: no bound), and from then on
+    // drops whatever it still posts. True when it had ended.
+    bool Stop(int timeoutMs = kCloseWaitMs);
+
+    bool IsDone() const;
+    // Waits for the worker to end by itself, at most timeoutMs (< 0: no bound).
+    bool WaitDone(int timeoutMs) const;
+    bool Started() const { return m_started; }
+
+    // The thread body, callable directly (tests): one full scan of the file.
+    struct State;
+    static void Run(const std::shared_ptr<State>& state);
+
+private:
+    std::string m_strPath;
+    std::shared_ptr<State> m_state;
+    bool m_started = false;
+};
+
+struct CDetailsThread::State {
+    explicit State(std::string p) : path(std::move(p)) {}
+    const std::string path;
+    CEvent stop;
+    CEvent done;
+    // Posts to the window unless it has gone; the lock keeps the window from going meanwhile.
+    void Post(WPARAM kind, std::unique_ptr<MessagePayload> payload);
+    void Detach();
+    void Attach(QObject* w);
+
+private:
+    std::mutex lock;
+    QObject* window = nullptr;
+};
+
+// The sink of the worker's scan: stops at once when asked, otherwise posts a copy and goes on.
+class CDetailsSink : public CMp3File::sink {
+public:
+    explicit CDetailsSink(CDetailsThread::State& state) : m_state(state) {}
+    int Notify(const Mp3Result& result) override;
+
+private:
+    CDetailsThread::State& m_state;
+};

@@ -1,0 +1,56 @@
+#include "details/histogram.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
+
+#include "details/histogram_geometry.h"
+
+namespace {
+constexpr std::size_t kMaxColors = 20;
+
+QRect ToRect(const HistogramBox& b) { return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top); }
+}  // namespace
+
+CHistogram::CHistogram(int decimals, QWidget* parent)
+    : QFrame(parent), m_colors{QColor(52, 114, 212), QColor(81, 150, 247)}, m_nDecimals(decimals) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // a thin sunken border
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CHistogram::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (m_values.empty()) return;
+    const QRect client = contentsRect();
+    const std::size_t colorCount = std::min(m_colors.size(), kMaxColors);
+    const HistogramGeometry g = LayoutHistogram(client.width(), client.height(), m_values, m_labels,
+                                                m_nDecimals, static_cast<int>(colorCount));
+    QPainter p(this);
+    p.translate(client.topLeft());
+    p.fillRect(QRect(QPoint(0, 0), client.size()), palette().color(QPalette::Base));
+    p.setPen(Qt::black);
+    p.drawLine(g.axisLeft, g.axisY, g.axisRight, g.axisY);
+
+    QFont font = this->font();
+    if (!m_strFontName.empty()) font.setFamily(QString::fromStdString(m_strFontName));
+    font.setPointSizeF(std::max(g.fontTenths, 1) / 10.0);
+    p.setFont(font);
+
+    for (const HistogramBar& bar : g.bars) {
+        const QRect r = ToRect(bar.rect);
+        p.setPen(Qt::black);
+        p.setBrush(colorCount ? m_colors[static_cast<std::size_t>(bar.colorIndex)] : QColor(Qt::white));
+        // The outline takes the rectangle's last column and row, as neighbours share a border.
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (!bar.share.empty()) {
+            p.setPen(Qt::white);
+            p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(bar.share));
+        }
+        if (!bar.captionText.empty()) {
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(ToRect(bar.caption), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       QString::fromStdString(bar.captionText));
+        }
+    }
+}

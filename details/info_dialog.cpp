@@ -1,0 +1,230 @@
+#include "details/info_dialog.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include "details/copy_info.h"
+#include "details/histogram.h"
+#include "filelist/product_info.h"
+#include "platform/message_box.h"
+
+namespace {
+// The dialog's size in dialog units (a quarter of the average character width, an eighth of the
+// line height), so it scales with the font.
+constexpr int kWidthDlu = 378;
+constexpr int kHeightDlu = 327;
+constexpr int kFirstColumnWidth = 150;
+const QColor kEvenRowColor(235, 235, 255);
+}  // namespace
+
+CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
+    : QDialog(owner, Qt::Window), m_strPath(std::move(path)), m_hNotify(owner), m_thread(m_strPath) {
+    if (result) {
+        m_result = *result;
+        m_bHaveResult = true;
+    }
+    setModal(false);
+    setObjectName(QStringLiteral("details"));
+    setWindowTitle(QString::fromStdString(m_strPath));
+    setSizeGripEnabled(true);
+    const QFontMetrics metrics(font());
+    m_dluX = metrics.averageCharWidth() / 4.0;
+    m_dluY = metrics.height() / 8.0;
+    resize(static_cast<int>(kWidthDlu * m_dluX), static_cast<int>(kHeightDlu * m_dluY));
+    m_startClient = size();
+
+    auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* copy = new QPushButton(QStringLiteral("Copier les infos"), this);
+    copy->setObjectName(QStringLiteral("copyInfo"));
+    connect(copy, &QPushButton::clicked, this, &CInfoDlg::CopyInfo);
+    m_group = new QGroupBox(QStringLiteral("Informations"), this);
+    auto* bitrateCaption = new QLabel(QStringLiteral("Bitrate"), this);
+    m_blockCaption = new QLabel(QStringLiteral("Taille des Blocs"), this);
+    m_stereoCaption = new QLabel(QStringLiteral("Trames en Joint Stereo"), this);
+
+    m_hList = new QTreeWidget(this);
+    m_hList->setObjectName(QStringLiteral("attributes"));
+    m_hList->setColumnCount(2);
+    m_hList->setHeaderLabels({QStringLiteral("Attributs Mp3"), QStringLiteral("Value")});
+    m_hList->setRootIsDecorated(false);
+    m_hList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_hList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_hList->header()->setSectionsClickable(false);
+    m_hList->header()->setStretchLastSection(false);
+    // Even rows (the first included) tinted, odd rows in the plain window colour.
+    QPalette listPalette = m_hList->palette();
+    listPalette.setColor(QPalette::AlternateBase, listPalette.color(QPalette::Base));
+    listPalette.setColor(QPalette::Base, kEvenRowColor);
+    m_hList->setPalette(listPalette);
+    m_hList->setAlternatingRowColors(true);
+    for (int column = 0; column < 2; ++column)
+        m_hList->setColumnWidth(column, m_hList->fontMetrics().horizontalAdvance(
+                                            m_hList->headerItem()->text(column)) + 15);
+
+    Place(close, 321, 306, 50, 14);
+    Place(copy, 262, 306, 53, 14);
+    Place(m_group, 233, 172, 138, 124);
+    Place(bitrateCaption, 7, 4, 21, 8);
+    Place(m_blockCaption, 260, 4, 55, 8);
+    Place(m_stereoCaption, 260, 87, 85, 8);
+    Place(m_hList, 7, 172, 211, 124);
+    for (std::size_t i = 0; i < kDetailsFlagTexts.size(); ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kDetailsFlagTexts[i]), this);
+        // They show the record and are never read back: no click changes them.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        const int width = i < 2 ? (i == 0 ? 54 : 61) : i == 5 ? 39 : i >= 6 ? 45 : 102;
+        Place(box, 260, 190 + 12 * static_cast<int>(i), width, 10);
+        m_flags.push_back(box);
+    }
+    // How each control follows the client area: buttons, box and flags to the right and down,
+    // the list down only; the chart captions are placed with the charts.
+    for (QWidget* w : std::initializer_list<QWidget*>{close, copy, m_group})
+        m_moving.push_back({w, w->geometry(), true});
+    for (QCheckBox* box : m_flags) m_moving.push_back({box, box->geometry(), true});
+    m_moving.push_back({m_hList, m_hList->geometry(), false});
+
+    const QString face = font().family();
+    m_histBitrate = new CHistogram(0, this);
+    m_histBlock = new CHistogram(1, this);
+    m_histStereo = new CHistogram(1, this);
+    m_histStereo->m_colors = {QColor(202, 100, 42), QColor(227, 130, 61)};
+    m_histStereo->SetLabels({"ss", "is", "ms", "mixé "});
+    m_histBlock->m_colors = {QColor(100, 202, 42), QColor(130, 227, 61)};
+    m_histBlock->SetLabels({"long", "court", "mixé "});
+    for (CHistogram* chart : {m_histBitrate, m_histBlock, m_histStereo}) {
+        chart->m_strFontName = face.toStdString();
+        chart->hide();
+    }
+    m_histBitrate->setObjectName(QStringLiteral("bitrateChart"));
+    m_histBlock->setObjectName(QStringLiteral("blockChart"));
+    m_histStereo->setObjectName(QStringLiteral("stereoChart"));
+    LayoutHistograms();
+    m_histBitrate->show();
+    setMinimumSize(size());
+
+    if (m_bHaveResult) {
+        m_thread.MarkDone();
+        ShowResult();
+    } else {
+        m_thread.Start(this);
+    }
+}
+
+CInfoDlg::~CInfoDlg() = default;  // the worker is stopped by its own destructor
+
+void CInfoDlg::Place(QWidget* w, int x, int y, int cx, int cy) {
+    QRect r(static_cast<int>(x * m_dluX), static_cast<int>(y * m_dluY),
+            static_cast<int>(cx * m_dluX), static_cast<int>(cy * m_dluY));
+    // The sizes were made for a narrower font: a text control is never cut short. A button
+    // grows to the left, so the two buttons keep their gap.
+    const bool text = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w);
+    if (text && w->sizeHint().width() > r.width()) {
+        if (qobject_cast<QPushButton*>(w))
+            r.setLeft(r.right() + 1 - w->sizeHint().width());
+        else
+            r.setWidth(w->sizeHint().width());
+    }
+    if (text && w->sizeHint().height() > r.height()) r.setHeight(w->sizeHint().height());
+    w->setGeometry(r);
+}
+
+void CInfoDlg::ShowResult() {
+    const DetailsContent content = MakeDetailsContent(m_result);
+    m_bShowStereo = content.showStereo;
+    m_histStereo->setVisible(m_bShowStereo);
+    m_stereoCaption->setVisible(m_bShowStereo);
+    LayoutHistograms();
+    m_histBlock->show();
+    m_histBlock->SetValues(content.blockValues);
+    m_histBlock->update();
+    m_histStereo->SetValues(content.stereoValues);
+    m_histStereo->update();
+    m_histBitrate->SetLabels(content.bitrateCaptions);
+    m_histBitrate->SetValues(content.bitrateValues);
+    m_histBitrate->update();
+    for (std::size_t i = 0; i < m_flags.size(); ++i) m_flags[i]->setChecked(content.flags[i]);
+    m_hList->clear();
+    for (const auto& [label, value] : content.rows) {
+        auto* item = new QTreeWidgetItem(m_hList);
+        item->setText(0, QString::fromUtf8(label.data(), static_cast<int>(label.size())));
+        item->setText(1, QString::fromUtf8(value.data(), static_cast<int>(value.size())));
+    }
+    FitColumns();
+}
+
+void CInfoDlg::FitColumns() {
+    m_hList->setColumnWidth(0, kFirstColumnWidth);
+    m_hList->resizeColumnToContents(1);
+    const int header = m_hList->header()->sectionSizeHint(1);
+    if (m_hList->columnWidth(1) < header) m_hList->setColumnWidth(1, header);
+}
+
+void CInfoDlg::LayoutHistograms() {
+    const ChartLayout l = LayoutCharts(width(), m_group->geometry().top(), m_bShowStereo);
+    const auto apply = [](QWidget* w, const ChartRect& r) { w->setGeometry(r.x, r.y, r.width, r.height); };
+    apply(m_histBitrate, l.bitrate);
+    apply(m_histBlock, l.block);
+    if (m_bShowStereo) {
+        apply(m_histStereo, l.stereo);
+        apply(m_stereoCaption, l.stereoCaption);
+    }
+    apply(m_blockCaption, l.blockCaption);
+}
+
+void CInfoDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (m_moving.empty()) return;
+    const int dx = width() - m_startClient.width();
+    const int dy = height() - m_startClient.height();
+    for (const Placed& p : m_moving) p.widget->setGeometry(p.start.translated(p.right ? dx : 0, dy));
+    // The box has moved already, so the charts follow it in the same step.
+    LayoutHistograms();
+    FitColumns();
+}
+
+bool CInfoDlg::event(QEvent* e) {
+    if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
+    auto& message = *static_cast<CMessageEvent*>(e);
+    if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);
+    std::unique_ptr<MessagePayload> payload = message.takePayload();  // freed on return
+    if (m_closed) return true;
+    if (message.wParam() == kDetailsProgress) {
+        if (auto* record = dynamic_cast<Payload<Mp3Result>*>(payload.get())) {
+            m_result = record->value;
+            ShowResult();
+        }
+    } else if (auto* text = dynamic_cast<Payload<std::string>*>(payload.get())) {
+        ShowMessageBox(text->value);
+        reject();
+    }
+    message.setResult(0);
+    return true;
+}
+
+void CInfoDlg::CopyInfo() {
+    const std::string text = BuildCopyInfoText(m_result, m_strPath, VersionTitle(), MakerWebAddress());
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void CInfoDlg::done(int r) {
+    QDialog::done(r);
+    if (m_closed) return;
+    m_closed = true;
+    m_thread.Stop();
+    if (m_hNotify)
+        PostMessage(m_hNotify, UWM_DETAILSCLOSED, 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(this)));
+    else
+        deleteLater();
+}

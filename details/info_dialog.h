@@ -1,0 +1,79 @@
+#pragma once
+// The details window of one audio file: eleven attribute rows, eight flags and three bar charts
+// (frames per bitrate, granules per block type, frames per joint-stereo mode). Modeless and
+// resizable; when it was not given a complete result it scans the file on a worker of its own.
+
+#include <QtWidgets/QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "details/details_content.h"
+#include "details/details_thread.h"
+#include "engine/mp3_result.h"
+
+class CHistogram;
+class QCheckBox;
+class QLabel;
+class QGroupBox;
+class QPushButton;
+class QTreeWidget;
+
+class CInfoDlg : public QDialog {
+public:
+    // result: a complete record to show at once, or null to scan the file. owner: the view, told
+    // with UWM_DETAILSCLOSED when the dialog has closed (it deletes the dialog then).
+    CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner);
+    ~CInfoDlg() override;
+
+    const std::string& Path() const { return m_strPath; }
+    const Mp3Result& Result() const { return m_result; }
+    const CDetailsThread& Worker() const { return m_thread; }
+    bool ShowsStereo() const { return m_bShowStereo; }
+
+    QTreeWidget* List() const { return m_hList; }
+    CHistogram* BitrateChart() const { return m_histBitrate; }
+    CHistogram* BlockChart() const { return m_histBlock; }
+    CHistogram* StereoChart() const { return m_histStereo; }
+    QLabel* StereoCaption() const { return m_stereoCaption; }
+    QGroupBox* InfoGroup() const { return m_group; }
+    const std::vector<QCheckBox*>& Flags() const { return m_flags; }
+
+    void CopyInfo();
+    void done(int r) override;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    struct Placed {
+        QWidget* widget;
+        QRect start;
+        bool right;  // follows the client width as well as the height
+    };
+    void Place(QWidget* w, int x, int y, int cx, int cy);
+    void ShowResult();
+    void LayoutHistograms();
+    void FitColumns();
+
+    std::string m_strPath;
+    Mp3Result m_result{};
+    bool m_bHaveResult = false;
+    bool m_bShowStereo = true;
+    bool m_closed = false;
+    QWidget* m_hNotify;
+    CDetailsThread m_thread;
+
+    QTreeWidget* m_hList = nullptr;
+    CHistogram* m_histBitrate = nullptr;
+    CHistogram* m_histBlock = nullptr;
+    CHistogram* m_histStereo = nullptr;
+    QLabel* m_blockCaption = nullptr;
+    QLabel* m_stereoCaption = nullptr;
+    QGroupBox* m_group = nullptr;
+    std::vector<QCheckBox*> m_flags;
+    std::vector<Placed> m_moving;
+    QSize m_startClient;
+    double m_dluX = 1.5, m_dluY = 1.625;
+};

@@ -1,0 +1,166 @@
+// The details worker: progress copies every 2000 frames and at the end, the failure texts, the
+// stop request, and no post once the window has gone.
+#include "details/details_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <filesystem>
+#include <vector>
+
+#include "engine/scan_error.h"
+#include "frame_writer.h"
+
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "details-thread-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+class CReceiver : public QObject {
+public:
+    std::vector<Mp3Result> progress;
+    std::vector<std::string> failures;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
+        auto* m = static_cast<CMessageEvent*>(e);
+        EXPECT_EQ(m->message(), UWM_DETAILSUPDATE);
+        if (auto* r = m->payloadAs<Payload<Mp3Result>>()) {
+            EXPECT_EQ(m->wParam(), kDetailsProgress);
+            progress.push_back(r->value);
+        }
+        if (auto* t = m->payloadAs<Payload<std::string>>()) {
+            EXPECT_EQ(m->wParam(), kDetailsFailed);
+            failures.push_back(t->value);
+        }
+        return true;
+    }
+};
+
+std::string FramesFile(const std::string& name, int count) {
+    return WriteTestFile(name, Frames(FrameSpec{}, count));
+}
+
+void RunToEnd(CDetailsThread& worker, CReceiver& receiver) {
+    worker.Start(&receiver);
+    ASSERT_TRUE(worker.WaitDone(-1));
+    QCoreApplication::sendPostedEvents(&receiver);
+}
+
+TEST(DetailsThread, PostsAfterEvery2000FramesAndAtTheEnd) {
+    App();
+    const std::string path = FramesFile("details_4501.mp3", 4501);
+    CReceiver receiver;
+    CDetailsThread worker(path);
+    // Started and then waited for without a stop request, so the scan runs to its end.
+    worker.Start(&receiver);
+    ASSERT_TRUE(worker.WaitDone(-1));
+    QCoreApplication::sendPostedEvents(&receiver);
+    ASSERT_EQ(receiver.progress.size(), 3u);
+    EXPECT_EQ(receiver.progress[0].frames, 2000);
+    EXPECT_EQ(receiver.progress[1].frames, 4000);
+    EXPECT_EQ(receiver.progress[2].frames, 4500);  // the first frame is not counted
+    EXPECT_TRUE(receiver.progress[2].allFramesRead);
+    EXPECT_FALSE(receiver.progress[0].allFramesRead);
+    EXPECT_TRUE(receiver.failures.empty());
+}
+
+TEST(DetailsThread, FailuresArePostedAsTextsForTheWindowToShow) {
+    App();
+    const std::string gone = TestDataDir() + "/details_deleted.mp3";
+    FramesFile("details_deleted.mp3", 10);
+    std::filesystem::remove(gone);
+    const std::string noHeader = WriteTestFile("details_noise.mp3", Bytes(5000, 0x00));
+    const struct {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {gone, "File not found:\r\n" + gone},
+        {noHeader, kNoHeaderText},
+        {TestDataDir(), "File not found:\r\n" + TestDataDir()},  // a folder is no file
+    };
+    for (const auto& c : cases) {
+        CReceiver receiver;
+        CDetailsThread worker(c.path);
+        RunToEnd(worker, receiver);
+        EXPECT_TRUE(worker.IsDone());
+        EXPECT_TRUE(receiver.progress.empty()) << c.path;
+        ASSERT_EQ(receiver.failures.size(), 1u) << c.path;
+        EXPECT_EQ(receiver.failures[0], c.text);
+    }
+}
+
+TEST(DetailsThread, EmptyFileEndsWithoutAnyNotice) {
+    App();
+    const std::string path = WriteTestFile("details_empty.mp3", Bytes{});
+    CReceiver receiver;
+    CDetailsThread worker(path);
+    worker.Start(&receiver);
+    ASSERT_TRUE(worker.WaitDone(-1));
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_TRUE(receiver.progress.empty());
+    EXPECT_TRUE(receiver.failures.empty());
+}
+
+TEST(DetailsThread, StopRequestEndsTheScanAtItsNextReport) {
+    App();
+    const std::string path = FramesFile("details_stop.mp3", 4501);
+    auto state = std::make_shared<CDetailsThread::State>(path);
+    state->stop.Set();
+    CReceiver receiver;
+    state->Attach(&receiver);
+    CDetailsThread::Run(state);  // on this thread: the first report sees the request
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_TRUE(state->done.IsSet());
+    EXPECT_TRUE(receiver.progress.empty());
+}
+
+TEST(DetailsThread, NothingReachesAWindowThatHasGone) {
+    App();
+    const std::string path = FramesFile("details_detached.mp3", 4501);
+    auto state = std::make_shared<CDetailsThread::State>(path);
+    CReceiver receiver;
+    state->Attach(&receiver);
+    state->Detach();
+    CDetailsThread::Run(state);
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_TRUE(receiver.progress.empty());
+    EXPECT_TRUE(state->done.IsSet());
+}
+
+TEST(DetailsThread, ClosingDuringTheScanStopsEveryWorker) {
+    App();
+    const std::string path = FramesFile("details_many.mp3", 20001);
+    // Several dialogs for the same file: independent workers, each stopped and waited for.
+    std::vector<std::unique_ptr<CReceiver>> receivers;
+    std::vector<std::unique_ptr<CDetailsThread>> workers;
+    for (int i = 0; i < 4; ++i) {
+        receivers.push_back(std::make_unique<CReceiver>());
+        workers.push_back(std::make_unique<CDetailsThread>(path));
+        workers.back()->Start(receivers.back().get());
+    }
+    for (auto& worker : workers) EXPECT_TRUE(worker->Stop(-1));
+    for (auto& r : receivers) {
+        QCoreApplication::sendPostedEvents(r.get());
+        // A worker stops at a report, so what arrived is whole 2000-frame steps or the end.
+        for (const Mp3Result& p : r->progress)
+            EXPECT_TRUE(p.frames % 2000 == 0 || p.allFramesRead) << p.frames;
+    }
+    workers.clear();
+}
+
+TEST(DetailsThread, NeverStartedWorkerNeedsNoWait) {
+    CDetailsThread worker("/nonexistent/never.mp3");
+    EXPECT_FALSE(worker.Started());
+    worker.MarkDone();
+    EXPECT_TRUE(worker.IsDone());
+    EXPECT_TRUE(worker.Stop(0));
+}
+
+}  // namespace
