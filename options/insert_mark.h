@@ -19,7 +19,7 @@ struct InsertMark {
     QColor colour = QColor(255, 0, 0);
 };
 
-// The mark's line in the coordinates of `page`: x from xL to xR at height y.
+// The mark's line in the coordinates of `page` (any widget of the same window): x from xL to xR at height y.
 struct MarkLine {
     int xL = 0;
     int xR = 0;

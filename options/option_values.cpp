@@ -57,7 +57,8 @@ int MoveWithinList(std::vector<std::string>& list, int selected, const ListHit& 
             return hit.index;
         case 1:
             list.erase(list.begin() + selected);
-            return hit.kind == ListHit::kItem ? hit.index - 1 : int(list.size()) - 1;
+            if (hit.kind != ListHit::kItem) return int(list.size()) - 1;
+            return hit.index > selected ? hit.index - 1 : hit.index;
         default:
             return selected;
     }
