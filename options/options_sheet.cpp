@@ -19,6 +19,7 @@ COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent), m_tabs(new QTab
     setObjectName(QStringLiteral("optionsSheet"));
     setWindowTitle(QString::fromUtf8(kOptionsSheetCaption));
     setModal(true);
+    m_tabs->setUsesScrollButtons(false);  // every page's tab in view
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

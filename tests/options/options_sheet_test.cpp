@@ -5,6 +5,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -356,6 +357,48 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
     EXPECT_EQ(ShownColumns(), expected);
     EXPECT_EQ(m_list->View()->model()->columnCount(), int(expected.size()));
     EXPECT_FALSE(Rescanned());
+}
+
+// A mouse event at a global position, sent to a list's viewport as the window system would.
+void SendMouse(QListWidget* list, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+    QWidget* viewport = list->viewport();
+    const QPointF local = viewport->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 2);
+        auto* page = dynamic_cast<CColumnsPage*>(sheet.Page(2));
+        if (!page) return false;
+        QListWidget* available = page->Available();
+        QListWidget* used = page->Used();
+        // A press and release without moving is a click: no drag, nothing moves.
+        SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
+        SendMouse(available, QEvent::MouseButtonRelease, OnItem(available, 0), Qt::NoButton);
+        EXPECT_FALSE(page->Dragging());
+        EXPECT_EQ(available->count(), 7);
+
+        const QString first = available->item(0)->text();
+        available->setCurrentRow(0);
+        SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
+        // The source list keeps receiving the moves while the button is held, wherever it goes.
+        SendMouse(available, QEvent::MouseMove, OnItem(available, 1), Qt::LeftButton);
+        EXPECT_TRUE(page->Dragging());
+        SendMouse(available, QEvent::MouseMove, OnItem(used, 1), Qt::LeftButton);
+        EXPECT_TRUE(page->UsedMark().shown);
+        EXPECT_EQ(page->UsedMark().index, 1);
+        SendMouse(available, QEvent::MouseButtonRelease, OnItem(used, 1), Qt::NoButton);
+        EXPECT_FALSE(page->Dragging());
+        EXPECT_EQ(used->item(1)->text(), first);
+        EXPECT_EQ(available->count(), 6);
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().columns.size(), 9u);
+    EXPECT_EQ(m_list->Settings().columns[1], kColumnMode);
 }
 
 TEST_F(OptionsSheetTest, EveryTitleMovedOutLeavesTheListWithoutColumns) {
