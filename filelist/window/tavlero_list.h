@@ -21,6 +21,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+struct CListOptionPages;
 class QTableView;
 class QWidget;
 struct _TVItemData;
@@ -47,6 +48,9 @@ public:
     QWidget* Create(QWidget* parent, const QRect* rect) override;
     void SaveSettings(CIniFile& ini) override;
     void LoadSettings(const CIniFile& ini) override;
+    void InitOptionPages(int* changed) override;
+    void ApplyOptionPages(int changed) override;
+    void AddOptionPages(COptionsSheet& sheet) override;
 
     // Whether a path's extension is one of the configured file types.
     bool FileTypeAccepted(const std::string& path) const;
@@ -109,6 +113,7 @@ private:
     bool m_bFullPass = false;
     bool m_bDropped = false;
     QPointer<QTimer> m_watch;
+    std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.
     CListThread m_thread;
 };
