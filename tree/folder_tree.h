@@ -2,6 +2,7 @@
 // The folder tree, the view's left pane: folders only, rooted at the desktop, filled lazily as the
 // user expands items. Selecting a folder makes the file list show it.
 
+#include <memory>
 #include <string>
 
 #include "platform/shell_folders.h"
@@ -9,6 +10,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+struct CTreeOptionPages;
 class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,6 +27,9 @@ public:
 
     void SaveSettings(CIniFile& ini) override;
     void LoadSettings(const CIniFile& ini) override;
+    void InitOptionPages(int* changed) override;
+    void ApplyOptionPages(int changed) override;
+    void AddOptionPages(COptionsSheet& sheet) override;
 
     // Selects the folder at path: the desktop root for the desktop directory or a path that does
     // not exist; otherwise the item found by walking the tree down from the desktop (opening
@@ -70,4 +75,5 @@ private:
     std::string m_strInitDir;
     int m_bUseRecent = 0;
     int m_bSuppressSelChange = 0;
+    std::shared_ptr<CTreeOptionPages> m_optionPages;  // made when the sheet first opens
 };

@@ -23,6 +23,7 @@
 class CMessageEvent;
 class QLineEdit;
 class QMenu;
+struct CListOptionPages;
 class QTableView;
 class QWidget;
 struct _TVItemData;
@@ -49,6 +50,9 @@ public:
     QWidget* Create(QWidget* parent, const QRect* rect) override;
     void SaveSettings(CIniFile& ini) override;
     void LoadSettings(const CIniFile& ini) override;
+    void InitOptionPages(int* changed) override;
+    void ApplyOptionPages(int changed) override;
+    void AddOptionPages(COptionsSheet& sheet) override;
 
     // Whether a path's extension is one of the configured file types.
     bool FileTypeAccepted(const std::string& path) const;
@@ -125,6 +129,7 @@ private:
     bool m_bDropped = false;
     QPointer<QTimer> m_watch;
     QPointer<QLineEdit> m_renameEdit;
+    std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.
     CListThread m_thread;
 };

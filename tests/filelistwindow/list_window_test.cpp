@@ -115,7 +115,10 @@ class ListWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        m_dir = m_temp.path().toStdString();
+        // The folder shown sits one level down, so what a test puts beside it ("../") stays
+        // inside the test's own temporary folder.
+        m_dir = m_temp.path().toStdString() + "/folder";
+        std::filesystem::create_directory(m_dir);
         m_parent = new CWindowWidget<QWidget>();
         m_parent->resize(900, 500);
         m_parent->onEvent = [this](QEvent* e) {
@@ -417,6 +420,9 @@ TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead
             if (r.message == UWM_SHOWDETAILS) d.push_back(r);
         return d;
     };
+    // A view that gains the focus makes its first row current, whenever the platform delivers
+    // the focus; clear it right before the key so nothing can come in between.
+    view->setCurrentIndex(QModelIndex());
     pressEnter();
     EXPECT_TRUE(details().empty()) << "no current row";
 

@@ -1,0 +1,87 @@
+// The list's four pages of the options sheet: filled from its settings when the sheet opens,
+// taken back on OK.
+#include <algorithm>
+
+#include "filelist/window/list_status.h"
+#include "filelist/window/tavlero_list.h"
+#include "options/option_pages.h"
+#include "options/prop_pages.h"
+
+struct CListOptionPages {
+    CPropListGeneral general;
+    CPropListQuality quality;
+    CPropListColumns columns;
+    CPropListFiletypes filetypes;
+};
+
+void CTavleroList::InitOptionPages(int* changed) {
+    if (!m_optionPages) m_optionPages = std::make_shared<CListOptionPages>();
+    CListOptionPages& pages = *m_optionPages;
+
+    pages.general.m_nFrames = m_settings.frameres;
+    pages.general.m_bReadAllUnknown = m_settings.readAllUnknown;
+    pages.general.m_bReadAllInitial = m_settings.readAllInitial;
+    pages.general.m_pChanged = changed;
+
+    pages.quality.m_crBad = m_settings.colors[0];
+    pages.quality.m_crNotBad = m_settings.colors[1];
+    pages.quality.m_crGood = m_settings.colors[2];
+    pages.quality.m_bMonoQuality = m_settings.monoQuality;
+    pages.quality.m_pChanged = changed;
+
+    pages.columns.m_used.clear();
+    pages.columns.m_available.clear();
+    for (int id : m_settings.columns)
+        if (m_catalogue.Contains(id)) pages.columns.m_used.push_back(m_catalogue.GetColumnTitle(id));
+    for (int id : m_catalogue.Order())
+        if (std::find(m_settings.columns.begin(), m_settings.columns.end(), id) ==
+            m_settings.columns.end())
+            pages.columns.m_available.push_back(m_catalogue.GetColumnTitle(id));
+    pages.columns.m_bAutosize = m_settings.autosize;
+    pages.columns.m_pChanged = changed;
+
+    pages.filetypes.m_strFiletypes = m_settings.fileTypes;
+    pages.filetypes.m_pChanged = changed;
+}
+
+void CTavleroList::AddOptionPages(COptionsSheet& sheet) {
+    if (!m_optionPages) return;
+    AddOptionPage(sheet, m_optionPages->general);
+    AddOptionPage(sheet, m_optionPages->quality);
+    AddOptionPage(sheet, m_optionPages->columns);
+    AddOptionPage(sheet, m_optionPages->filetypes);
+}
+
+void CTavleroList::ApplyOptionPages(int changed) {
+    if (!m_optionPages) return;
+    const CListOptionPages& pages = *m_optionPages;
+    CaptureColumnWidths();  // the columns that stay keep the widths the user gave them
+
+    m_settings.frameres = pages.general.m_nFrames;
+    m_settings.readAllUnknown = pages.general.m_bReadAllUnknown;
+    m_settings.readAllInitial = pages.general.m_bReadAllInitial;
+    m_settings.colors = {pages.quality.m_crBad, pages.quality.m_crNotBad, pages.quality.m_crGood};
+    m_settings.monoQuality = pages.quality.m_bMonoQuality;
+    m_settings.columns.clear();
+    for (const std::string& title : pages.columns.m_used)
+        if (const int id = m_catalogue.ColumnIdFromTitle(title); id >= 0)
+            m_settings.columns.push_back(id);
+    m_settings.autosize = pages.columns.m_bAutosize;
+    m_settings.fileTypes = pages.filetypes.m_strFiletypes;
+
+    m_model->SetColors(m_settings.colors);
+    m_thread.SetMonoQuality(m_settings.monoQuality);
+    m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
+    m_model->SetColumns({});  // all columns go, the shown ones come back in their new order
+    if (View())
+        InsertColumns();
+    else
+        m_model->SetColumns(m_settings.columns);
+
+    if (changed == 1) {
+        if (m_currentFolder) FillFolder(*m_currentFolder);
+    } else if (m_settings.autosize) {
+        AutoSizeFirstColumn();
+    }
+    if (m_hWnd) PostStatus(1, FrameLimitText(m_settings.frameres));
+}

@@ -1,0 +1,72 @@
+// "Général": frames to read and when to read a file completely.
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include "options/option_pages.h"
+#include "options/options_sheet.h"
+#include "options/page_widgets.h"
+#include "options/prop_pages.h"
+
+namespace {
+
+class CGeneralPage : public COptionsPage {
+public:
+    explicit CGeneralPage(CPropListGeneral& values) : m_values(values) {
+        setWindowTitle(QString::fromUtf8("Général"));
+        auto* scanBox = new QGroupBox(QString::fromUtf8("&Scan par défaut "), this);
+        auto* scanLayout = new QGridLayout(scanBox);
+        m_frames = new QLineEdit(scanBox);
+        m_frames->setObjectName(QStringLiteral("frames"));
+        // Digits only, as typed; a count too large for the scan is caught on OK.
+        m_frames->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_frames));
+        m_frames->setMaximumWidth(m_frames->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
+        auto* framesLabel = new QLabel(QString::fromUtf8("Nombre de Trames à lire :"), scanBox);
+        framesLabel->setBuddy(m_frames);
+        scanLayout->addWidget(framesLabel, 0, 0);
+        scanLayout->addWidget(m_frames, 0, 1);
+        scanLayout->addWidget(new QLabel(QStringLiteral("(0 = toutes)"), scanBox), 0, 2);
+        scanLayout->setColumnStretch(3, 1);
+
+        auto* readBox = new QGroupBox(QString::fromUtf8("&Lire toutes les trames quand :"), this);
+        auto* readLayout = new QVBoxLayout(readBox);
+        m_unknown = new QCheckBox(QString::fromUtf8("L'Encodeur est inconnu"), readBox);
+        m_unknown->setObjectName(QStringLiteral("readAllUnknown"));
+        m_initial = new QCheckBox(QString::fromUtf8("Le Scan par défaut est terminé"), readBox);
+        m_initial->setObjectName(QStringLiteral("readAllInitial"));
+        readLayout->addWidget(m_unknown);
+        readLayout->addWidget(m_initial);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(scanBox);
+        layout->addWidget(readBox);
+        layout->addStretch(1);
+
+        m_frames->setText(QString::number(m_values.m_nFrames));
+        SetCheck(m_unknown, m_values.m_bReadAllUnknown);
+        SetCheck(m_initial, m_values.m_bReadAllInitial);
+    }
+
+    void OnApply() override {
+        if (!m_values.Apply(m_frames->text().toStdString(), CheckOf(m_unknown), CheckOf(m_initial))) {
+            Beep();
+            m_frames->setFocus();
+        }
+    }
+
+private:
+    CPropListGeneral& m_values;
+    QLineEdit* m_frames;
+    QCheckBox* m_unknown;
+    QCheckBox* m_initial;
+};
+
+}  // namespace
+
+void AddOptionPage(COptionsSheet& sheet, CPropListGeneral& values) {
+    sheet.AddPage(new CGeneralPage(values));
+}

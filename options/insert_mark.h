@@ -1,0 +1,33 @@
+#pragma once
+// The red dotted line with arrowheads that shows where a dragged column title would go in one of
+// the column page's lists.
+
+#include <QtGui/QColor>
+#include <QtCore/QRect>
+#include <vector>
+
+class QListWidget;
+class QPainter;
+class QWidget;
+
+struct InsertMark {
+    QListWidget* list = nullptr;
+    int extension = 0;  // how far the line reaches beyond the list's left and right edges
+    int arrow = 4;      // arrowhead size
+    int index = -1;     // the item a drop goes before; -1 = after the last item
+    int shown = 0;
+    QColor colour = QColor(255, 0, 0);
+};
+
+// The mark's line in the coordinates of `page` (any widget of the same window): x from xL to xR at height y.
+struct MarkLine {
+    int xL = 0;
+    int xR = 0;
+    int y = 0;
+};
+MarkLine MarkGeometry(const InsertMark& mark, const QWidget* page);
+
+// Draws the line dotted three on, two off by position, the arrowheads at both ends.
+void DrawMark(QPainter& painter, const MarkLine& line, int arrow, const QColor& colour);
+// What must be repainted to erase a mark.
+std::vector<QRect> MarkAreas(const MarkLine& line, int arrow);

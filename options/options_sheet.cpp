@@ -1,0 +1,64 @@
+#include "options/options_sheet.h"
+
+#include <QtGui/QScreen>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "options/sheet_placement.h"
+#include "settings/window_with_settings.h"
+
+void COptionsPage::showEvent(QShowEvent* event) {
+    m_bShown = true;
+    QWidget::showEvent(event);
+}
+
+COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent), m_tabs(new QTabWidget(this)) {
+    setObjectName(QStringLiteral("optionsSheet"));
+    setWindowTitle(QString::fromUtf8(kOptionsSheetCaption));
+    setModal(true);
+    m_tabs->setUsesScrollButtons(false);  // every page's tab in view
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void COptionsSheet::AddPage(COptionsPage* page) {
+    m_pages.push_back(page);
+    m_tabs->addTab(page, page->windowTitle());
+    m_tabs->setCurrentIndex(0);
+}
+
+int COptionsSheet::PageCount() const { return int(m_pages.size()); }
+
+COptionsPage* COptionsSheet::Page(int index) const {
+    return index >= 0 && index < PageCount() ? m_pages[std::size_t(index)] : nullptr;
+}
+
+void COptionsSheet::accept() {
+    for (COptionsPage* page : m_pages)
+        if (page->WasShown()) page->OnApply();
+    QDialog::accept();
+}
+
+void COptionsSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_bPlaced) return;
+    m_bPlaced = true;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
+    QScreen* screen = ownerShown ? owner->screen() : this->screen();
+    if (!screen) return;
+    const QRect placed = CentredSheetRect(
+        frameGeometry().size(),
+        ownerShown ? std::optional<QRect>(owner->frameGeometry()) : std::nullopt,
+        screen->availableGeometry());
+    move(placed.topLeft());
+}

@@ -1,0 +1,120 @@
+// "Qualité": the grade colours and the mono rule.
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+#include <utility>
+
+#include "options/option_pages.h"
+#include "options/options_sheet.h"
+#include "options/page_widgets.h"
+#include "options/prop_pages.h"
+
+QColor QColorFromColorRef(int colorRef) {
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+int ColorRefFromQColor(const QColor& color) {
+    return (color.red() & 0xFF) | (color.green() & 0xFF) << 8 | (color.blue() & 0xFF) << 16;
+}
+
+namespace {
+
+std::optional<QColor> AskColor(const QColor& initial, QWidget* owner) {
+    // The dialog's custom colours are kept for the whole run, not saved; they start white.
+    static const bool whitened = [] {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, Qt::white);
+        return true;
+    }();
+    (void)whitened;
+    const QColor chosen = QColorDialog::getColor(initial, owner);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+ColorChooser& Chooser() {
+    static ColorChooser chooser = AskColor;
+    return chooser;
+}
+
+// A button that is nothing but its colour.
+class CColorButton : public QPushButton {
+public:
+    CColorButton(int& colorRef, QWidget* parent) : QPushButton(parent), m_colorRef(colorRef) {
+        setAutoDefault(false);
+        setFixedSize(33, 23);
+        connect(this, &QPushButton::clicked, this, [this] {
+            QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : window();
+            if (const std::optional<QColor> chosen = Chooser()(QColorFromColorRef(m_colorRef), owner)) {
+                m_colorRef = ColorRefFromQColor(*chosen);
+                update();
+            }
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColorFromColorRef(m_colorRef));
+    }
+
+private:
+    int& m_colorRef;
+};
+
+class CQualityPage : public COptionsPage {
+public:
+    explicit CQualityPage(CPropListQuality& values) : m_values(values) {
+        setWindowTitle(QString::fromUtf8("Qualité"));
+        auto* colours = new QGroupBox(QStringLiteral("&Code des Couleurs "), this);
+        auto* grid = new QGridLayout(colours);
+        const std::pair<const char*, int*> rows[] = {{"Bon :", &m_values.m_crGood},
+                                                     {"Satisfaisant :", &m_values.m_crNotBad},
+                                                     {"Médiocre :", &m_values.m_crBad}};
+        const char* names[] = {"colorGood", "colorNotBad", "colorBad"};
+        int row = 0;
+        for (const auto& [text, field] : rows) {
+            auto* button = new CColorButton(*field, colours);
+            button->setObjectName(QString::fromLatin1(names[row]));
+            grid->addWidget(new QLabel(QString::fromUtf8(text), colours), row, 0);
+            grid->addWidget(button, row, 1);
+            ++row;
+        }
+        grid->setColumnStretch(2, 1);
+
+        auto* mono = new QGroupBox(QStringLiteral("&Fichiers en Mono "), this);
+        auto* monoLayout = new QVBoxLayout(mono);
+        m_mono = new QCheckBox(QString::fromUtf8("Doubler la qualité par bitrate"), mono);
+        m_mono->setObjectName(QStringLiteral("monoQuality"));
+        monoLayout->addWidget(m_mono);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(colours);
+        layout->addWidget(mono);
+        layout->addStretch(1);
+        SetCheck(m_mono, m_values.m_bMonoQuality);
+    }
+
+    void OnApply() override { m_values.Apply(CheckOf(m_mono)); }
+
+private:
+    CPropListQuality& m_values;
+    QCheckBox* m_mono;
+};
+
+}  // namespace
+
+ColorChooser SetColorChooser(ColorChooser chooser) {
+    ColorChooser previous = std::exchange(Chooser(), std::move(chooser));
+    if (!Chooser()) Chooser() = AskColor;
+    return previous;
+}
+
+void AddOptionPage(COptionsSheet& sheet, CPropListQuality& values) {
+    sheet.AddPage(new CQualityPage(values));
+}

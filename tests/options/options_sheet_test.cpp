@@ -1,0 +1,467 @@
+// The options sheet on the offscreen platform over a real file list and folder tree: what each
+// page shows, what OK hands back, what Cancel keeps, and when the list rescans.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
+#include "filelist/window/tavlero_list.h"
+#include "options/columns_page.h"
+#include "options/option_pages.h"
+#include "options/options_sheet.h"
+#include "platform/messages.h"
+#include "platform/options_sheet.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "tree/folder_tree.h"
+
+namespace {
+
+QApplication& App() {
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tavlero-options-tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+template <class Condition>
+bool WaitFor(Condition done, int deadlineMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > deadlineMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+template <class Widget>
+Widget* Find(COptionsSheet& sheet, const char* name) {
+    Widget* found = sheet.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+class OptionsSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        m_dir = m_temp.path().toStdString();
+        std::ofstream(m_dir + "/a.mp3") << "x";
+        std::ofstream(m_dir + "/b.mp2") << "x";
+        m_parent = new CWindowWidget<QWidget>();
+        m_parent->resize(900, 500);
+        m_parent->onEvent = [this](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 1)
+                if (auto* s = m.payloadAs<Payload<std::string>>()) m_frameTexts.push_back(s->value);
+            return true;
+        };
+        m_parentHandle = m_parent;
+        m_list = std::make_unique<CTavleroList>(
+            &m_parentHandle, [this](const std::string&, int, bool, bool, CMp3File::sink*,
+                                    Mp3Result& result, Mp3Texts& texts) {
+                ++m_scans;
+                result.avgBitrate = 128;
+                MakeTexts(texts, result, false);
+                return ScanOutcome::Scanned;
+            });
+        m_list->Create(m_parent, nullptr)->resize(880, 480);
+        m_tree = std::make_unique<CTavleroTree>(&m_parentHandle);
+        m_parent->show();
+        _TVItemData record;
+        record.strPath = m_dir;
+        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        ASSERT_TRUE(WaitFor([&] { return m_list->Model().ShownItems().size() == 1; }));
+        m_scansBefore = m_scans.load();
+    }
+    void TearDown() override {
+        SetColorChooser(nullptr);
+        m_tree.reset();
+        m_list.reset();
+        delete m_parent;
+    }
+
+    // One run of the sheet: `edit` works on the shown sheet; returns whether the list rescanned.
+    int Run(const std::function<bool(COptionsSheet&)>& edit) {
+        COptionsSheet sheet(m_parent);
+        const int result = RunOptionPages(m_list.get(), m_tree.get(), sheet, [&](COptionsSheet& s) {
+            s.show();
+            QCoreApplication::processEvents();
+            if (edit(s))
+                s.accept();
+            else
+                s.reject();
+            return s.result() == QDialog::Accepted ? 1 : 0;
+        });
+        QCoreApplication::processEvents();
+        return result;
+    }
+    // Shows a page as the user would by its tab.
+    static void ShowTab(COptionsSheet& sheet, int index) {
+        sheet.Tabs()->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+    }
+    bool Rescanned() {
+        QTest::qWait(200);
+        return WaitFor([&] { return m_list->Model().ShownItems().size() >= 1; }) &&
+               m_scans.load() > m_scansBefore;
+    }
+    std::vector<int> ShownColumns() const { return m_list->Model().Columns(); }
+
+    QTemporaryDir m_temp;
+    std::string m_dir;
+    CWindowWidget<QWidget>* m_parent = nullptr;
+    QWidget* m_parentHandle = nullptr;
+    std::unique_ptr<CTavleroList> m_list;
+    std::unique_ptr<CTavleroTree> m_tree;
+    std::atomic<int> m_scans{0};
+    int m_scansBefore = 0;
+    std::vector<std::string> m_frameTexts;
+};
+
+TEST_F(OptionsSheetTest, FivePagesInOrderTheFirstShownAndCentredOverTheOwner) {
+    m_parent->move(50, 40);
+    Run([&](COptionsSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Settings"));
+        const QStringList expected = {QString::fromUtf8("Général"), QString::fromUtf8("Qualité"),
+                                      QStringLiteral("Affichage des Colonnes"),
+                                      QStringLiteral("Types de Fichiers lus"),
+                                      QString::fromUtf8("Démarrage")};
+        QStringList captions;
+        for (int i = 0; i < sheet.Tabs()->count(); ++i) captions << sheet.Tabs()->tabText(i);
+        EXPECT_EQ(captions, expected);
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
+        EXPECT_TRUE(sheet.Page(0)->WasShown());
+        EXPECT_FALSE(sheet.Page(1)->WasShown());
+        const QPoint centre = sheet.frameGeometry().center();
+        EXPECT_LE((centre - m_parent->frameGeometry().center()).manhattanLength(), 4);
+        EXPECT_EQ(Find<QLineEdit>(sheet, "frames")->text(), QStringLiteral("1000"));
+        EXPECT_TRUE(Find<QCheckBox>(sheet, "readAllUnknown")->isChecked());
+        EXPECT_FALSE(Find<QCheckBox>(sheet, "readAllInitial")->isChecked());
+        return false;
+    });
+}
+
+TEST_F(OptionsSheetTest, CancelAfterEditingEveryPageKeepsEverything) {
+    const ListSettings before = m_list->Settings();
+    const std::string initDir = m_tree->InitDir();
+    SetColorChooser([](const QColor&, QWidget*) { return std::optional<QColor>(Qt::blue); });
+    EXPECT_EQ(Run([&](COptionsSheet& sheet) {
+                  Find<QLineEdit>(sheet, "frames")->setText(QStringLiteral("5"));
+                  ShowTab(sheet, 1);
+                  Find<QPushButton>(sheet, "colorGood")->click();
+                  Find<QCheckBox>(sheet, "monoQuality")->click();
+                  ShowTab(sheet, 3);
+                  Find<QLineEdit>(sheet, "newExtension")->setText(QStringLiteral("mp2"));
+                  Find<QPushButton>(sheet, "add")->click();
+                  ShowTab(sheet, 4);
+                  Find<QLineEdit>(sheet, "initDir")->setText(QStringLiteral("/elsewhere"));
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(m_list->Settings(), before);
+    EXPECT_EQ(m_tree->InitDir(), initDir);
+    EXPECT_FALSE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, AChangedFrameCountRescansAndUpdatesTheFrameText) {
+    Run([&](COptionsSheet& sheet) {
+        Find<QLineEdit>(sheet, "frames")->setText(QStringLiteral("250"));
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().frameres, 250);
+    EXPECT_TRUE(Rescanned());
+    ASSERT_TRUE(WaitFor([&] { return !m_frameTexts.empty(); }));
+    EXPECT_EQ(m_frameTexts.back(), "Lire au moins   250 Trames");
+}
+
+TEST_F(OptionsSheetTest, AnEmptyFrameFieldStoresEveryFrameAndKeepsTheBoxes) {
+    Run([&](COptionsSheet& sheet) {
+        Find<QLineEdit>(sheet, "frames")->clear();
+        Find<QCheckBox>(sheet, "readAllUnknown")->click();
+        Find<QCheckBox>(sheet, "readAllInitial")->click();
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().frameres, 0);
+    EXPECT_EQ(m_list->Settings().readAllUnknown, 1);
+    EXPECT_EQ(m_list->Settings().readAllInitial, 0);
+    EXPECT_TRUE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, OnlyTheUnknownEncoderBoxStillRescans) {
+    Run([&](COptionsSheet& sheet) {
+        Find<QCheckBox>(sheet, "readAllUnknown")->click();
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().readAllUnknown, 0);
+    EXPECT_TRUE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, ColoursChangeWithoutARescanAndACancelledChoiceKeepsTheColour) {
+    std::optional<QColor> answer = QColor(10, 20, 30);
+    QColor asked;
+    SetColorChooser([&](const QColor& initial, QWidget*) {
+        asked = initial;
+        return answer;
+    });
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 1);
+        Find<QPushButton>(sheet, "colorBad")->click();
+        EXPECT_EQ(asked, QColor(255, 150, 150)) << "the dialog starts at the button's colour";
+        answer.reset();
+        Find<QPushButton>(sheet, "colorGood")->click();
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().colors[0], MakeColorRef(10, 20, 30));
+    EXPECT_EQ(m_list->Settings().colors[1], kDefaultColorFair);
+    EXPECT_EQ(m_list->Settings().colors[2], kDefaultColorGood);
+    EXPECT_FALSE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, TheMonoRuleRescans) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 1);
+        Find<QCheckBox>(sheet, "monoQuality")->click();
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().monoQuality, 1);
+    EXPECT_TRUE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, AddedAndRemovedExtensionsAreStoredInListOrder) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 3);
+        auto* list = Find<QListWidget>(sheet, "extensions");
+        EXPECT_EQ(list->count(), 1);
+        Find<QLineEdit>(sheet, "newExtension")->setText(QStringLiteral("mp2"));
+        Find<QPushButton>(sheet, "add")->click();
+        Find<QPushButton>(sheet, "remove")->click();  // nothing selected: nothing goes
+        EXPECT_EQ(Find<QLineEdit>(sheet, "newExtension")->text(), QStringLiteral("mp2"));
+        Find<QLineEdit>(sheet, "newExtension")->clear();
+        Find<QPushButton>(sheet, "add")->click();  // empty: nothing added
+        EXPECT_EQ(list->count(), 2);
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().fileTypes, ".mp3;.mp2;");
+    EXPECT_FALSE(Rescanned()) << "this page never asks for a rescan";
+
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 3);
+        auto* list = Find<QListWidget>(sheet, "extensions");
+        while (list->count() > 0) {
+            list->setCurrentRow(0);
+            Find<QPushButton>(sheet, "remove")->click();
+        }
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().fileTypes, "");
+    EXPECT_FALSE(m_list->FileTypeAccepted(m_dir + "/a.mp3"));
+}
+
+TEST_F(OptionsSheetTest, APageNeverShownKeepsThePanesValues) {
+    const ListSettings before = m_list->Settings();
+    Run([&](COptionsSheet&) { return true; });
+    EXPECT_EQ(m_list->Settings(), before);
+    EXPECT_EQ(ShownColumns(), before.columns);
+    EXPECT_FALSE(Rescanned());
+}
+
+// Global positions on the column page's lists.
+QPoint OnItem(QListWidget* list, int row) {
+    return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
+}
+QPoint BelowLast(QListWidget* list) {
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    return list->viewport()->mapToGlobal(QPoint(last.center().x(), last.bottom() + 6));
+}
+QPoint OutsideBoth(COptionsSheet& sheet) { return sheet.mapToGlobal(QPoint(2, 2)); }
+
+void Drag(CColumnsPage& page, QListWidget* from, int row, const std::vector<QPoint>& path) {
+    from->setCurrentRow(row);
+    page.BeginDrag(from);
+    for (const QPoint& at : path) page.DragMove(at);
+    page.DragEnd(path.back());
+}
+
+TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 2);
+        auto* page = dynamic_cast<CColumnsPage*>(sheet.Page(2));
+        EXPECT_NE(page, nullptr);
+        if (!page) return false;
+        QListWidget* available = page->Available();
+        QListWidget* used = page->Used();
+        EXPECT_EQ(used->count(), 8);
+        EXPECT_EQ(available->count(), 7);
+        EXPECT_EQ(used->item(0)->text(), QStringLiteral("Nom "));
+        const auto vbr = available->findItems(QStringLiteral("Vbr"), Qt::MatchExactly);
+        EXPECT_EQ(vbr.size(), 1);
+        if (vbr.isEmpty()) return false;
+
+        // The mark follows the cursor over the list under it and goes when it leaves.
+        available->setCurrentItem(vbr.front());
+        page->BeginDrag(available);
+        page->DragMove(OnItem(used, 3));
+        EXPECT_TRUE(page->UsedMark().shown);
+        EXPECT_EQ(page->UsedMark().index, 3);
+        page->DragMove(BelowLast(used));
+        EXPECT_EQ(page->UsedMark().index, -1);
+        page->DragMove(OutsideBoth(sheet));
+        EXPECT_FALSE(page->UsedMark().shown);
+        page->DragMove(OnItem(used, 0));
+        page->DragEnd(OnItem(used, 0));
+        EXPECT_FALSE(page->UsedMark().shown);
+        EXPECT_FALSE(page->Dragging());
+        EXPECT_EQ(used->item(0)->text(), QStringLiteral("Vbr"));
+        EXPECT_EQ(available->count(), 6);
+
+        // "Qualité" (last of the used) out to the available list.
+        Drag(*page, used, used->count() - 1, {BelowLast(available)});
+        EXPECT_EQ(available->item(available->count() - 1)->text(), QString::fromUtf8("Qualité"));
+        // Released outside both lists: nothing moves.
+        Drag(*page, used, 1, {OutsideBoth(sheet)});
+        EXPECT_EQ(used->item(1)->text(), QStringLiteral("Nom "));
+        // Within a list: onto itself and onto the item right below it change nothing;
+        // onto the first item moves it first.
+        Drag(*page, used, 2, {OnItem(used, 2)});
+        Drag(*page, used, 2, {OnItem(used, 3)});
+        EXPECT_EQ(used->item(2)->text(), QString::fromUtf8("Codeur (estim°)"));
+        Drag(*page, used, 2, {OnItem(used, 0)});
+        EXPECT_EQ(used->item(0)->text(), QString::fromUtf8("Codeur (estim°)"));
+        EXPECT_EQ(used->currentRow(), 0);
+        return true;
+    });
+    const std::vector<int> expected = {kColumnEncoder, kColumnVbr, kColumnName, kColumnBitrate,
+                                       kColumnFrames, kColumnDuration, kColumnSize,
+                                       kColumnComplete};
+    EXPECT_EQ(m_list->Settings().columns, expected);
+    EXPECT_EQ(ShownColumns(), expected);
+    EXPECT_EQ(m_list->View()->model()->columnCount(), int(expected.size()));
+    EXPECT_FALSE(Rescanned());
+}
+
+// A mouse event at a global position, sent to a list's viewport as the window system would.
+void SendMouse(QListWidget* list, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+    QWidget* viewport = list->viewport();
+    const QPointF local = viewport->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 2);
+        auto* page = dynamic_cast<CColumnsPage*>(sheet.Page(2));
+        if (!page) return false;
+        QListWidget* available = page->Available();
+        QListWidget* used = page->Used();
+        // A press and release without moving is a click: no drag, nothing moves.
+        SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
+        SendMouse(available, QEvent::MouseButtonRelease, OnItem(available, 0), Qt::NoButton);
+        EXPECT_FALSE(page->Dragging());
+        EXPECT_EQ(available->count(), 7);
+
+        const QString first = available->item(0)->text();
+        available->setCurrentRow(0);
+        SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
+        // The source list keeps receiving the moves while the button is held, wherever it goes.
+        SendMouse(available, QEvent::MouseMove, OnItem(available, 1), Qt::LeftButton);
+        EXPECT_TRUE(page->Dragging());
+        SendMouse(available, QEvent::MouseMove, OnItem(used, 1), Qt::LeftButton);
+        EXPECT_TRUE(page->UsedMark().shown);
+        EXPECT_EQ(page->UsedMark().index, 1);
+        SendMouse(available, QEvent::MouseButtonRelease, OnItem(used, 1), Qt::NoButton);
+        EXPECT_FALSE(page->Dragging());
+        EXPECT_EQ(used->item(1)->text(), first);
+        EXPECT_EQ(available->count(), 6);
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().columns.size(), 9u);
+    EXPECT_EQ(m_list->Settings().columns[1], kColumnMode);
+}
+
+TEST_F(OptionsSheetTest, EveryTitleMovedOutLeavesTheListWithoutColumns) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 2);
+        auto* page = dynamic_cast<CColumnsPage*>(sheet.Page(2));
+        if (!page) return false;
+        while (page->Used()->count() > 0)
+            Drag(*page, page->Used(), 0, {OnItem(page->Available(), 0)});
+        EXPECT_EQ(page->Available()->count(), 15);
+        EXPECT_EQ(page->Available()->item(0)->text(), QString::fromUtf8("Qualité"))
+            << "each went before the first available title";
+        page->findChild<QCheckBox*>(QStringLiteral("autosize"))->setChecked(false);
+        return true;
+    });
+    EXPECT_TRUE(m_list->Settings().columns.empty());
+    EXPECT_EQ(m_list->Model().columnCount(), 0);
+    EXPECT_EQ(m_list->Settings().autosize, 0);
+}
+
+TEST_F(OptionsSheetTest, TheStartupPageGreysThePathWhileTheRecentFolderIsUsed) {
+    const std::string longPath = "/" + std::string(300, 'p');
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 4);
+        auto* path = Find<QLineEdit>(sheet, "initDir");
+        auto* recent = Find<QCheckBox>(sheet, "useRecent");
+        EXPECT_TRUE(path->isEnabled());
+        recent->click();
+        EXPECT_FALSE(path->isEnabled());
+        EXPECT_EQ(path->text().toStdString(), m_tree->InitDir()) << "the path still shows";
+        recent->click();
+        EXPECT_TRUE(path->isEnabled());
+        recent->click();
+        path->setText(QStringLiteral("/music"));
+        return true;
+    });
+    EXPECT_EQ(m_tree->InitDir(), "/music");
+    EXPECT_EQ(m_tree->UseRecent(), 1);
+    EXPECT_FALSE(Rescanned()) << "this page alone never rescans";
+
+    // Too long: the first 259 characters are kept and the box is not read.
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 4);
+        Find<QCheckBox>(sheet, "useRecent")->click();
+        Find<QLineEdit>(sheet, "initDir")->setText(QString::fromStdString(longPath));
+        return true;
+    });
+    EXPECT_EQ(m_tree->InitDir(), longPath.substr(0, 259));
+    EXPECT_EQ(m_tree->UseRecent(), 1);
+
+    // Stored longer than the page keeps: shown cut.
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 4);
+        EXPECT_EQ(Find<QLineEdit>(sheet, "initDir")->text().size(), 259);
+        Find<QLineEdit>(sheet, "initDir")->clear();
+        return true;
+    });
+    EXPECT_EQ(m_tree->InitDir(), "");
+}
+
+TEST(OptionsSheetRunner, IsRegisteredAndOpensOverThePanesOnly) {
+    App();
+    EXPECT_TRUE(bool(GetOptionsSheetRunner())) << "linked in with the sheet";
+}
+
+}  // namespace
