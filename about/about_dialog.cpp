@@ -51,7 +51,7 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     m_credits->setObjectName(QStringLiteral("credits"));
     m_credits->setPlainText(QString::fromStdString(CreditsText()));
     m_credits->setTabStopDistance(m_credits->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
-    m_credits->setMinimumHeight(m_credits->fontMetrics().lineSpacing() * 6);
+    m_credits->setFixedHeight(m_credits->fontMetrics().lineSpacing() * 7);
 
     m_mailLink = MakeLink(this, MailLinkTarget(MakerMailAddress()), MakerMailAddress(), "mailLink");
     m_webLink = MakeLink(this, MakerWebAddress(), WebLinkLabel(MakerWebAddress()), "webLink");

@@ -44,7 +44,8 @@ std::string CreditsText() {
            "\n"
            "Auteur :\tl'\xC3\xA9quipe Tavlero\n"
            "Contributions :\tles testeurs de la premi\xC3\xA8re heure\n"
-           "\tet les auteurs des fichiers de test publics\n";
+           "\tet les auteurs des fichiers\n"
+           "\tde test publics\n";
 }
 
 std::string TranslationCreditText() {

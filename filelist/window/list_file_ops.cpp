@@ -38,7 +38,8 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The list's rows go along with a press on a selected row; a move far enough then drags them.
+// Starts a drag when the left button, pressed on a row, moves far enough. The view itself has
+// drags enabled, so a press on a selected row keeps a many-row selection for the drag.
 class CDragStarter : public QObject {
 public:
     CDragStarter(QTableView* view, std::function<void()> start)
@@ -50,12 +51,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);
-            const QModelIndex at = m_view->indexAt(press->position().toPoint());
-            m_armed = press->button() == Qt::LeftButton && at.isValid() &&
-                      m_view->selectionModel()->isRowSelected(at.row(), QModelIndex()) &&
-                      !(press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
             m_pressedAt = press->position().toPoint();
-            if (m_armed) return true;  // keep the selection for the drag
+            m_armed = press->button() == Qt::LeftButton && m_view->indexAt(m_pressedAt).isValid();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_armed = false;
         } else if (event->type() == QEvent::MouseMove && m_armed) {
             auto* move = static_cast<QMouseEvent*>(event);
             if (!(move->buttons() & Qt::LeftButton)) {
@@ -64,15 +63,7 @@ protected:
                        QApplication::startDragDistance()) {
                 m_armed = false;
                 m_start();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease && m_armed) {
-            // A plain click on a selected row: make it the only selected row, as without drag.
-            m_armed = false;
-            const QModelIndex at = m_view->indexAt(m_pressedAt);
-            if (at.isValid()) {
-                m_view->selectionModel()->setCurrentIndex(
-                    at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return true;  // ours, not the view's own drag
             }
         }
         return QObject::eventFilter(watched, event);
@@ -88,6 +79,7 @@ private:
 }  // namespace
 
 void CTavleroList::SetUpFileOps(QTableView* view) {
+    view->setDragEnabled(true);
     view->viewport()->setAcceptDrops(true);
     new CDropTarget(view->viewport(), [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     new CDragStarter(view, [this] { BeginDrag(); });

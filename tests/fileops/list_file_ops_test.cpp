@@ -446,7 +446,7 @@ TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriti
 
 TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesAfterADrop) {
     StartInMusic();
-    Select({"Autre.mp3"});
+    Select({"Autre.mp3", "Trois.mp3"});
     const unsigned generation = m_list->Generation();
     m_dragDropped = true;
     // A press on the selected row and a move past the drag distance start the drag.
@@ -458,7 +458,11 @@ TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesA
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     ASSERT_NE(m_dragged, nullptr);
-    EXPECT_EQ(FileListPaths(*m_dragged), std::vector<std::string>{m_music + "/Autre.mp3"});
+    std::vector<std::string> selected;
+    for (const _LVItemData* item : m_list->Model().ShownItems())
+        if (item->bSelected) selected.push_back(item->strPath);
+    EXPECT_EQ(selected.size(), 2u) << "a press on a selected row keeps the selection";
+    EXPECT_EQ(FileListPaths(*m_dragged), selected);
     EXPECT_EQ(PreferredEffect(*m_dragged), DropEffect::None);
     // The files moved away by the drop show half a second later.
     fs::remove(m_music + "/Autre.mp3");
