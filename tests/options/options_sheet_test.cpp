@@ -5,6 +5,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -459,9 +460,52 @@ TEST_F(OptionsSheetTest, TheStartupPageGreysThePathWhileTheRecentFolderIsUsed) {
     EXPECT_EQ(m_tree->InitDir(), "");
 }
 
-TEST(OptionsSheetRunner, IsRegisteredAndOpensOverThePanesOnly) {
-    App();
-    EXPECT_TRUE(bool(GetOptionsSheetRunner())) << "linked in with the sheet";
+// Works on the modal sheet once it runs: `act` edits it and says whether to press OK.
+void WhenSheetOpens(const std::function<bool(COptionsSheet&)>& act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* sheet = dynamic_cast<COptionsSheet*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        poll->stop();
+        poll->deleteLater();
+        if (act(*sheet))
+            sheet->accept();
+        else
+            sheet->reject();
+    });
+    poll->start();
+}
+
+TEST_F(OptionsSheetTest, TheRegisteredRunnerRunsTheSheetModallyOverBothPanes) {
+    const OptionsSheetRunner& run = GetOptionsSheetRunner();
+    ASSERT_TRUE(bool(run)) << "linked in with the sheet";
+
+    WhenSheetOpens([](COptionsSheet& sheet) {
+        EXPECT_EQ(sheet.PageCount(), 5);
+        sheet.findChild<QLineEdit*>(QStringLiteral("frames"))->setText(QStringLiteral("7"));
+        return false;
+    });
+    run(m_parent, m_list.get(), m_tree.get());
+    EXPECT_EQ(m_list->Settings().frameres, 1000) << "cancelled";
+
+    WhenSheetOpens([](COptionsSheet& sheet) {
+        sheet.findChild<QLineEdit*>(QStringLiteral("frames"))->setText(QStringLiteral("7"));
+        sheet.Tabs()->setCurrentIndex(4);
+        sheet.findChild<QLineEdit*>(QStringLiteral("initDir"))->setText(QStringLiteral("/srv"));
+        return true;
+    });
+    run(m_parent, m_list.get(), m_tree.get());
+    EXPECT_EQ(m_list->Settings().frameres, 7);
+    EXPECT_EQ(m_tree->InitDir(), "/srv");
+    EXPECT_TRUE(Rescanned());
+
+    // Either pane may be missing.
+    WhenSheetOpens([](COptionsSheet& sheet) {
+        EXPECT_EQ(sheet.PageCount(), 1);
+        return true;
+    });
+    run(m_parent, nullptr, m_tree.get());
 }
 
 }  // namespace
