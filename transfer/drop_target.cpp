@@ -27,19 +27,24 @@ CDropTarget::CDropTarget(QObject* watched, std::function<QObject*()> receiver)
     watched->installEventFilter(this);
 }
 
+bool CDropTarget::Refused(const QDropEvent& event) const {
+    if (m_ignored && event.source() == m_ignored) return true;
+    return !event.mimeData() || !HasFileList(*event.mimeData());
+}
+
 bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter: {
             auto* enter = static_cast<QDragEnterEvent*>(event);
-            if (enter->mimeData() && HasFileList(*enter->mimeData()))
-                enter->acceptProposedAction();
-            else
+            if (Refused(*enter))
                 enter->ignore();
+            else
+                enter->acceptProposedAction();
             return true;
         }
         case QEvent::DragMove: {
             auto* move = static_cast<QDragMoveEvent*>(event);
-            if (!move->mimeData() || !HasFileList(*move->mimeData())) {
+            if (Refused(*move)) {
                 move->ignore();
                 return true;
             }
@@ -58,7 +63,7 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!drop->mimeData() || !HasFileList(*drop->mimeData())) {
+            if (Refused(*drop)) {
                 drop->ignore();
                 return true;
             }

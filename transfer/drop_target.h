@@ -6,6 +6,8 @@
 #include <QtCore/QObject>
 #include <functional>
 
+class QDropEvent;
+
 #include "platform/messages.h"
 
 
@@ -24,10 +26,15 @@ public:
     // Watches `watched` (a widget that accepts drops) and lives as long as it does. The messages
     // go to the receiver asked for at the time of the drop.
     CDropTarget(QObject* watched, std::function<QObject*()> receiver);
+    // Drags that start at `source` are refused (rows let go where they started are no drop).
+    void IgnoreDragsFrom(const QObject* source) { m_ignored = source; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Refused(const QDropEvent& event) const;
+
     std::function<QObject*()> m_receiver;
+    const QObject* m_ignored = nullptr;
 };

@@ -81,7 +81,9 @@ private:
 void CTavleroList::SetUpFileOps(QTableView* view) {
     view->setDragEnabled(true);
     view->viewport()->setAcceptDrops(true);
-    new CDropTarget(view->viewport(), [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
+    auto* target = new CDropTarget(view->viewport(),
+                                   [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
+    target->IgnoreDragsFrom(view);  // the drag's source is the list widget (see BeginDrag)
     new CDragStarter(view, [this] { BeginDrag(); });
 }
 
