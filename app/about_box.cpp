@@ -1,10 +1,8 @@
 #include "app/about_box.h"
 
-#include <QtWidgets/QMessageBox>
-
-#include "platform/version_title.h"
+#include "about/about_dialog.h"
 
 void ShowAboutBox(QWidget* owner) {
-    QMessageBox::about(owner, QStringLiteral("A propos de Tavlero"),
-                       QString::fromStdString(g_szVersionTitle));
+    CAboutDlg box(owner);
+    box.exec();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The about box, shown modally. A plain box with the version title until the program's own about
-// dialog is built.
+// The about box, shown modally.
 
 class QWidget;
 

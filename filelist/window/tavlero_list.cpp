@@ -168,6 +168,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
     m_watch->start();
+    SetUpFileOps(view);
     return m_hWnd;
 }
 
@@ -276,9 +277,13 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnSelectAll(message.wParam() != 0);
             return true;
         case UWM_RENAME:
+            OnRename();
+            return true;
         case UWM_DELETE:
+            OnDelete();
+            return true;
         case UWM_CLIPBOARD:
-            // File operations come with their own handlers; until then they are taken and ignored.
+            OnClipboard(message.wParam());
             return true;
         default:
             return false;
@@ -396,7 +401,10 @@ void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
         return;
     }
     const bool control = keyState & kDropControl, shift = keyState & kDropShift;
-    if (control != shift) return;  // copy or move into the shown folder: a file operation
+    if (control != shift) {  // copy or move into the shown folder
+        TransferInto(paths->value, shift);
+        return;
+    }
     m_bDropped = true;
     m_model->Clear();
     std::vector<std::string> accepted;
@@ -477,6 +485,7 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    AddFileEntries(menu, selected);
     menu.setDefaultAction(details);
     QAction* chosen = menu.exec(View()->viewport()->mapToGlobal(at));
     if (chosen == details) {

@@ -21,6 +21,8 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+class QLineEdit;
+class QMenu;
 struct CListOptionPages;
 class QTableView;
 class QWidget;
@@ -102,6 +104,19 @@ private:
     void AutoSizeFirstColumn();
     void CaptureColumnWidths();
     void OnDestroy();
+    // File operations (list_file_ops.cpp).
+    int SelectionMark() const;
+    std::vector<std::string> SelectedPaths() const;
+    void OnDelete();
+    void OnRename();
+    bool FinishRename(std::uint64_t id, const std::optional<std::string>& typed);
+    void OnClipboard(WPARAM command);
+    void OnPaste();
+    bool TransferInto(const std::vector<std::string>& paths, bool move);
+    void BeginDrag();
+    void AddFileEntries(QMenu& menu, const std::vector<const _LVItemData*>& selected);
+    void SetUpFileOps(QTableView* view);
+    void RefreshSoon();
 
     QWidget** m_phParent;
     ListSettings m_settings;
@@ -113,6 +128,7 @@ private:
     bool m_bFullPass = false;
     bool m_bDropped = false;
     QPointer<QTimer> m_watch;
+    QPointer<QLineEdit> m_renameEdit;
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.
     CListThread m_thread;

@@ -1,0 +1,300 @@
+#include "filelist/window/file_operations.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtCore/QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "transfer/file_list_data.h"
+
+namespace {
+
+std::string ErrorText(int code) { return std::strerror(code); }
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool MakeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::string parent = FolderOf(path);
+    if (parent != path && !MakeFolders(parent)) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+class CFd {
+public:
+    explicit CFd(int fd) : m_fd(fd) {}
+    ~CFd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Renames, replacing the target only when asked to.
+int RenameFile(const std::string& from, const std::string& to, bool replace) {
+    if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the no-replace flag: check, then rename.
+    if (Exists(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+enum class CopyResult { Done, Failed, Cancelled };
+
+CopyResult CopyFile(const std::string& source, const std::string& target, bool replace,
+                    std::uint64_t& done, std::uint64_t total, const TransferCallbacks& callbacks,
+                    std::string& error) {
+    CFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) {
+        error = ErrorText(errno);
+        return CopyResult::Failed;
+    }
+    std::string part = Join(FolderOf(target), "." + BaseName(target) + ".part-XXXXXX");
+    CFd out(::mkostemp(part.data(), O_CLOEXEC));
+    if (out.get() < 0) {
+        error = ErrorText(errno);
+        return CopyResult::Failed;
+    }
+    auto fail = [&](int code) {
+        error = ErrorText(code);
+        ::unlink(part.c_str());
+        return CopyResult::Failed;
+    };
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        if (n == 0) break;
+        if (!WriteAll(out.get(), buffer.data(), size_t(n))) return fail(errno ? errno : EIO);
+        done += std::uint64_t(n);
+        if (callbacks.progress && !callbacks.progress(done, total)) {
+            ::unlink(part.c_str());
+            return CopyResult::Cancelled;
+        }
+    }
+    ::fchmod(out.get(), st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    if (::close(out.release()) != 0) return fail(errno);
+    if (const int code = RenameFile(part, target, replace); code != 0) return fail(code);
+    return CopyResult::Done;
+}
+
+}  // namespace
+
+std::string RenameTarget(const std::string& oldPath, const std::string& typed) {
+    const size_t slash = oldPath.find_last_of('/');
+    std::string target = (slash == std::string::npos ? std::string() : oldPath.substr(0, slash + 1)) +
+                         typed;
+    const size_t dot = oldPath.find_last_of('.');
+    if (typed.find('.') == std::string::npos && dot != std::string::npos &&
+        (slash == std::string::npos || dot > slash))
+        target += oldPath.substr(dot);
+    return target;
+}
+
+bool ValidFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+    if (from == to) return true;
+    if (const int code = RenameFile(from, to, false); code != 0) {
+        error = ErrorText(code);
+        return false;
+    }
+    return true;
+}
+
+std::string HomeTrashDirectory() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return Join(dataHome, "Trash");
+    const char* home = std::getenv("HOME");
+    return Join(Join(home && home[0] ? home : "/", ".local/share"), "Trash");
+}
+
+bool MoveToTrash(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    const std::string trash = HomeTrashDirectory();
+    const std::string files = Join(trash, "files"), info = Join(trash, "info");
+    if (!MakeFolders(files) || !MakeFolders(info)) {
+        error = ErrorText(errno);
+        return false;
+    }
+    // Reserve a free name in the trash by creating its record exclusively.
+    const std::string name = BaseName(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    std::string trashName, record;
+    int fd = -1;
+    for (int n = 1; fd < 0 && n < 10000; ++n) {
+        trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
+        record = Join(info, trashName + ".trashinfo");
+        fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    char date[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::string absolute = path;
+    if (absolute.empty() || absolute.front() != '/') {
+        char* cwd = ::getcwd(nullptr, 0);
+        absolute = Join(cwd ? cwd : "/", absolute);
+        std::free(cwd);
+    }
+    const std::string text = "[Trash Info]\nPath=" + FileUrlFromPath(absolute).substr(7) +
+                             "\nDeletionDate=" + date + "\n";
+    const bool written = WriteAll(fd, text.data(), text.size());
+    const bool closed = ::close(fd) == 0;
+    const int code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
+    if (code == 0) return true;
+    ::unlink(record.c_str());
+    // Another device: the desktop's trash for that device, when Qt can name the file.
+    if (code == EXDEV) {
+        const QString name16 = QFile::decodeName(QByteArray::fromStdString(path));
+        if (QFile::encodeName(name16).toStdString() == path && QFile::moveToTrash(name16))
+            return true;
+    }
+    error = ErrorText(code);
+    return false;
+}
+
+TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std::string& folder,
+                              bool move, const TransferCallbacks& callbacks) {
+    TransferOutcome outcome;
+    std::uint64_t total = 0, done = 0;
+    for (const std::string& source : sources) {
+        struct stat st {};
+        if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
+    }
+    bool replaceAll = false;
+    for (const std::string& source : sources) {
+        const std::string target = Join(folder, BaseName(source));
+        struct stat st {};
+        if (::stat(source.c_str(), &st) != 0) {
+            outcome.errors.push_back(source + ": " + ErrorText(errno));
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            outcome.errors.push_back(source + ": " + ErrorText(EISDIR));
+            continue;
+        }
+        struct stat existing {};
+        const bool clash = ::stat(target.c_str(), &existing) == 0;
+        if (clash && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+            done += std::uint64_t(st.st_size);  // already there
+            continue;
+        }
+        bool replace = false;
+        if (clash) {
+            if (S_ISDIR(existing.st_mode)) {
+                outcome.errors.push_back(target + ": " + ErrorText(EISDIR));
+                continue;
+            }
+            OverwriteAnswer answer = replaceAll ? OverwriteAnswer::Yes
+                                     : callbacks.askOverwrite ? callbacks.askOverwrite(target)
+                                                              : OverwriteAnswer::No;
+            if (answer == OverwriteAnswer::Cancel) {
+                outcome.cancelled = true;
+                return outcome;
+            }
+            if (answer == OverwriteAnswer::No) {
+                done += std::uint64_t(st.st_size);
+                continue;
+            }
+            if (answer == OverwriteAnswer::YesToAll) replaceAll = true;
+            replace = true;
+        }
+        if (move) {
+            const int code = RenameFile(source, target, replace);
+            if (code == 0) {
+                done += std::uint64_t(st.st_size);
+                outcome.written.push_back(target);
+                if (callbacks.progress && !callbacks.progress(done, total)) {
+                    outcome.cancelled = true;
+                    return outcome;
+                }
+                continue;
+            }
+            if (code != EXDEV) {
+                outcome.errors.push_back(source + ": " + ErrorText(code));
+                continue;
+            }
+        }
+        std::string error;
+        const CopyResult copied =
+            CopyFile(source, target, replace, done, total, callbacks, error);
+        if (copied == CopyResult::Cancelled) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        if (copied == CopyResult::Failed) {
+            outcome.errors.push_back(source + ": " + error);
+            continue;
+        }
+        if (move && ::unlink(source.c_str()) != 0) {
+            outcome.errors.push_back(source + ": " + ErrorText(errno));
+            continue;
+        }
+        outcome.written.push_back(target);
+    }
+    return outcome;
+}

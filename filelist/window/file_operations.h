@@ -1,0 +1,46 @@
+#pragma once
+// The list's file operations on the file system, with no display: rename without replacing,
+// move to the desktop's trash, copy or move files into a folder. Paths are byte strings exactly
+// as the file system holds them and are handed to the system unchanged.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The new path of a rename: old's folder, then the typed name; a typed name without a "." keeps
+// old's extension ("Titre.mp3" typed "Chanson" gives "Chanson.mp3").
+std::string RenameTarget(const std::string& oldPath, const std::string& typed);
+
+// Whether a typed name can name a file in a folder: not empty, no "/", no NUL, not "." or "..".
+bool ValidFileName(const std::string& name);
+
+// Renames, refusing an existing target. On failure `error` says why (the system's text).
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+
+// The trash of the user's home (XDG_DATA_HOME/Trash, else ~/.local/share/Trash).
+std::string HomeTrashDirectory();
+// Moves a file to the trash with the record that lets the desktop's trash restore it.
+bool MoveToTrash(const std::string& path, std::string& error);
+
+enum class OverwriteAnswer { Yes, YesToAll, No, Cancel };
+
+struct TransferCallbacks {
+    // Asked for every file whose name is taken in the destination; none: never overwrite.
+    std::function<OverwriteAnswer(const std::string& target)> askOverwrite;
+    // Told of the bytes done of all; returning false cancels what is left.
+    std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
+};
+
+struct TransferOutcome {
+    std::vector<std::string> written;  // target paths, in order
+    std::vector<std::string> errors;   // one text per file that failed
+    bool cancelled = false;
+    bool Succeeded() const { return errors.empty() && !cancelled; }
+};
+
+// Copies (or moves) each regular file into the folder, under its own name. A file already in
+// that folder is left alone. A copy is written beside its target and renamed over it only when
+// complete, so a failure never leaves a half-written or lost file.
+TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std::string& folder,
+                              bool move, const TransferCallbacks& callbacks);

@@ -1,0 +1,92 @@
+// The about box: its title is the version title, its links go to the maker's addresses, and Ok,
+// Esc and the close box all end it.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
+#include <cstdlib>
+#include <functional>
+
+#include "about/about_dialog.h"
+#include "about/about_texts.h"
+#include "filelist/product_info.h"
+
+namespace {
+
+QApplication& App() {
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "about_test";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+TEST(AboutTexts, LinkLabelsAndTargets) {
+    const struct {
+        const char* address;
+        const char* label;
+    } cases[] = {
+        {"https://tavlero.example.org/", "tavlero.example.org"},
+        {"https://tavlero.example.org/page/", "tavlero.example.org/page/"},
+        {"http://example.org", "example.org"},
+        {"example.org/", "example.org"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebLinkLabel(c.address), c.label) << c.address;
+    EXPECT_EQ(MailLinkTarget("a@example.org"), "mailto:a@example.org");
+    EXPECT_EQ(LinkHtml("https://e.org/?a=1&b=\"2\"", "<e>"),
+              "<a href=\"https://e.org/?a=1&amp;b=&quot;2&quot;\">&lt;e&gt;</a>");
+}
+
+TEST(AboutBox, TitleLinksAndCredits) {
+    App();
+    CAboutDlg box(nullptr);
+    EXPECT_EQ(box.windowTitle().toStdString(), VersionTitle());
+    ASSERT_NE(box.MailLink(), nullptr);
+    ASSERT_NE(box.WebLink(), nullptr);
+    EXPECT_EQ(box.MailLink()->text().toStdString(),
+              LinkHtml("mailto:" + MakerMailAddress(), MakerMailAddress()));
+    EXPECT_EQ(box.WebLink()->text().toStdString(),
+              LinkHtml(MakerWebAddress(), WebLinkLabel(MakerWebAddress())));
+    EXPECT_EQ(box.WebLink()->toolTip().toStdString(), MakerWebAddress());
+    for (QLabel* link : {box.MailLink(), box.WebLink()}) {
+        EXPECT_TRUE(link->openExternalLinks());
+        EXPECT_TRUE(link->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+    }
+    EXPECT_TRUE(box.Credits()->isReadOnly());
+    EXPECT_TRUE(box.Credits()->toPlainText().contains(QStringLiteral("Tavlero")));
+}
+
+TEST(AboutBox, OkEscAndTheCloseBoxEndIt) {
+    App();
+    const std::function<void(CAboutDlg&)> ways[] = {
+        [](CAboutDlg& box) {
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Ok")) b->click();
+        },
+        [](CAboutDlg& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](CAboutDlg& box) { box.close(); },
+    };
+    int way = 0;
+    for (const auto& end : ways) {
+        SCOPED_TRACE(way++);
+        CAboutDlg box(nullptr);
+        QTimer::singleShot(0, &box, [&] { end(box); });
+        QTimer::singleShot(5000, &box, [&] {
+            if (box.isVisible()) box.done(99);  // only ends a test that would hang
+        });
+        const int code = box.exec();
+        EXPECT_NE(code, 99);
+        EXPECT_FALSE(box.isVisible());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// Rename, trash and copy/move on the file system, in temporary folders only; the trash is a
+// fake one under a temporary XDG_DATA_HOME.
+
+#include "filelist/window/file_operations.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QtCore/QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(RenameTarget, ATypedNameWithoutExtensionKeepsTheOldOne) {
+    const struct {
+        const char* old;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"/m/Titre.mp3", "Chanson", "/m/Chanson.mp3"},
+        {"/m/Titre.mp3", "Chanson.old", "/m/Chanson.old"},
+        {"/m/Titre.mp3", "Chanson.", "/m/Chanson."},
+        {"/m/Titre", "Chanson", "/m/Chanson"},
+        {"/m.d/Titre", "Chanson", "/m.d/Chanson"},  // a dot in the folder is no extension
+        {"/m/a.b.mp3", "c", "/m/c.mp3"},
+        {"/m/\xFF.mp3", "\xFE", "/m/\xFE.mp3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RenameTarget(c.old, c.typed), c.expected) << c.typed;
+}
+
+TEST(RenameTarget, NamesThatCannotNameAFile) {
+    for (const char* bad : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(ValidFileName(bad)) << bad;
+    EXPECT_FALSE(ValidFileName(std::string("a\0b", 3)));
+    for (const char* good : {"a", ".hidden", "...", "a b.mp3", "\xFF"})
+        EXPECT_TRUE(ValidFileName(good)) << good;
+}
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = m_temp.path().toStdString();
+        m_previousDataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+        fs::create_directory(m_dir + "/src");
+        fs::create_directory(m_dir + "/dst");
+    }
+    void TearDown() override {
+        if (m_previousDataHome.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", m_previousDataHome.c_str(), 1);
+    }
+    QTemporaryDir m_temp;
+    std::string m_dir, m_previousDataHome;
+};
+
+TEST_F(FileOpsTest, RenameRefusesATakenNameAndKeepsBothFiles) {
+    Write(m_dir + "/src/a.mp3", "A");
+    Write(m_dir + "/src/b.mp3", "B");
+    std::string error;
+    EXPECT_FALSE(RenameNoReplace(m_dir + "/src/a.mp3", m_dir + "/src/b.mp3", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "A");
+    EXPECT_EQ(Read(m_dir + "/src/b.mp3"), "B");
+
+    const std::string odd = m_dir + "/src/\xFF\xFE.mp3";  // not UTF-8
+    EXPECT_TRUE(RenameNoReplace(m_dir + "/src/a.mp3", odd, error)) << error;
+    EXPECT_EQ(Read(odd), "A");
+    EXPECT_FALSE(Exists(m_dir + "/src/a.mp3"));
+    EXPECT_FALSE(RenameNoReplace(m_dir + "/src/missing.mp3", m_dir + "/src/c.mp3", error));
+}
+
+TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
+    EXPECT_EQ(HomeTrashDirectory(), m_dir + "/data/Trash");
+    const std::string odd = m_dir + "/src/\xFF b.mp3";
+    Write(odd, "first");
+    std::string error;
+    ASSERT_TRUE(MoveToTrash(odd, error)) << error;
+    EXPECT_FALSE(Exists(odd));
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
+    const std::string info = Read(m_dir + "/data/Trash/info/\xFF b.mp3.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + m_dir + "/src/%FF%20b.mp3\nDeletionDate=", 0), 0u)
+        << info;
+
+    // A second file of the same name takes a free name; the first stays.
+    Write(odd, "second");
+    ASSERT_TRUE(MoveToTrash(odd, error)) << error;
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
+    EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.2.mp3.trashinfo"));
+
+    EXPECT_FALSE(MoveToTrash(m_dir + "/src/missing.mp3", error));
+    EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/missing.mp3.trashinfo"));
+}
+
+TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
+    const struct {
+        bool move;
+        OverwriteAnswer answer;
+        std::string aAfter, bAfter;  // destination contents
+        bool sourcesStay, cancelled;
+        size_t asked;
+    } cases[] = {
+        {false, OverwriteAnswer::Yes, "new a", "new b", true, false, 2},
+        {false, OverwriteAnswer::YesToAll, "new a", "new b", true, false, 1},
+        {false, OverwriteAnswer::No, "old a", "old b", true, false, 2},
+        {false, OverwriteAnswer::Cancel, "old a", "old b", true, true, 1},
+        {true, OverwriteAnswer::Yes, "new a", "new b", false, false, 2},
+        {true, OverwriteAnswer::No, "old a", "old b", true, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer) + 10 * c.move);
+        fs::remove_all(m_dir + "/src");
+        fs::remove_all(m_dir + "/dst");
+        fs::create_directory(m_dir + "/src");
+        fs::create_directory(m_dir + "/dst");
+        Write(m_dir + "/src/a.mp3", "new a");
+        Write(m_dir + "/src/b.mp3", "new b");
+        Write(m_dir + "/src/\xFF.mp3", "odd");
+        Write(m_dir + "/dst/a.mp3", "old a");
+        Write(m_dir + "/dst/b.mp3", "old b");
+        std::vector<std::string> asked;
+        TransferCallbacks callbacks;
+        callbacks.askOverwrite = [&](const std::string& target) {
+            asked.push_back(target);
+            return c.answer;
+        };
+        const TransferOutcome outcome =
+            TransferFiles({m_dir + "/src/a.mp3", m_dir + "/src/b.mp3", m_dir + "/src/\xFF.mp3"},
+                          m_dir + "/dst", c.move, callbacks);
+        EXPECT_EQ(asked.size(), c.asked);
+        EXPECT_EQ(asked.front(), m_dir + "/dst/a.mp3");
+        EXPECT_EQ(Read(m_dir + "/dst/a.mp3"), c.aAfter);
+        EXPECT_EQ(Read(m_dir + "/dst/b.mp3"), c.bAfter);
+        EXPECT_EQ(outcome.cancelled, c.cancelled);
+        EXPECT_TRUE(outcome.errors.empty());
+        EXPECT_EQ(Exists(m_dir + "/dst/\xFF.mp3"), !c.cancelled);
+        EXPECT_EQ(Exists(m_dir + "/src/a.mp3"), c.sourcesStay);
+        EXPECT_EQ(Exists(m_dir + "/src/\xFF.mp3"), !c.move || c.cancelled);
+        // No half-written copy is left behind.
+        for (const auto& entry : fs::directory_iterator(m_dir + "/dst"))
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+    }
+}
+
+TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
+    const std::string big(3 << 20, 'x');
+    Write(m_dir + "/src/big.mp3", big);
+    ::chmod((m_dir + "/src/big.mp3").c_str(), 0640);
+    const auto time = fs::last_write_time(m_dir + "/src/big.mp3") - std::chrono::hours(24);
+    fs::last_write_time(m_dir + "/src/big.mp3", time);
+
+    std::vector<std::uint64_t> seen;
+    TransferCallbacks callbacks;
+    callbacks.progress = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, big.size());
+        seen.push_back(done);
+        return true;
+    };
+    TransferOutcome outcome = TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
+    ASSERT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/big.mp3"});
+    EXPECT_EQ(Read(m_dir + "/dst/big.mp3"), big);
+    EXPECT_EQ(fs::status(m_dir + "/dst/big.mp3").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::last_write_time(m_dir + "/dst/big.mp3"), time);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), big.size());
+
+    fs::remove(m_dir + "/dst/big.mp3");
+    callbacks.progress = [](std::uint64_t, std::uint64_t) { return false; };
+    outcome = TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(fs::is_empty(m_dir + "/dst")) << "a cancelled copy leaves nothing";
+}
+
+TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
+    fs::create_directory(m_dir + "/src/folder.mp3");
+    Write(m_dir + "/dst/here.mp3", "here");
+    Write(m_dir + "/src/ok.mp3", "ok");
+    TransferCallbacks callbacks;
+    callbacks.askOverwrite = [](const std::string&) -> OverwriteAnswer {
+        ADD_FAILURE() << "nothing to ask";
+        return OverwriteAnswer::Cancel;
+    };
+    const TransferOutcome outcome =
+        TransferFiles({m_dir + "/src/folder.mp3", m_dir + "/src/missing.mp3",
+                       m_dir + "/dst/here.mp3", m_dir + "/src/ok.mp3"},
+                      m_dir + "/dst", true, callbacks);
+    EXPECT_EQ(outcome.errors.size(), 2u);
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(Read(m_dir + "/dst/here.mp3"), "here");
+    EXPECT_EQ(Read(m_dir + "/dst/ok.mp3"), "ok");
+    EXPECT_TRUE(fs::is_directory(m_dir + "/src/folder.mp3"));
+}
+
+}  // namespace

@@ -1,0 +1,504 @@
+// The list's file operations on the offscreen platform: rename in place, delete to a fake trash,
+// copy/cut/paste through the clipboard, drops with Ctrl or Shift, drag out, and the own entries.
+// Temporary folders only; the trash lives under a temporary XDG_DATA_HOME.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTableView>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "filelist/window/details_request.h"
+#include "filelist/window/file_ops_hooks.h"
+#include "filelist/window/tavlero_list.h"
+#include "platform/command_ids.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "settings/ini_file.h"
+#include "transfer/drop_target.h"
+#include "transfer/file_list_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tavlero-fileops-tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Runs the event loop until `done` holds; the deadline only ends a test that would hang.
+template <class Condition>
+bool WaitFor(Condition done, int deadlineMs = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > deadlineMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the list's parent view was told.
+struct Received {
+    int message;
+    WPARAM wParam;
+    std::string text;  // status texts, selected folders, details paths
+    bool withResult = false;
+};
+
+// A scan that needs no MP3: the figures come from a table by file name; a name it does not hold
+// is not an MP3 file. Records the frame limit of every call.
+class CFakeScan {
+public:
+    struct Figures {
+        int kbps;
+        int seconds;
+        int quality;
+    };
+    void Set(const std::string& name, Figures f) {
+        std::lock_guard lock(m_mutex);
+        m_figures[name] = f;
+    }
+    std::vector<std::pair<std::string, int>> Calls() {
+        std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+    ScanFunction Function() {
+        return [this](const std::string& path, int frameLimit, bool, bool, CMp3File::sink*,
+                      Mp3Result& result, Mp3Texts& texts) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            std::lock_guard lock(m_mutex);
+            m_calls.emplace_back(name, frameLimit);
+            const auto it = m_figures.find(name);
+            if (it == m_figures.end()) return ScanOutcome::NotMp3;
+            result.avgBitrate = it->second.kbps;
+            result.duration = it->second.seconds;
+            result.fileSize = std::int64_t(std::filesystem::file_size(path));
+            result.allFramesRead = frameLimit == 0 ? 1 : 0;
+            MakeTexts(texts, result, false);
+            texts.quality = it->second.quality;
+            return ScanOutcome::Scanned;
+        };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, Figures> m_figures;
+    std::vector<std::pair<std::string, int>> m_calls;
+};
+
+class ListFileOpsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        m_dir = m_temp.path().toStdString();
+        m_parent = new CWindowWidget<QWidget>();
+        m_parent->resize(900, 500);
+        m_parent->onEvent = [this](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            Received r{m.message(), m.wParam(), {}};
+            if (auto* s = m.payloadAs<Payload<std::string>>()) r.text = s->value;
+            if (auto* d = m.payloadAs<DetailsRequest>()) {
+                r.text = d->path;
+                r.withResult = d->result != nullptr;
+            }
+            m_received.push_back(r);
+            return true;
+        };
+        m_parentHandle = m_parent;
+    }
+    void TearDown() override {
+        m_list.reset();
+        delete m_parent;
+    }
+
+    // A list over the fake scan (or the engine's with `realScan`), its window made.
+    void Start(const std::vector<std::pair<std::string, int>>& settings = {},
+               bool realScan = false) {
+        m_list = std::make_unique<CTavleroList>(&m_parentHandle,
+                                                realScan ? ScanFunction{} : m_scan.Function());
+        if (!settings.empty()) {
+            CIniFile file(m_dir + "/../list-test.ini");
+            for (const auto& [key, value] : settings) file.WriteInt(kListGroup, key, value);
+            m_list->LoadSettings(file);
+        }
+        QWidget* view = m_list->Create(m_parent, nullptr);
+        ASSERT_NE(view, nullptr);
+        view->resize(880, 480);
+        m_parent->show();
+    }
+
+    void Fill(const std::string& folder) {
+        _TVItemData record;
+        record.strPath = folder;
+        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+    }
+
+    std::vector<std::string> StatusTexts(int pane = 0) const {
+        std::vector<std::string> texts;
+        for (const Received& r : m_received)
+            if (r.message == UWM_SETSTATUSTEXT && int(r.wParam) == pane) texts.push_back(r.text);
+        return texts;
+    }
+    std::vector<WPARAM> Animations() const {
+        std::vector<WPARAM> a;
+        for (const Received& r : m_received)
+            if (r.message == UWM_ANIMATE) a.push_back(r.wParam);
+        return a;
+    }
+    bool Totals() const {
+        const auto texts = StatusTexts();
+        return !texts.empty() && texts.back().find(" kbps") != std::string::npos;
+    }
+    bool WaitForTotals() {
+        return WaitFor([&] { return Totals(); });
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> names;
+        for (const _LVItemData* item : m_list->Model().ShownItems()) names.push_back(item->strName);
+        return names;
+    }
+    int Section(int columnId) const {
+        const auto& c = m_list->Model().Columns();
+        return int(std::find(c.begin(), c.end(), columnId) - c.begin());
+    }
+    void ClickHeader(int columnId) {
+        QHeaderView* header = m_list->View()->horizontalHeader();
+        emit header->sectionClicked(Section(columnId));
+    }
+
+    QTemporaryDir m_temp;
+    std::string m_dir;
+    CWindowWidget<QWidget>* m_parent = nullptr;
+    QWidget* m_parentHandle = nullptr;
+    CFakeScan m_scan;
+    std::unique_ptr<CTavleroList> m_list;
+    std::vector<Received> m_received;
+};
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The list over a folder of files, with the boxes, the drag and the opener replaced.
+class FileOpsWindowTest : public ListFileOpsTest {
+protected:
+    void SetUp() override {
+        ListFileOpsTest::SetUp();
+        m_music = m_dir + "/music";
+        m_other = m_dir + "/other";
+        fs::create_directory(m_music);
+        fs::create_directory(m_other);
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        m_previousDataHome = dataHome ? dataHome : "";
+        ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+        FileOpsHooks hooks;
+        hooks.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+            m_deleteAsked.push_back(paths);
+            return m_confirm;
+        };
+        hooks.askOverwrite = [this](QWidget*, const std::string& target) {
+            m_overwriteAsked.push_back(target);
+            return m_overwrite;
+        };
+        hooks.showError = [this](QWidget*, const std::string& text) { m_errors.push_back(text); };
+        hooks.runDrag = [this](QWidget*, std::unique_ptr<QMimeData> data) {
+            m_dragged = std::move(data);
+            return m_dragDropped;
+        };
+        hooks.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
+        m_previousHooks = SetFileOpsHooks(std::move(hooks));
+        for (const char* name : {"Titre.mp3", "Autre.mp3", "Trois.mp3"}) {
+            Write(m_music + "/" + name, name);
+            m_scan.Set(name, {128, 10, 2});
+        }
+    }
+    void TearDown() override {
+        ListFileOpsTest::TearDown();
+        SetFileOpsHooks(m_previousHooks);
+        if (m_previousDataHome.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", m_previousDataHome.c_str(), 1);
+    }
+    void StartInMusic() {
+        Start();
+        Fill(m_music);
+        ASSERT_TRUE(WaitForTotals());
+        ASSERT_EQ(m_list->Model().Shown(), 3);
+    }
+    int RowOf(const std::string& name) const {
+        for (int row = 0; row < m_list->Model().Shown(); ++row)
+            if (m_list->Model().ShownItems()[size_t(row)]->strName == name) return row;
+        return -1;
+    }
+    void Select(const std::vector<std::string>& names) {
+        QTableView* view = m_list->View();
+        view->clearSelection();
+        for (const std::string& name : names) {
+            const QModelIndex index = m_list->Model().index(RowOf(name), 0);
+            view->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QLineEdit* RenameEditor() const {
+        return m_list->View()->viewport()->findChild<QLineEdit*>(QStringLiteral("renameEdit"));
+    }
+    void Clipboard(WPARAM command) { SendMessage(m_list->GetHwnd(), UWM_CLIPBOARD, command); }
+
+    std::string m_music, m_other, m_previousDataHome;
+    FileOpsHooks m_previousHooks;
+    bool m_confirm = true;
+    OverwriteAnswer m_overwrite = OverwriteAnswer::No;
+    bool m_dragDropped = true;
+    std::vector<std::vector<std::string>> m_deleteAsked;
+    std::vector<std::string> m_overwriteAsked, m_errors, m_opened;
+    std::unique_ptr<QMimeData> m_dragged;
+};
+
+TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
+    Write(m_music + "/Pris.mp3", "taken");
+    const struct {
+        const char* from;
+        const char* typed;  // nullptr: Esc
+        const char* shown;
+        const char* onDisk;
+        bool error;
+    } cases[] = {
+        {"Titre.mp3", "Chanson", "Chanson", "Chanson.mp3", false},
+        {"Chanson", "Chanson.old", "Chanson.old", "Chanson.old", false},
+        {"Autre.mp3", "Pris", "Autre.mp3", "Autre.mp3", true},  // taken: refused
+        {"Autre.mp3", "a/b", "Autre.mp3", "Autre.mp3", true},
+        {"Autre.mp3", nullptr, "Autre.mp3", "Autre.mp3", false},
+        {"Trois.mp3", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9.mp3", false},
+    };
+    StartInMusic();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "Esc");
+        m_errors.clear();
+        Select({c.from});
+        SendMessage(m_list->GetHwnd(), UWM_RENAME);
+        QLineEdit* edit = RenameEditor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().toStdString(), c.from);
+        if (c.typed) {
+            edit->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            edit->setText(QStringLiteral("ignored"));
+            QTest::keyClick(edit, Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents();
+        const int row = RowOf(c.shown);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(m_list->Model().ShownItems()[size_t(row)]->strPath, m_music + "/" + c.onDisk);
+        EXPECT_TRUE(Exists(m_music + "/" + c.onDisk));
+        EXPECT_EQ(m_errors.size(), c.error ? 1u : 0u);
+    }
+    EXPECT_EQ(Read(m_music + "/Pris.mp3"), "taken");
+    EXPECT_EQ(Read(m_music + "/Chanson.old"), "Titre.mp3");
+}
+
+TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
+    StartInMusic();
+    m_confirm = false;
+    Select({"Titre.mp3", "Trois.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    ASSERT_EQ(m_deleteAsked.size(), 1u);
+    EXPECT_EQ(m_deleteAsked[0],
+              (std::vector<std::string>{m_music + "/Titre.mp3", m_music + "/Trois.mp3"}));
+    EXPECT_TRUE(Exists(m_music + "/Titre.mp3")) << "a refused delete deletes nothing";
+
+    m_confirm = true;
+    const unsigned generation = m_list->Generation();
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    EXPECT_FALSE(Exists(m_music + "/Titre.mp3"));
+    EXPECT_FALSE(Exists(m_music + "/Trois.mp3"));
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/Titre.mp3"), "Titre.mp3");
+    EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/Trois.mp3.trashinfo"));
+    // The rows go with the refill half a second later.
+    EXPECT_EQ(m_list->Generation(), generation);
+    ASSERT_TRUE(WaitFor([&] { return m_list->Generation() != generation; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Items().size() == 1 && Totals(); }));
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Autre.mp3"});
+
+    m_list->View()->clearSelection();
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    EXPECT_EQ(m_deleteAsked.size(), 2u) << "nothing selected: nothing asked";
+}
+
+TEST_F(FileOpsWindowTest, CopyAndCutPutTheSelectionOnTheClipboard) {
+    StartInMusic();
+    const struct {
+        WPARAM command;
+        DropEffect effect;
+    } cases[] = {{ID_EDIT_COPY, DropEffect::Copy}, {ID_EDIT_CUT, DropEffect::Move}};
+    for (const auto& c : cases) {
+        Select({"Trois.mp3", "Autre.mp3"});
+        Clipboard(c.command);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(PreferredEffect(*data), c.effect);
+        std::vector<std::string> expected;
+        for (const _LVItemData* item : m_list->Model().ShownItems())
+            if (item->bSelected) expected.push_back(item->strPath);
+        EXPECT_EQ(expected.size(), 2u);
+        EXPECT_EQ(FileListPaths(*data), expected) << "the selected rows in row order";
+    }
+    EXPECT_TRUE(Exists(m_music + "/Autre.mp3")) << "a cut removes nothing";
+    m_list->View()->clearSelection();
+    Clipboard(ID_EDIT_COPY);
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_TRUE(FileListPaths(*QGuiApplication::clipboard()->mimeData()).empty());
+}
+
+TEST_F(FileOpsWindowTest, PasteCopiesOrMovesTheAcceptedFilesIntoTheShownFolder) {
+    StartInMusic();
+    const struct {
+        const char* what;
+        DropEffect effect;
+        bool copied, sourcesStay;
+    } cases[] = {{"copy", DropEffect::Copy, true, true},
+                 {"cut", DropEffect::Move, true, false},
+                 {"no mark", DropEffect::None, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"x.mp3", "y.MP3", "z.txt"}) {
+            fs::remove(m_music + "/" + std::string(name));
+            Write(m_other + "/" + name, name);
+        }
+        QGuiApplication::clipboard()->setMimeData(
+            MakeFileListData({m_other + "/x.mp3", m_other + "/y.MP3", m_other + "/z.txt"}, c.effect)
+                .release());
+        Clipboard(ID_EDIT_PASTE);
+        EXPECT_EQ(Exists(m_music + "/x.mp3"), c.copied);
+        EXPECT_EQ(Exists(m_music + "/y.MP3"), c.copied);
+        EXPECT_FALSE(Exists(m_music + "/z.txt")) << "not one of the file types";
+        EXPECT_EQ(Exists(m_other + "/x.mp3"), c.sourcesStay);
+        EXPECT_TRUE(Exists(m_other + "/z.txt"));
+    }
+    // Text on the clipboard: nothing happens.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(m_other + "/x.mp3"));
+    fs::remove(m_music + "/x.mp3");
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_FALSE(Exists(m_music + "/x.mp3"));
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriting) {
+    StartInMusic();
+    Write(m_other + "/Titre.mp3", "dropped");
+    Write(m_other + "/new.mp3", "new");
+    const unsigned generation = m_list->Generation();
+    m_overwrite = OverwriteAnswer::No;
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3", m_other + "/new.mp3"}));
+    EXPECT_EQ(m_overwriteAsked, std::vector<std::string>{m_music + "/Titre.mp3"});
+    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
+    EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
+    EXPECT_TRUE(Exists(m_other + "/new.mp3"));
+    EXPECT_FALSE(m_list->Dropped()) << "the shown folder stays";
+    EXPECT_EQ(m_list->Generation(), generation);
+
+    m_overwrite = OverwriteAnswer::Yes;
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyShift, 0,
+                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3"}));
+    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
+    EXPECT_FALSE(Exists(m_other + "/Titre.mp3"));
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesAfterADrop) {
+    StartInMusic();
+    Select({"Autre.mp3", "Trois.mp3"});
+    const unsigned generation = m_list->Generation();
+    m_dragDropped = true;
+    // A press on the selected row and a move past the drag distance start the drag.
+    QWidget* viewport = m_list->View()->viewport();
+    const QRect rect = m_list->View()->visualRect(m_list->Model().index(RowOf("Autre.mp3"), 0));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, rect.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(rect.center() + QPoint(40, 0)),
+                     viewport->mapToGlobal(QPointF(rect.center() + QPoint(40, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    ASSERT_NE(m_dragged, nullptr);
+    std::vector<std::string> selected;
+    for (const _LVItemData* item : m_list->Model().ShownItems())
+        if (item->bSelected) selected.push_back(item->strPath);
+    EXPECT_EQ(selected.size(), 2u) << "a press on a selected row keeps the selection";
+    EXPECT_EQ(FileListPaths(*m_dragged), selected);
+    EXPECT_EQ(PreferredEffect(*m_dragged), DropEffect::None);
+    // The files moved away by the drop show half a second later.
+    fs::remove(m_music + "/Autre.mp3");
+    ASSERT_TRUE(WaitFor([&] { return m_list->Generation() != generation; }, 5000));
+}
+
+TEST_F(FileOpsWindowTest, TheOwnMenuEntriesOpenTheFileItsFolderAndCopyThePath) {
+    StartInMusic();
+    Select({"Titre.mp3"});
+    const struct {
+        const char* entry;
+        std::vector<std::string> opened;
+        std::string clipboard;
+    } cases[] = {
+        {"&Ouvrir", {"file://" + m_music + "/Titre.mp3"}, ""},
+        {"Ouvrir le &dossier contenant", {"file://" + m_music}, ""},
+        {"Copier le c&hemin", {}, m_music + "/Titre.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_opened.clear();
+        QGuiApplication::clipboard()->clear();
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == QString::fromUtf8(c.entry)) action->trigger();
+            menu->close();
+        });
+        const QRect rect = m_list->View()->visualRect(m_list->Model().index(RowOf("Titre.mp3"), 0));
+        emit m_list->View()->customContextMenuRequested(rect.center());
+        EXPECT_EQ(m_opened, c.opened);
+        if (!c.clipboard.empty()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.clipboard);
+        }
+    }
+}
+
+}  // namespace
