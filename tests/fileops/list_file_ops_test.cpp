@@ -355,7 +355,12 @@ TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
     // The rows go with the refill half a second later.
     EXPECT_EQ(m_list->Generation(), generation);
     ASSERT_TRUE(WaitFor([&] { return m_list->Generation() != generation; }, 5000));
-    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Items().size() == 1 && Totals(); }));
+    // The totals of the fill before stay the last status text until the new scan ends, so wait
+    // for the refilled item to be shown.
+    ASSERT_TRUE(WaitFor([&] {
+        return m_list->Model().Items().size() == 1 && m_list->Model().ShownItems().size() == 1 &&
+               Totals();
+    }));
     EXPECT_EQ(Rows(), std::vector<std::string>{"Autre.mp3"});
 
     m_list->View()->clearSelection();
