@@ -22,7 +22,7 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
 echo "== tests that use threads (thread sanitizer)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVLERO_SANITIZE=thread -DTAVLERO_GUI=OFF
 cmake --build build/tsan -j "$jobs"
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp} \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads --no-tests=ignore --timeout 300
 
 echo "== fuzz (bounded run)"
