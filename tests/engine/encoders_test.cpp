@@ -132,7 +132,7 @@ TEST(EncodedFiles, QualityGrades) {
 TEST(EncodedFiles, ALargeCoverPictureChangesNothingButTheSize) {
     const Bytes plain = ReadFile(kDir + "/lame-vbr-v2.mp3");
     ASSERT_FALSE(plain.empty());
-    Id3Spec cover;
+    Id3Layout cover;
     Bytes picture = Text(std::string("\0image/jpeg\0\3\0", 14));
     picture.resize(900000, 0x5A);
     cover.frames = {{"TIT2", Text(std::string("\0A song", 7)), UINT32_MAX},

@@ -159,35 +159,35 @@ void PutSyncSafe(Bytes& out, uint32_t size) {
     out.push_back(uint8_t(size & 0x7F));
 }
 
-Bytes Id3v2(const Id3Spec& spec) {
+Bytes Id3v2(const Id3Layout& layout) {
     Bytes body;
-    if (spec.extendedHeader) {
-        PutBE32(body, spec.extendedSize);
+    if (layout.extendedHeader) {
+        PutBE32(body, layout.extendedSize);
         body.resize(body.size() + 6, 0);
     }
-    for (const Id3Frame& f : spec.frames) {
+    for (const Id3Frame& f : layout.frames) {
         for (size_t i = 0; i < 4; ++i) body.push_back(i < f.id.size() ? uint8_t(f.id[i]) : 0);
         PutBE32(body, f.declaredSize == UINT32_MAX ? uint32_t(f.data.size()) : f.declaredSize);
         body.push_back(0);
         body.push_back(0);
         Append(body, f.data);
     }
-    body.resize(body.size() + spec.paddingBytes, 0);
+    body.resize(body.size() + layout.paddingBytes, 0);
     Bytes out = Text("ID3");
-    out.push_back(spec.major);
+    out.push_back(layout.major);
     out.push_back(0);
-    out.push_back(uint8_t(spec.flags | (spec.extendedHeader ? 0x40 : 0)));
-    PutSyncSafe(out, uint32_t(spec.declaredSize < 0 ? int64_t(body.size()) : spec.declaredSize));
+    out.push_back(uint8_t(layout.flags | (layout.extendedHeader ? 0x40 : 0)));
+    PutSyncSafe(out, uint32_t(layout.declaredSize < 0 ? int64_t(body.size()) : layout.declaredSize));
     Append(out, body);
     return out;
 }
 
 Bytes Id3v2OfSize(size_t totalBytes) {
-    Id3Spec spec;
-    spec.frames.push_back({"TIT2", Text(std::string("\0Title", 6)), UINT32_MAX});
+    Id3Layout layout;
+    layout.frames.push_back({"TIT2", Text(std::string("\0Title", 6)), UINT32_MAX});
     const size_t used = 10 + 10 + 6;
-    spec.paddingBytes = totalBytes > used ? totalBytes - used : 0;
-    return Id3v2(spec);
+    layout.paddingBytes = totalBytes > used ? totalBytes - used : 0;
+    return Id3v2(layout);
 }
 
 Bytes Id3v1() {

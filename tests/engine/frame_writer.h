@@ -51,17 +51,17 @@ private:
     int m_used = 8;  // bits used in the last byte
 };
 
-uint32_t HeaderWord(const FrameSpec& spec);
-int FrameLength(const FrameSpec& spec);  // independent of the engine's own rule
-int Channels(const FrameSpec& spec);
+uint32_t HeaderWord(const FrameSpec& layout);
+int FrameLength(const FrameSpec& layout);  // independent of the engine's own rule
+int Channels(const FrameSpec& layout);
 
 // One whole frame: header, side information, then zero bytes up to its length.
-Bytes Frame(const FrameSpec& spec);
+Bytes Frame(const FrameSpec& layout);
 // A frame whose bytes after the side information begin with `payload` (Xing, LAME, VBRI...).
-Bytes FrameWithPayload(const FrameSpec& spec, const Bytes& payload, size_t offsetInFrame);
+Bytes FrameWithPayload(const FrameSpec& layout, const Bytes& payload, size_t offsetInFrame);
 
-// `count` frames of the same spec.
-Bytes Frames(const FrameSpec& spec, int count);
+// `count` frames of the same layout.
+Bytes Frames(const FrameSpec& layout, int count);
 
 // "Xing", flags, frame count, byte count, 100-byte table of contents.
 Bytes XingPayload(int32_t frameCount, uint32_t flags = 0x0F, uint32_t byteCount = 0);
@@ -72,7 +72,7 @@ struct Id3Frame {
     uint32_t declaredSize = UINT32_MAX;  // UINT32_MAX: the real data size
 };
 
-struct Id3Spec {
+struct Id3Layout {
     uint8_t major = 3;
     uint8_t flags = 0;
     std::vector<Id3Frame> frames;
@@ -84,7 +84,7 @@ struct Id3Spec {
 
 // The four 7-bit size bytes of a tag size.
 void PutSyncSafe(Bytes& out, uint32_t size);
-Bytes Id3v2(const Id3Spec& spec);
+Bytes Id3v2(const Id3Layout& layout);
 // A tag of exactly `totalBytes` bytes (header included), filled with padding.
 Bytes Id3v2OfSize(size_t totalBytes);
 Bytes Id3v1();

@@ -24,17 +24,17 @@ struct CueCase {
 TEST(ID3Tag, FramesAndCueSheet) {
     using namespace std::string_literals;
     const std::string cue = "\0application/x-cue\0cue\0desc\0CUESHEET FILE \"a.wav\""s;
-    Id3Spec big;
+    Id3Layout big;
     big.frames = {Fr("TIT2", "title"), Fr("GEOB", cue)};
     big.paddingBytes = 100001;
-    Id3Spec extended;
+    Id3Layout extended;
     extended.extendedHeader = true;
     extended.frames = {Fr("GEOB", cue)};
-    Id3Spec extendedTooLarge = extended;
+    Id3Layout extendedTooLarge = extended;
     extendedTooLarge.extendedSize = 0xFFFFFFF0;
     // The extended header's ten bytes count against the tag size: of a declared 20 bytes,
     // ten are left for frames, so the walk stops after the first frame (13 bytes).
-    Id3Spec extendedConsumes;
+    Id3Layout extendedConsumes;
     extendedConsumes.extendedHeader = true;
     extendedConsumes.frames = {Fr("TIT2", "abc"), Fr("GEOB", cue)};
     extendedConsumes.declaredSize = 20;
@@ -42,19 +42,19 @@ TEST(ID3Tag, FramesAndCueSheet) {
     const CueCase cases[] = {
         {"TIT2, TPE1, GEOB with a cue sheet",
          Id3v2(
-             Id3Spec{3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
+             Id3Layout{3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
          1, 3, 2},
         {"only the first GEOB counts",
-         Id3v2(Id3Spec{3, 0, {Fr("GEOB", "other data"), Fr("GEOB", cue)}, 0, -1, false, 6}), 1, 2,
+         Id3v2(Id3Layout{3, 0, {Fr("GEOB", "other data"), Fr("GEOB", cue)}, 0, -1, false, 6}), 1, 2,
          -1},
         {"GEOB without a cue sheet",
-         Id3v2(Id3Spec{3, 0, {Fr("GEOB", "CUE SHEET")}, 0, -1, false, 6}), 1, 1, -1},
-        {"identifier compared exactly", Id3v2(Id3Spec{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}), 1,
+         Id3v2(Id3Layout{3, 0, {Fr("GEOB", "CUE SHEET")}, 0, -1, false, 6}), 1, 1, -1},
+        {"identifier compared exactly", Id3v2(Id3Layout{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}), 1,
          1, -1},
-        {"ID3v2.2 three-character frames", Id3v2(Id3Spec{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}),
+        {"ID3v2.2 three-character frames", Id3v2(Id3Layout{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}),
          1, 1, -1},
         {"tag larger than 100000: present, no frames", Id3v2(big), 1, 0, -1},
-        {"padding ends the walk", Id3v2(Id3Spec{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1,
+        {"padding ends the walk", Id3v2(Id3Layout{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1,
          -1},
         {"extended header skipped", Id3v2(extended), 1, 1, 0},
         {"extended header counts against the tag size", Id3v2(extendedConsumes), 1, 1, -1},
@@ -79,17 +79,17 @@ TEST(ID3Tag, HostileSizesEndTheWalkInsideTheData) {
         Bytes tag;
         size_t frames;
     };
-    Id3Spec negative;
+    Id3Layout negative;
     negative.frames = {Fr("TIT2", "abc", 0xFFFFFFF6), Fr("GEOB", "CUESHEET")};
-    Id3Spec beyond;
+    Id3Layout beyond;
     beyond.frames = {Fr("TIT2", "abc", 90000)};
-    Id3Spec zeroSized;
+    Id3Layout zeroSized;
     for (int i = 0; i < 50; ++i) zeroSized.frames.push_back(Fr("TXXX", ""));
-    Id3Spec bogusExtended;
+    Id3Layout bogusExtended;
     bogusExtended.extendedHeader = true;
     bogusExtended.extendedSize = 0xFFFFFFF0;
     bogusExtended.frames = {Fr("GEOB", "CUESHEET")};
-    Id3Spec claimsMore;
+    Id3Layout claimsMore;
     claimsMore.frames = {Fr("TIT2", "abc")};
     claimsMore.declaredSize = 99000;  // the data ends long before
 
@@ -114,11 +114,11 @@ TEST(ID3Tag, HostileSizesEndTheWalkInsideTheData) {
 }
 
 TEST(ID3Tag, ReadsOnlyTheFirst100000Bytes) {
-    Id3Spec spec;
-    spec.frames = {Fr("TIT2", std::string(98000, 't')),
+    Id3Layout layout;
+    layout.frames = {Fr("TIT2", std::string(98000, 't')),
                    Fr("GEOB", "CUESHEET" + std::string(3000, 'c'))};
-    spec.declaredSize = 99000;
-    const Bytes tag = Id3v2(spec);
+    layout.declaredSize = 99000;
+    const Bytes tag = Id3v2(layout);
     ASSERT_GT(tag.size(), 100000u);
     const std::string path = WriteTestFile("bigtag.mp3", Concat({tag, Frames(FrameSpec{}, 10)}));
     CID3Tag t;

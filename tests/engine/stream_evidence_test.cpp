@@ -118,7 +118,7 @@ TEST(FindEncoderString, AfterTheTagThenTheLastBlock) {
     const Case cases[] = {
         {"lame and vbri after the tag", Concat({tag, Text("LAME3.92 VBRI"), audio}), "Lame 3.92"},
         {"a mark inside the tag is skipped",
-         Concat({Id3v2(Id3Spec{3, 0, {{"COMM", Text("LAME3.98"), UINT32_MAX}}, 0, -1, false, 6}),
+         Concat({Id3v2(Id3Layout{3, 0, {{"COMM", Text("LAME3.98"), UINT32_MAX}}, 0, -1, false, 6}),
                  audio}),
          ""},
         {"gogo in the last 1024 bytes", Concat({tag, audio, Text("GOGO")}), "Gogo (3.0 or later)"},
