@@ -60,15 +60,6 @@ const char* StatusText(FileStatus status) {
     return "unreadable";
 }
 
-void MarkScanFailed(Mp3Result& result, Mp3Texts& texts) {
-    texts.encoder = "--";
-    texts.modeText = "--";
-    texts.bitrateText = "--";
-    texts.sizeText = "--";
-    texts.quality = 0;
-    result.duration = 0;
-}
-
 FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
     FileReport report;
     report.path = target.path;

@@ -33,9 +33,5 @@ struct ScanRules {
 // Never throws for a file: every failure becomes the report's status.
 FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules);
 
-// How the list shows a file the engine gave up on: "--" for the encoder, mode, bitrate and
-// size, graded bad, no duration; every other field as the scan left it.
-void MarkScanFailed(Mp3Result& result, Mp3Texts& texts);
-
 // One line for the standard error, e.g. "song.mp3: not MP3".
 std::string ReportProblemLine(const FileReport& report);

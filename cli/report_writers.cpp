@@ -20,19 +20,6 @@ std::unique_ptr<_LVItemData> RowItem(const FileReport& report) {
     return item;
 }
 
-const char* GradeWord(int quality) {
-    switch (quality) {
-        case 0:
-            return "bad";
-        case 1:
-            return "fair";
-        case 2:
-            return "good";
-        default:
-            return nullptr;
-    }
-}
-
 std::string CString(const char* buffer, std::size_t size) {
     return std::string(buffer, strnlen(buffer, size));
 }
@@ -77,7 +64,7 @@ std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
         null("error");
     else
         text("error", r.error);
-    const char* grade = r.HasRow() ? GradeWord(r.texts.quality) : nullptr;
+    const char* grade = r.HasRow() ? QualityWord(r.texts.quality) : nullptr;
     if (grade)
         text("grade", grade);
     else

@@ -18,3 +18,12 @@ ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknow
     }
     return ScanOutcome::Scanned;
 }
+
+void MarkScanFailed(Mp3Result& result, Mp3Texts& texts) {
+    texts.encoder = "--";
+    texts.modeText = "--";
+    texts.bitrateText = "--";
+    texts.sizeText = "--";
+    texts.quality = 0;
+    result.duration = 0;
+}

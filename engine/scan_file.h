@@ -17,3 +17,7 @@ enum class ScanOutcome { Scanned, NotMp3, CannotOpen, Stopped };
 // engine's text unchanged; both files are closed on every way out.
 ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
                      CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);
+
+// A file the engine gave up on (it threw) is still completed, with these marks: "--" in the
+// encoder, mode, bitrate and size texts, the grade bad and a duration of 0; the rest stays.
+void MarkScanFailed(Mp3Result& result, Mp3Texts& texts);

@@ -28,19 +28,23 @@ ExportFormat ExportFormatForPath(const std::string& path) {
     return ExportFormat::Unrecognized;
 }
 
+const char* QualityWord(int quality) {
+    switch (quality) {
+        case 0:
+            return "bad";
+        case 1:
+            return "fair";
+        case 2:
+            return "good";
+        default:
+            return nullptr;
+    }
+}
+
 std::string ExportCellValue(const CColumnCatalogue& catalogue, int columnId,
                             const _LVItemData& item) {
     if (columnId == kColumnQuality) {
-        switch (item.texts.quality) {
-            case 0:
-                return "bad";
-            case 1:
-                return "fair";
-            case 2:
-                return "good";
-            default:
-                break;
-        }
+        if (const char* word = QualityWord(item.texts.quality)) return word;
     }
     return catalogue.GetColumnText(columnId, item);
 }

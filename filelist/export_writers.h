@@ -14,6 +14,9 @@ enum class ExportFormat { Xml, Text, Unrecognized };
 // ".xml" or ".txt" exactly (case-sensitive), from the last "." of the file name.
 ExportFormat ExportFormatForPath(const std::string& path);
 
+// "bad", "fair" or "good" for a grade of 0, 1 or 2; nullptr for a file never graded.
+const char* QualityWord(int quality);
+
 // A cell's value: the column's text, except "bad", "fair" or "good" in the quality column.
 std::string ExportCellValue(const CColumnCatalogue& catalogue, int columnId,
                             const _LVItemData& item);

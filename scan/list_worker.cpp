@@ -5,21 +5,12 @@
 
 #include "engine/log.h"
 #include "engine/scan_error.h"
+#include "engine/scan_file.h"
 
 namespace {
 
 void Log(const std::string& line) {
     if (g_bLogging) WriteLog(line);
-}
-
-// A file the engine gave up on is still completed, with these marks.
-void MarkFailed(Mp3Result& result, Mp3Texts& texts) {
-    texts.encoder = "--";
-    texts.modeText = "--";
-    texts.bitrateText = "--";
-    texts.sizeText = "--";
-    texts.quality = 0;
-    result.duration = 0;
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ int CListWorker::OnProcess(int frameLimit, ScanItem& item) {
         return DoProcess(path, item.result, item.texts, item, frameLimit);
     } catch (...) {
         Log("CListThread::OnProcess unspecified exception ");
-        MarkFailed(item.result, item.texts);
+        MarkScanFailed(item.result, item.texts);
         return 1;
     }
 }
