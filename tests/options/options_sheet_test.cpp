@@ -23,6 +23,7 @@
 #include "options/columns_page.h"
 #include "options/option_pages.h"
 #include "options/options_sheet.h"
+#include "tests/support/list_window_support.h"
 #include "platform/messages.h"
 #include "platform/options_sheet.h"
 #include "platform/tree_item_data.h"
@@ -31,27 +32,8 @@
 
 namespace {
 
-QApplication& App() {
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "tavlero-options-tests";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-template <class Condition>
-bool WaitFor(Condition done, int deadlineMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > deadlineMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using tavlero_test::App;
+using tavlero_test::WaitFor;
 
 template <class Widget>
 Widget* Find(COptionsSheet& sheet, const char* name) {
