@@ -73,14 +73,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string ValidUtf8(std::string_view s) {
+namespace {
+
+// Copies the well-formed characters that `keep` accepts; every other one becomes U+FFFD.
+template <class Keep>
+std::string ReplaceUtf8(std::string_view s, Keep keep) {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
         const std::size_t start = i;
         char32_t cp = 0;
-        if (DecodeUtf8(s, i, cp)) {
+        if (DecodeUtf8(s, i, cp) && keep(cp)) {
             out.append(s.substr(start, i - start));
         } else {
             AppendUtf8(out, kReplacement);
@@ -89,22 +93,14 @@ std::string ValidUtf8(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
+std::string ValidUtf8(std::string_view s) {
+    return ReplaceUtf8(s, [](char32_t) { return true; });
+}
+
 std::string PrintableUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t start = i;
-        char32_t cp = 0;
-        const bool valid = DecodeUtf8(s, i, cp);
-        const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-        if (valid && !control) {
-            out.append(s.substr(start, i - start));
-        } else {
-            AppendUtf8(out, kReplacement);
-        }
-    }
-    return out;
+    return ReplaceUtf8(s, [](char32_t cp) { return !(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)); });
 }
 
 std::size_t Utf8Length(std::string_view s) {

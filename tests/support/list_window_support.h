@@ -1,9 +1,16 @@
 #pragma once
 // What the window tests over a real file list share: the offscreen application, an event loop
-// that runs until a condition holds, small file helpers, what the list's parent was told, and a
-// scan that needs no MP3.
+// that runs until a condition holds, small file helpers, what the list's parent was told, a
+// scan that needs no MP3, and the fixture that puts a list over it.
+
+#include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+#include <algorithm>
+#include <memory>
 #include <QtWidgets/QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +25,13 @@
 
 #include "engine/mp3_texts.h"
 #include "engine/scan_file.h"
+#include "filelist/window/details_request.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/messages.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "settings/ini_file.h"
+#include "settings/list_settings.h"
 
 namespace tavlero_test {
 
@@ -104,6 +116,100 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Figures> m_figures;
     std::vector<std::pair<std::string, int>> m_calls;
+};
+
+// A list window over the fake scan inside a parent that records every message it is sent.
+class CListWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        // The folder shown sits one level down, so what a test puts beside it ("../") stays
+        // inside the test's own temporary folder.
+        m_dir = m_temp.path().toStdString() + "/folder";
+        std::filesystem::create_directory(m_dir);
+        m_parent = new CWindowWidget<QWidget>();
+        m_parent->resize(900, 500);
+        m_parent->onEvent = [this](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            Received r{m.message(), m.wParam(), {}};
+            if (auto* s = m.payloadAs<Payload<std::string>>()) r.text = s->value;
+            if (auto* d = m.payloadAs<DetailsRequest>()) {
+                r.text = d->path;
+                r.withResult = d->result != nullptr;
+            }
+            m_received.push_back(r);
+            return true;
+        };
+        m_parentHandle = m_parent;
+    }
+    void TearDown() override {
+        m_list.reset();
+        delete m_parent;
+    }
+
+    // A list over the fake scan (or the engine's with `realScan`), its window made.
+    void Start(const std::vector<std::pair<std::string, int>>& settings = {},
+               bool realScan = false) {
+        m_list = std::make_unique<CTavleroList>(&m_parentHandle,
+                                                realScan ? ScanFunction{} : m_scan.Function());
+        if (!settings.empty()) {
+            CIniFile file(m_dir + "/../list-test.ini");
+            for (const auto& [key, value] : settings) file.WriteInt(kListGroup, key, value);
+            m_list->LoadSettings(file);
+        }
+        QWidget* view = m_list->Create(m_parent, nullptr);
+        ASSERT_NE(view, nullptr);
+        view->resize(880, 480);
+        m_parent->show();
+    }
+
+    void Fill(const std::string& folder) {
+        _TVItemData record;
+        record.strPath = folder;
+        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+    }
+
+    std::vector<std::string> StatusTexts(int pane = 0) const {
+        std::vector<std::string> texts;
+        for (const Received& r : m_received)
+            if (r.message == UWM_SETSTATUSTEXT && int(r.wParam) == pane) texts.push_back(r.text);
+        return texts;
+    }
+    std::vector<WPARAM> Animations() const {
+        std::vector<WPARAM> a;
+        for (const Received& r : m_received)
+            if (r.message == UWM_ANIMATE) a.push_back(r.wParam);
+        return a;
+    }
+    bool Totals() const {
+        const auto texts = StatusTexts();
+        return !texts.empty() && texts.back().find(" kbps") != std::string::npos;
+    }
+    bool WaitForTotals() {
+        return WaitFor([&] { return Totals(); });
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> names;
+        for (const _LVItemData* item : m_list->Model().ShownItems()) names.push_back(item->strName);
+        return names;
+    }
+    int Section(int columnId) const {
+        const auto& c = m_list->Model().Columns();
+        return int(std::find(c.begin(), c.end(), columnId) - c.begin());
+    }
+    void ClickHeader(int columnId) {
+        QHeaderView* header = m_list->View()->horizontalHeader();
+        emit header->sectionClicked(Section(columnId));
+    }
+
+    QTemporaryDir m_temp;
+    std::string m_dir;
+    CWindowWidget<QWidget>* m_parent = nullptr;
+    QWidget* m_parentHandle = nullptr;
+    CFakeScan m_scan;
+    std::unique_ptr<CTavleroList> m_list;
+    std::vector<Received> m_received;
 };
 
 }  // namespace tavlero_test
