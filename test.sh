@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 tavlero_install_deps
 
-jobs=$(nproc)
+jobs=${TAVLERO_JOBS:-$(nproc)}  # helpers building side by side set fewer
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
