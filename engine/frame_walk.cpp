@@ -124,13 +124,48 @@ bool CMp3File::SetStreamInfo(Mp3Result& result, const MpegHeader& header) {
     return true;
 }
 
+namespace {
+
+// Four bytes big-endian.
+uint32_t Word(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// `count` bits (1 to 24) from bit `bit` on, most significant first; reads the four bytes
+// around them.
+uint32_t BitsAt(const uint8_t* p, unsigned bit, int count) {
+    return (Word(p + (bit >> 3)) << (bit & 7)) >> (32 - count);
+}
+
+// A header and the largest side information (CRC and 32 bytes), and the look-ahead of the
+// four-byte loads that read its last fields.
+constexpr size_t kFrameHead = 4 + 2 + 32 + 4;
+
+}  // namespace
+
 int64_t CMp3File::ParseFrame(Mp3Result& result) {
     const int64_t pos = Tell();
+    // Straight from the read buffer when the frame's start is there (nearly always); near
+    // the end of the file through the byte reads, which give zero bits past the end.
+    const uint8_t* p = Buffered(pos, pos + int64_t(kFrameHead));
+    const uint32_t word = p ? Word(p) : ReadHeaderWord();
+    if (p) m_pos = pos + 4;
     MpegHeader h;
-    const int length = DecodeHeader(ReadHeaderWord(), h);
+    const int length = DecodeHeader(word, h);
     if (length == 0) return -1;
     if (CheckFrameReason(result, h) != nullptr) return -1;
-    ReadSideInfo(result, h);
+
+    const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
+    const size_t sideBytes = h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
+    m_bitCount = 0;
+    if (p) {
+        m_pos += int64_t(crcBytes + sideBytes);
+        ReadSideInfo(result, h, p + 4);
+    } else {
+        uint8_t bytes[kFrameHead] = {};
+        Read(bytes, crcBytes + sideBytes);
+        ReadSideInfo(result, h, bytes);
+    }
     ++result.bitrateHist[h.bitrateIndex];
     if (h.mode == 1) {
         ++result.modeExtCount[h.modeExtension];
@@ -140,84 +175,45 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     return pos + length;
 }
 
-namespace {
-
-// Bits of one frame's side information, most significant first, zero past the bytes read.
-class SideInfoBits {
-public:
-    SideInfoBits(const uint8_t* bytes) : m_bytes(bytes) {}
-    // At most 24 bits at a time.
-    uint32_t Get(int count) {
-        const uint8_t* p = m_bytes + (m_pos >> 3);
-        const uint32_t word =
-            (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        const uint32_t value = (word << (m_pos & 7)) >> (32 - count);
-        m_pos += size_t(count);
-        return value;
-    }
-    void Skip(int count) { m_pos += size_t(count); }
-
-private:
-    const uint8_t* m_bytes;
-    size_t m_pos = 0;
-};
-
-}  // namespace
-
-void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h) {
-    // Read the side information at once: the fields are those the bit reader would return
-    // from the byte after the header, with zero bits past the end of the file.
+void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_t* bytes) {
+    // The side information from the byte after the header, laid out as the bit reader would
+    // return it. Both forms of a granule's window fields take 22 bits, so every field sits
+    // at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
+    // scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61).
     const bool mpeg1 = h.id == 1;
     const bool mono = h.channels == 1;
-    const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
-    const size_t sideBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    uint8_t bytes[2 + 32 + 4] = {};
-    Read(bytes, crcBytes + sideBytes);
-    m_bitCount = 0;
-    SideInfoBits bits(bytes);
-
-    bits.Skip(int(crcBytes * 8));  // CRC, not verified
+    unsigned bit = h.protectionBit == 0 ? 16 : 0;  // CRC, not verified
     if (h.padding) result.padding = 1;
 
-    const int mainDataBegin = int(bits.Get(mpeg1 ? 9 : 8));
+    const int mainDataBegin = int(BitsAt(bytes, bit, mpeg1 ? 9 : 8));
     if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
-    bits.Skip(mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2));  // private bits
+    bit += mpeg1 ? 9 : 8;
+    bit += mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2);  // private bits
 
     if (mpeg1) {
-        for (int ch = 0; ch < h.channels; ++ch) {
-            if (bits.Get(4) != 0) result.scfsi = 1;
-        }
+        if (BitsAt(bytes, bit, 4 * h.channels) != 0) result.scfsi = 1;
+        bit += unsigned(4 * h.channels);
     }
 
-    const int granules = mpeg1 ? 2 : 1;
-    for (int gr = 0; gr < granules; ++gr) {
-        for (int ch = 0; ch < h.channels; ++ch) {
-            // part2_3_length, big_values, global_gain, scalefac_compress
-            bits.Skip(12 + 9 + 8 + (mpeg1 ? 4 : 9));
-            const uint32_t windowSwitching = bits.Get(1);
-            uint32_t blockType = 0;
-            uint32_t mixedBlock = 0;
-            if (windowSwitching) {
-                blockType = bits.Get(2);
-                mixedBlock = bits.Get(1);
-                bits.Skip(10 + 9);  // two table_select, three subblock_gain
-            } else {
-                bits.Skip(15 + 4 + 3);  // three table_select, region0_count, region1_count
-            }
-            if (mpeg1) bits.Skip(1);  // preflag
-            const uint32_t scalefacScale = bits.Get(1);
-            bits.Skip(1);  // count1table_select
-
-            if (windowSwitching && blockType == 2 && mixedBlock == 0) {
-                ++result.shortGranules;
-            } else if (blockType == 2 && mixedBlock == 1) {
-                ++result.mixedGranules;
-            } else {
-                ++result.longGranules;
-            }
-            if (scalefacScale) ++result.scalefacScale;
-        }
+    const unsigned granuleBits = mpeg1 ? 59 : 63;
+    const unsigned windowAt = mpeg1 ? 33 : 38;
+    const unsigned scaleAt = mpeg1 ? 57 : 61;
+    const int granules = (mpeg1 ? 2 : 1) * h.channels;
+    int shortCount = 0;
+    int mixedCount = 0;
+    int scaleCount = 0;
+    for (int g = 0; g < granules; ++g, bit += granuleBits) {
+        // window_switching_flag, block_type and mixed_block_flag: 1 10 0 is a short block,
+        // 1 10 1 a mixed one, anything else long.
+        const uint32_t window = BitsAt(bytes, bit + windowAt, 4);
+        shortCount += window == 0b1100;
+        mixedCount += window == 0b1101;
+        scaleCount += int(BitsAt(bytes, bit + scaleAt, 1));
     }
+    result.shortGranules += shortCount;
+    result.mixedGranules += mixedCount;
+    result.longGranules += granules - shortCount - mixedCount;
+    result.scalefacScale += scaleCount;
 }
 
 int64_t CMp3File::AudioBytes(const Mp3Result& result) const {
