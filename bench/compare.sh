@@ -74,7 +74,8 @@ say "library of $files files"
 lib=$work/library-$files
 bench/make_library.sh "$lib" "$files"
 lib_bytes=$(cat "$lib"/*.mp3 | wc -c)
-one=$(ls "$lib"/*.mp3 | head -1)
+lib_files=("$lib"/*.mp3)
+one=${lib_files[0]}
 
 say "hard files"
 hard=$work/hard
@@ -103,12 +104,12 @@ diff_status="not checked (no reference build)"
 if [ -n "$ref_scan" ]; then
   say "JSON output against the reference build"
   targets=("$lib" "$hard")
-  [ "$large" = 1 ] && targets+=("$work/large")
-  [ -d "$root/../shared/corpus" ] && targets+=("$root/../shared/corpus")
+  if [ "$large" = 1 ]; then targets+=("$work/large"); fi
+  if [ -d "$root/../shared/corpus" ]; then targets+=("$root/../shared/corpus"); fi
   diff_status="identical"
   for mode in --all-frames --frames=1000; do
-    "$scan" -r -j "$cores" --format json $mode -o "$work/new.json" "${targets[@]}" || true
-    "$ref_scan" -r -j "$cores" --format json $mode -o "$work/ref.json" "${targets[@]}" || true
+    "$scan" -r -j "$cores" --format json $mode -o "$work/new.json" "${targets[@]}" 2>/dev/null || true
+    "$ref_scan" -r -j "$cores" --format json $mode -o "$work/ref.json" "${targets[@]}" 2>/dev/null || true
     if ! cmp -s "$work/new.json" "$work/ref.json"; then
       diff_status="DIFFERENT ($mode: see $work/new.json and $work/ref.json)"
       say "JSON output differs ($mode)"
@@ -189,7 +190,7 @@ time_of() {  # median seconds of a full -j1 scan of one file, 5 runs
 }
 hard_files=("$one" "$hard"/syncerrors-x1.mp3 "$hard"/syncerrors-x4.mp3 "$hard"/syncerrors-x16.mp3
   "$hard"/bigtag-16m.mp3 "$hard"/bigtag-128m.mp3 "$hard"/repeat-64m.mp3)
-[ "$large" = 1 ] && hard_files+=("$large_file")
+if [ "$large" = 1 ]; then hard_files+=("$large_file"); fi
 hard_table=$(
   echo "| file | size MiB | sync errors | median s | ns per byte | peak RSS KiB | reference build s |"
   echo "|---|---:|---:|---:|---:|---:|---:|"
@@ -200,7 +201,7 @@ hard_table=$(
     t=$(time_of "$scan" "$f")
     rss=$( { /usr/bin/time -f %M "$scan" --all-frames -j1 --format json -o /dev/null "$f"; } 2>&1 | tail -1)
     rt="-"
-    [ -n "$ref_scan" ] && rt=$(printf %.3f "$(time_of "$ref_scan" "$f")")
+    if [ -n "$ref_scan" ]; then rt=$(printf %.3f "$(time_of "$ref_scan" "$f")"); fi
     printf '| %s | %.1f | %s | %.3f | %.3f | %s | %s |\n' "$(basename "$f")" \
       "$(echo "$size / 1048576" | bc -l)" "$errors" "$t" "$(echo "$t * 1000000000 / $size" | bc -l)" "$rss" "$rt"
   done
@@ -218,7 +219,9 @@ mem=$(
   echo "| --all-frames -j1, $files files | $(rss "$scan" --all-frames -j1 --format json "$lib") |"
   echo "| --all-frames -j$cores, $files files | $(rss "$scan" --all-frames -j"$cores" --format json "$lib") |"
   echo "| -j1 (1000 frames), $files files | $(rss "$scan" -j1 --format json "$lib") |"
-  [ "$large" = 1 ] && echo "| --all-frames -j1, the 3 GiB file | $(rss "$scan" --all-frames -j1 --format json "$large_file") |"
+  if [ "$large" = 1 ]; then
+    echo "| --all-frames -j1, the 3 GiB file | $(rss "$scan" --all-frames -j1 --format json "$large_file") |"
+  fi
 )
 
 # --- system calls ----------------------------------------------------------------------------
@@ -263,5 +266,5 @@ full_report=$(
   echo "$sys"
 )
 echo "$full_report"
-[ -n "$out_file" ] && echo "$full_report" >"$out_file"
+if [ -n "$out_file" ]; then echo "$full_report" >"$out_file"; fi
 [[ "$diff_status" == identical* || "$diff_status" == not* ]]

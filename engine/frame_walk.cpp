@@ -67,6 +67,7 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     const int firstLength = DecodeHeader(ReadHeaderWord(), first);
     if (firstLength == 0) throw Mp3Error(kFirstHeaderInvalidText);
     SetStreamInfo(result, first);
+    ForgetAcceptedHeaders();  // accepted under the references just set
 
     std::memset(result.bitrateHist, 0, sizeof result.bitrateHist);
     result.longGranules = result.shortGranules = result.mixedGranules = 0;
@@ -150,10 +151,22 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     const uint8_t* p = Buffered(pos, pos + int64_t(kFrameHead));
     const uint32_t word = p ? Word(p) : ReadHeaderWord();
     if (p) m_pos = pos + 4;
-    MpegHeader h;
-    const int length = DecodeHeader(word, h);
-    if (length == 0) return -1;
-    if (CheckFrameReason(result, h) != nullptr) return -1;
+    // A stream repeats a handful of header words. A word accepted before is accepted again
+    // as long as the reference values have not moved, and they move only when a frame is
+    // rejected: then the accepted words are forgotten.
+    AcceptedHeader& known = m_accepted[AcceptedSlot(word)];
+    if (known.length == 0 || known.word != word) {
+        MpegHeader decoded;
+        const int length = DecodeHeader(word, decoded);
+        if (length == 0) return -1;
+        if (CheckFrameReason(result, decoded) != nullptr) {
+            ForgetAcceptedHeaders();
+            return -1;
+        }
+        known = AcceptedHeader{word, length, decoded};
+    }
+    const MpegHeader& h = known.header;
+    const int length = known.length;
 
     const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
     const size_t sideBytes = h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
@@ -175,45 +188,69 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     return pos + length;
 }
 
-void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_t* bytes) {
-    // The side information from the byte after the header, laid out as the bit reader would
-    // return it. Both forms of a granule's window fields take 22 bits, so every field sits
-    // at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
-    // scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61).
-    const bool mpeg1 = h.id == 1;
-    const bool mono = h.channels == 1;
-    unsigned bit = h.protectionBit == 0 ? 16 : 0;  // CRC, not verified
-    if (h.padding) result.padding = 1;
+namespace {
 
-    const int mainDataBegin = int(BitsAt(bytes, bit, mpeg1 ? 9 : 8));
-    if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
-    bit += mpeg1 ? 9 : 8;
-    bit += mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2);  // private bits
-
-    if (mpeg1) {
-        if (BitsAt(bytes, bit, 4 * h.channels) != 0) result.scfsi = 1;
-        bit += unsigned(4 * h.channels);
-    }
-
-    const unsigned granuleBits = mpeg1 ? 59 : 63;
-    const unsigned windowAt = mpeg1 ? 33 : 38;
-    const unsigned scaleAt = mpeg1 ? 57 : 61;
-    const int granules = (mpeg1 ? 2 : 1) * h.channels;
+// Granule counts of one frame's side information.
+struct GranuleCounts {
     int shortCount = 0;
     int mixedCount = 0;
     int scaleCount = 0;
-    for (int g = 0; g < granules; ++g, bit += granuleBits) {
+};
+
+// The side information from the byte after the header (CRC skipped), laid out as the bit
+// reader would return it. Both forms of a granule's window fields take 22 bits, so every
+// field sits at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
+// scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61). One instance per stream
+// kind, so that every place is a constant.
+template <bool kMpeg1, int kChannels>
+GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scfsi) {
+    constexpr unsigned kPrivate = kMpeg1 ? (kChannels == 1 ? 5 : 3) : (kChannels == 1 ? 1 : 2);
+    constexpr unsigned kBegin = kMpeg1 ? 9 : 8;
+    constexpr unsigned kScfsi = kMpeg1 ? 4 * kChannels : 0;
+    constexpr unsigned kFirst = kBegin + kPrivate + kScfsi;
+    constexpr unsigned kGranuleBits = kMpeg1 ? 59 : 63;
+    constexpr unsigned kWindowAt = kMpeg1 ? 33 : 38;
+    constexpr unsigned kScaleAt = kMpeg1 ? 57 : 61;
+    constexpr int kGranules = (kMpeg1 ? 2 : 1) * kChannels;
+
+    mainDataBegin = int(BitsAt(bytes, 0, int(kBegin)));
+    if constexpr (kMpeg1) scfsi = BitsAt(bytes, kBegin + kPrivate, int(kScfsi)) != 0;
+    GranuleCounts c;
+    for (int g = 0; g < kGranules; ++g) {
+        const unsigned at = kFirst + unsigned(g) * kGranuleBits;
         // window_switching_flag, block_type and mixed_block_flag: 1 10 0 is a short block,
         // 1 10 1 a mixed one, anything else long.
-        const uint32_t window = BitsAt(bytes, bit + windowAt, 4);
-        shortCount += window == 0b1100;
-        mixedCount += window == 0b1101;
-        scaleCount += int(BitsAt(bytes, bit + scaleAt, 1));
+        const uint32_t window = BitsAt(bytes, at + kWindowAt, 4);
+        c.shortCount += window == 0b1100;
+        c.mixedCount += window == 0b1101;
+        c.scaleCount += int(BitsAt(bytes, at + kScaleAt, 1));
     }
-    result.shortGranules += shortCount;
-    result.mixedGranules += mixedCount;
-    result.longGranules += granules - shortCount - mixedCount;
-    result.scalefacScale += scaleCount;
+    return c;
+}
+
+}  // namespace
+
+void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_t* bytes) {
+    if (h.protectionBit == 0) bytes += 2;  // CRC, not verified
+    if (h.padding) result.padding = 1;
+    int mainDataBegin = 0;
+    bool scfsi = false;
+    const bool mono = h.channels == 1;
+    const GranuleCounts c = h.id == 1 ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi)
+                                              : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi))
+                                      : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi)
+                                              : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi));
+    if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
+    if (scfsi) result.scfsi = 1;
+    const int granules = (h.id == 1 ? 2 : 1) * h.channels;
+    result.shortGranules += c.shortCount;
+    result.mixedGranules += c.mixedCount;
+    result.longGranules += granules - c.shortCount - c.mixedCount;
+    result.scalefacScale += c.scaleCount;
+}
+
+void CMp3File::ForgetAcceptedHeaders() {
+    for (AcceptedHeader& a : m_accepted) a.length = 0;
 }
 
 int64_t CMp3File::AudioBytes(const Mp3Result& result) const {

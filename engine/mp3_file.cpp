@@ -214,8 +214,13 @@ int CMp3File::FindSync(int chain) {
         const size_t stop = std::min(candidates, n - 4);
         bool found = chain == 1;  // a chain of one accepts any word
         while (!found && i < stop) {
-            const size_t span = std::min(stop - i, m_bufCapacity);
-            const uint8_t* p = Buffered(p0 + int64_t(i), p0 + int64_t(i + span));
+            // What the buffer holds from i on, or a fresh buffer from i when it holds nothing.
+            const int64_t at = p0 + int64_t(i);
+            const int64_t held = m_bufStart + int64_t(m_bufLen) - at;
+            const size_t span = std::min(stop - i, at >= m_bufStart && held > 0
+                                                       ? size_t(held)
+                                                       : m_bufCapacity);
+            const uint8_t* p = Buffered(at, at + int64_t(span));
             if (!p) {
                 // A read error: go one byte at a time, every word reads as invalid.
                 ++i;

@@ -113,6 +113,19 @@ private:
     int64_t m_bufStart = 0;
     size_t m_bufLen = 0;
 
+    // Header words the frame walk accepted under the current reference values, by bitrate
+    // index, padding bit and the high mode-extension bit; length 0 marks a free slot.
+    struct AcceptedHeader {
+        uint32_t word = 0;
+        int length = 0;
+        MpegHeader header;
+    };
+    static constexpr size_t AcceptedSlot(uint32_t word) {
+        return ((word >> 10) & 0x3C) | ((word >> 8) & 2) | ((word >> 5) & 1);
+    }
+    void ForgetAcceptedHeaders();
+    AcceptedHeader m_accepted[64];
+
     uint32_t m_bitAccu = 0;
     int m_bitCount = 0;
 
