@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QtCore/QFile>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,19 @@ int RenameFile(const std::string& from, const std::string& to, bool replace) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether `to` is `from` with other letter cases in the same folder, naming the same file (as a
+// case-insensitive mount shows it).
+bool CaseOnlyRename(const std::string& from, const std::string& to) {
+    if (from.size() != to.size() || FolderOf(from) != FolderOf(to)) return false;
+    for (size_t i = 0; i < from.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(from[i])) !=
+            std::tolower(static_cast<unsigned char>(to[i])))
+            return false;
+    struct stat a {}, b {};
+    return ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 enum class CopyResult { Done, Failed, Cancelled };
 
 CopyResult CopyFile(const std::string& source, const std::string& target, bool replace,
@@ -140,13 +154,31 @@ std::string RenameTarget(const std::string& oldPath, const std::string& typed) {
 }
 
 bool ValidFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    const bool blank = name.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+    return !blank && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
     if (from == to) return true;
-    if (const int code = RenameFile(from, to, false); code != 0) {
+    int code = RenameFile(from, to, false);
+    if (code == EEXIST && CaseOnlyRename(from, to)) {
+        // A case-insensitive mount sees the new name as the file itself: go through a free
+        // name of the same folder, and come back to the old one if the new name is taken.
+        std::string step = Join(FolderOf(from), "." + BaseName(from) + ".rename-XXXXXX");
+        const int fd = ::mkstemp(step.data());  // reserves a name nobody else will take
+        if (fd >= 0) {
+            ::close(fd);
+            code = RenameFile(from, step, true);
+            if (code == 0) {
+                code = RenameFile(step, to, false);
+                if (code != 0) RenameFile(step, from, false);
+            } else {
+                ::unlink(step.c_str());
+            }
+        }
+    }
+    if (code != 0) {
         error = ErrorText(code);
         return false;
     }
@@ -160,87 +192,121 @@ std::string HomeTrashDirectory() {
     return Join(Join(home && home[0] ? home : "/", ".local/share"), "Trash");
 }
 
-bool MoveToTrash(const std::string& path, std::string& error) {
+TrashOutcome MoveToTrash(const std::string& path, std::string& error) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         error = ErrorText(errno);
-        return false;
+        return TrashOutcome::Failed;
     }
-    const std::string trash = HomeTrashDirectory();
-    const std::string files = Join(trash, "files"), info = Join(trash, "info");
-    if (!MakeFolders(files) || !MakeFolders(info)) {
-        error = ErrorText(errno);
-        return false;
-    }
-    // Reserve a free name in the trash by creating its record exclusively.
-    const std::string name = BaseName(path);
-    const size_t dot = name.find_last_of('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-    std::string trashName, record;
-    int fd = -1;
-    for (int n = 1; fd < 0 && n < 10000; ++n) {
-        trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
-        record = Join(info, trashName + ".trashinfo");
-        fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = ErrorText(errno);
-        return false;
-    }
-    char date[32] = {};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
     std::string absolute = path;
     if (absolute.empty() || absolute.front() != '/') {
         char* cwd = ::getcwd(nullptr, 0);
         absolute = Join(cwd ? cwd : "/", absolute);
         std::free(cwd);
     }
+    // A file its folder does not let go of cannot be removed in any way.
+    if (::access(FolderOf(absolute).c_str(), W_OK | X_OK) != 0) {
+        error = ErrorText(errno);
+        return TrashOutcome::Failed;
+    }
+    // Every later failure is the trash's, unless the file went meanwhile.
+    auto noTrash = [&](int code) {
+        error = ErrorText(code);
+        return ::lstat(path.c_str(), &st) == 0 ? TrashOutcome::NoTrash : TrashOutcome::Failed;
+    };
+    const std::string trash = HomeTrashDirectory();
+    const std::string files = Join(trash, "files"), info = Join(trash, "info");
+    if (!MakeFolders(files) || !MakeFolders(info)) return noTrash(errno);
+    char date[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
     const std::string text = "[Trash Info]\nPath=" + FileUrlFromPath(absolute).substr(7) +
                              "\nDeletionDate=" + date + "\n";
-    const bool written = WriteAll(fd, text.data(), text.size());
-    const bool closed = ::close(fd) == 0;
-    const int code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
-    if (code == 0) return true;
-    ::unlink(record.c_str());
+    // Reserve a free name in the trash by creating its record exclusively; a name some other
+    // program left in the files folder without a record is passed over too.
+    const std::string name = BaseName(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    int code = EEXIST;
+    for (int n = 1; code == EEXIST && n < 10000; ++n) {
+        const std::string trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
+        const std::string record = Join(info, trashName + ".trashinfo");
+        const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            code = errno;
+            continue;
+        }
+        const bool written = WriteAll(fd, text.data(), text.size());
+        const bool closed = ::close(fd) == 0;
+        code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
+        if (code == 0) return TrashOutcome::Trashed;
+        ::unlink(record.c_str());
+    }
     // Another device: the desktop's trash for that device, when Qt can name the file.
     if (code == EXDEV) {
         const QString name16 = QFile::decodeName(QByteArray::fromStdString(path));
         if (QFile::encodeName(name16).toStdString() == path && QFile::moveToTrash(name16))
-            return true;
+            return TrashOutcome::Trashed;
     }
-    error = ErrorText(code);
-    return false;
+    return noTrash(code);
+}
+
+bool DeletePermanently(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = ErrorText(EISDIR);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    return true;
 }
 
 TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std::string& folder,
                               bool move, const TransferCallbacks& callbacks) {
     TransferOutcome outcome;
+    std::vector<bool> brought(sources.size(), false);
+    auto finish = [&] {
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (!brought[i]) outcome.left.push_back(sources[i]);
+        return outcome;
+    };
     std::uint64_t total = 0, done = 0;
     for (const std::string& source : sources) {
         struct stat st {};
         if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
     }
     bool replaceAll = false;
-    for (const std::string& source : sources) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const std::string& source = sources[i];
         const std::string target = Join(folder, BaseName(source));
         struct stat st {};
         if (::stat(source.c_str(), &st) != 0) {
             outcome.errors.push_back(source + ": " + ErrorText(errno));
             continue;
         }
+        if (S_ISDIR(st.st_mode)) {
+            outcome.errors.push_back(source + ": dossier ; seuls des fichiers sont copi\xC3\xA9s ou "
+                                              "d\xC3\xA9plac\xC3\xA9s ici");
+            continue;
+        }
         if (!S_ISREG(st.st_mode)) {
-            outcome.errors.push_back(source + ": " + ErrorText(EISDIR));
+            outcome.errors.push_back(source + ": pas un fichier ordinaire");
             continue;
         }
         struct stat existing {};
         const bool clash = ::stat(target.c_str(), &existing) == 0;
         if (clash && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
-            done += std::uint64_t(st.st_size);  // already there
+            done += std::uint64_t(st.st_size);  // already there, maybe under another spelling
             continue;
         }
         bool replace = false;
@@ -254,7 +320,7 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
                                                               : OverwriteAnswer::No;
             if (answer == OverwriteAnswer::Cancel) {
                 outcome.cancelled = true;
-                return outcome;
+                return finish();
             }
             if (answer == OverwriteAnswer::No) {
                 done += std::uint64_t(st.st_size);
@@ -268,9 +334,10 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             if (code == 0) {
                 done += std::uint64_t(st.st_size);
                 outcome.written.push_back(target);
+                brought[i] = true;
                 if (callbacks.progress && !callbacks.progress(done, total)) {
                     outcome.cancelled = true;
-                    return outcome;
+                    return finish();
                 }
                 continue;
             }
@@ -284,17 +351,20 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             CopyFile(source, target, replace, done, total, callbacks, error);
         if (copied == CopyResult::Cancelled) {
             outcome.cancelled = true;
-            return outcome;
+            return finish();
         }
         if (copied == CopyResult::Failed) {
             outcome.errors.push_back(source + ": " + error);
             continue;
         }
+        outcome.written.push_back(target);
+        // A move across devices removes the source once its copy is whole; when that fails, both
+        // stay and the source is reported.
         if (move && ::unlink(source.c_str()) != 0) {
             outcome.errors.push_back(source + ": " + ErrorText(errno));
             continue;
         }
-        outcome.written.push_back(target);
+        brought[i] = true;
     }
-    return outcome;
+    return finish();
 }
