@@ -237,8 +237,8 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
     if (!ValidFileName(*typed)) {
         CurrentFileOpsHooks().showError(
             m_hWnd, "Impossible de renommer \xC2\xAB " + item->strName +
-                        " \xC2\xBB : un nom de fichier ne peut contenir \xC2\xAB / \xC2\xBB ni "
-                        "\xC3\xAAtre vide, \xC2\xAB . \xC2\xBB ou \xC2\xAB .. \xC2\xBB.");
+                        " \xC2\xBB : un nom de fichier ne peut \xC3\xAAtre vide, \xC2\xAB . \xC2\xBB "
+                        "ou \xC2\xAB .. \xC2\xBB, ni contenir \xC2\xAB / \xC2\xBB.");
         return false;
     }
     const std::string target = RenameTarget(old, *typed);
@@ -299,7 +299,10 @@ bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move
         const std::unique_ptr<CTransferProgress> progress = hooks.makeProgress(m_hWnd, move);
         TransferCallbacks callbacks;
         callbacks.askOverwrite = [&](const std::string& target) {
-            return hooks.askOverwrite(m_hWnd, target);
+            if (progress) progress->Pause();
+            const OverwriteAnswer answer = hooks.askOverwrite(m_hWnd, target);
+            if (progress) progress->Resume();
+            return answer;
         };
         callbacks.progress = [&](std::uint64_t done, std::uint64_t total) {
             return !progress || progress->Update(done, total);
