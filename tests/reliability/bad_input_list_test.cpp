@@ -85,6 +85,24 @@ TEST_F(BadInputsList, ShowsARowForExactlyTheCasesThatHaveOneAndBlocksOnNone) {
     EXPECT_EQ(check("two\nlines.mp3")->result.frames, good->result.frames);
 }
 
+// Dropped on the list, the same files give the same rows; a file in a sub-folder counts too.
+TEST_F(BadInputsList, DroppedBadInputsGiveTheSameRows) {
+    const std::vector<BadInput> cases = MakeBadInputs(m_dir);
+    {
+        CDacOverrideDropped asAnyUser;
+        StartWith({});
+    }
+    std::vector<std::string> paths;
+    std::set<std::string> expected;
+    for (const BadInput& c : cases) {
+        paths.push_back(m_dir + "/" + c.name);
+        if (c.listRow || c.cli == CliOutcome::Scanned) expected.insert(paths.back());
+    }
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0, MakePayload(std::move(paths)));
+    ASSERT_TRUE(WaitForTotals()) << "the list never finished: a dropped bad input blocked it";
+    EXPECT_EQ(ShownPaths(), expected);
+}
+
 TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
     MakeBadInputs(m_dir);
     StartWith({});
