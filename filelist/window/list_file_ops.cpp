@@ -167,8 +167,8 @@ void CTavleroList::OnDelete() {
                 errors += path + ": " + error + "\n";
         }
     }
+    if (any) AfterOperation();  // the list follows behind the error box
     if (!errors.empty()) hooks.showError(m_hWnd, "Impossible de supprimer :\n" + errors);
-    if (any) AfterOperation();
 }
 
 void CTavleroList::OnRename() {
@@ -310,12 +310,12 @@ bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move
         outcome = TransferFiles(paths, destination, move, callbacks);
     }
     if (left) *left = outcome.left;
+    if (!outcome.written.empty()) AfterOperation();  // the list follows behind the error box
     if (!outcome.errors.empty()) {
         std::string text = move ? "Impossible de d\xC3\xA9placer :\n" : "Impossible de copier :\n";
         for (const std::string& error : outcome.errors) text += error + "\n";
         hooks.showError(m_hWnd, text);
     }
-    if (!outcome.written.empty()) AfterOperation();
     return outcome.Succeeded();
 }
 

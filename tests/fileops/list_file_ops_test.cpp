@@ -651,6 +651,35 @@ TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory
         ::setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
 }
 
+TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWas) {
+    StartInMusic();
+    fs::create_directory(m_other + "/Dossier.mp3");
+    Write(m_other + "/new.mp3", "new");
+    m_scan.Set("new.mp3", {128, 10, 2});
+    const unsigned generation = m_list->Generation();
+    bool refilledBehindTheBox = false;
+    SetFileOpsHooks([&] {
+        FileOpsHooks hooks = CurrentFileOpsHooks();
+        hooks.showError = [&](QWidget*, const std::string& text) {
+            m_errors.push_back(text);
+            refilledBehindTheBox =
+                WaitFor([&] { return m_list->Generation() != generation; }, 5000);
+        };
+        return hooks;
+    }());
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+                MakePayload(std::vector<std::string>{m_other + "/Dossier.mp3",
+                                                     m_other + "/missing.mp3",
+                                                     m_other + "/new.mp3"}));
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0].rfind("Impossible de copier :\n", 0), 0u) << m_errors[0];
+    EXPECT_NE(m_errors[0].find(m_other + "/Dossier.mp3: dossier"), std::string::npos);
+    EXPECT_NE(m_errors[0].find(m_other + "/missing.mp3: "), std::string::npos);
+    EXPECT_EQ(m_errors[0].find("new.mp3"), std::string::npos) << "what was done is not named";
+    EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
+    EXPECT_TRUE(refilledBehindTheBox);
+}
+
 TEST_F(FileOpsWindowTest, TheOwnMenuEntriesOpenTheFileItsFolderAndCopyThePath) {
     StartInMusic();
     Select({"Titre.mp3"});
