@@ -109,7 +109,11 @@ void CMp3File::FillBuffer(int64_t pos) {
         if (from) std::memmove(m_buf.get(), m_buf.get() + from, kept);
     }
     m_bufStart = pos;
-    m_bufLen = kept + m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, m_bufCapacity - kept);
+    m_bufLen = kept;
+    // Nothing is asked past the end of the file: no read that can only return nothing.
+    const int64_t rest = m_fileSize - (pos + int64_t(kept));
+    const size_t want = rest > 0 ? size_t(std::min<int64_t>(rest, int64_t(m_bufCapacity - kept))) : 0;
+    if (want > 0) m_bufLen += m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, want);
 }
 
 const uint8_t* CMp3File::Buffered(int64_t from, int64_t to) {
