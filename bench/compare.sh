@@ -138,6 +138,7 @@ add "mediainfo --ParseSpeed=1" "mediainfo --ParseSpeed=1 $q > /dev/null"
 add "exiftool -fast" "exiftool -fast $q > /dev/null"
 
 warm "$lib"/*.mp3
+load=$(cut -d' ' -f1 /proc/loadavg)
 medians=()
 for i in "${!names[@]}"; do
   csv=$work/time-$i.csv
@@ -148,7 +149,7 @@ done
 # Ratios are times: column time / row time, so above 1 means the row is that much faster.
 cols=(0 1 7 8 9 10)
 report=$(
-  echo "Library: $files files, $((lib_bytes / 1048576)) MiB, page cache warm; $cores cores (nproc);"
+  echo "Library: $files files, $((lib_bytes / 1048576)) MiB, page cache warm; $cores cores (nproc), load average before the timing $load;"
   echo "median of $runs runs (hyperfine). Ratio = column's time / row's time (above 1: the row is faster)."
   echo
   printf '| contender | median s | files/s |'
@@ -190,14 +191,15 @@ median_of() {  # median seconds of a command, 5 runs
 job_counts=(1 2 4 8)
 [ "$cores" -gt 8 ] && job_counts+=("$cores")
 scaling=$(
-  echo "| jobs | full scan s | speed-up | 0.7 x jobs | read loop s | read speed-up | full scan / read loop |"
-  echo "|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| jobs | full scan s | speed-up | 0.7 x jobs | CPU s (user + system) | read loop s | read speed-up | full scan / read loop |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
   for j in "${job_counts[@]}"; do
     s=$(median_of "$scan --all-frames -j$j --format json -o /dev/null $q")
     r=$(median_of "$floor -j $j $q > /dev/null")
+    cpu=$( { /usr/bin/time -f '%U + %S' "$scan" --all-frames -j"$j" --format json -o /dev/null "$lib"; } 2>&1 | tail -1)
     [ "$j" = 1 ] && { s1=$s; r1=$r; }
-    printf '| %d | %.3f | %.2f | %.1f | %.3f | %.2f | %.2f |\n' "$j" "$s" "$(echo "$s1 / $s" | bc -l)" \
-      "$(echo "0.7 * $j" | bc -l)" "$r" "$(echo "$r1 / $r" | bc -l)" "$(echo "$s / $r" | bc -l)"
+    printf '| %d | %.3f | %.2f | %.1f | %.2f | %.3f | %.2f | %.2f |\n' "$j" "$s" "$(echo "$s1 / $s" | bc -l)" \
+      "$(echo "0.7 * $j" | bc -l)" "$(echo "$cpu" | bc -l)" "$r" "$(echo "$r1 / $r" | bc -l)" "$(echo "$s / $r" | bc -l)"
   done
 )
 
