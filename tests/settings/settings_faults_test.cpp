@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +157,24 @@ TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
         const std::string now = ReadAll(path);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
+
+    // What the killed saves left beside it goes with the next save, once it is old enough not
+    // to be another save under way.
+    const timespec longAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    std::vector<std::string> leftovers;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        if (e.path().filename() != "tavlero.ini") leftovers.push_back(e.path().string());
+    for (const std::string& leftover : leftovers)
+        ::utimensat(AT_FDCWD, leftover.c_str(), longAgo, 0);
+    const std::string fresh = folder.File(".tavlero.ini.Fresh1");
+    WriteAll(fresh, "a save under way");
+    ASSERT_TRUE(WriteSettingsFile(versionA));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tavlero.ini.Fresh1", "tavlero.ini"}))
+        << leftovers.size() << " left by the kills";
 }
 
 }  // namespace
