@@ -12,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -95,6 +97,32 @@ TEST(SettingsFaults, GarbageGivesTheDefaults) {
     EXPECT_TRUE(loaded.opened);
     EXPECT_EQ(loaded.list, ListSettings{});
     EXPECT_EQ(loaded.frame.left, MainFrameSettings{}.left);
+}
+
+// A named pipe where the file belongs: reading must not wait for a writer, and a save leaves it.
+TEST(SettingsFaults, APipeInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    auto done = std::make_shared<std::promise<Loaded>>();
+    std::future<Loaded> loaded = done->get_future();
+    std::thread([done, path] { done->set_value(Load(path)); }).detach();
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the settings waits on the pipe";
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+        if (writer >= 0) ::close(writer);
+        loaded.wait();
+    }
+    const Loaded result = loaded.get();
+    EXPECT_FALSE(result.opened);
+    EXPECT_EQ(result.list, ListSettings{});
+
+    CIniFile fresh(path);
+    fresh.WriteString("global", "logging", "1");
+    EXPECT_FALSE(WriteSettingsFile(fresh));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Cut at any byte, the file never gives half a value: each setting is the one saved or its
