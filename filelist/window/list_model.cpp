@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "filelist/window/readable_name.h"
+
 namespace {
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -43,7 +45,7 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
         case Qt::BackgroundRole:
             if (gradedCell) return ColorFromRef(m_colors[size_t(item->texts.quality)]);
-            if (index.row() % 2 == 0) return QColor(kEvenRowRed, kEvenRowGreen, kEvenRowBlue);
+            if (index.row() % 2 == 0) return ColorFromRef(kEvenRowColor);
             return {};  // the style's window colour
         case Qt::ForegroundRole:
             if (gradedCell) return QColor(Qt::white);
@@ -105,6 +107,7 @@ std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths
     std::vector<const _LVItemData*> added;
     for (const std::string& path : paths) {
         m_items.push_back(MakeListItem(path));
+        m_items.back()->strName = ReadableFileName(FileNameOfPath(path));
         added.push_back(m_items.back().get());
         m_byId.emplace(m_items.back()->nId, m_items.back().get());
     }

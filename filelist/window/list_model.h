@@ -20,8 +20,9 @@
 #include "filelist/list_item.h"
 #include "scan/list_scan_types.h"
 
-// The pale blue of even rows (0, 2, 4, ...).
-inline constexpr int kEvenRowRed = 0xEB, kEvenRowGreen = 0xEB, kEvenRowBlue = 0xFF;
+// The pale blue of even rows (0, 2, 4, ...), a colour value like the stored ones: 0x00BBGGRR,
+// red in the low byte (red 0xEB, green 0xEB, blue 0xFF).
+inline constexpr int kEvenRowColor = 0xFFEBEB;
 
 class CListModel : public QAbstractTableModel {
 public:

@@ -215,6 +215,12 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
             EXPECT_FALSE(background.isValid()) << "odd rows keep the window colour";
     }
     EXPECT_EQ(ColorFromRef(MakeColorRef(1, 2, 3)), QColor(1, 2, 3));
+    // Stored values have red in the low byte: the defaults are the pastels the user knows.
+    EXPECT_EQ(ColorFromRef(9869055), QColor(255, 150, 150)) << "bad: pale red";
+    EXPECT_EQ(ColorFromRef(9895935), QColor(255, 255, 150)) << "fair: pale yellow";
+    EXPECT_EQ(ColorFromRef(9895830), QColor(150, 255, 150)) << "good: pale green";
+    EXPECT_EQ(model.data(model.index(0, quality), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 150, 150));
 
     // The rule follows the column, wherever it stands; rows keep alternating after a sort.
     model.SetColumns({kColumnQuality, kColumnName});
@@ -225,6 +231,31 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
     EXPECT_EQ(model.data(model.index(0, 1), Qt::BackgroundRole).value<QColor>(), paleBlue);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QString::fromUtf8("Qualité"));
+}
+
+TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
+    struct Case {
+        std::string bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9.mp3", "Caf\xC3\xA9.mp3"},          // UTF-8 as it is
+        {"Caf\xE9.mp3", "Caf\xC3\xA9.mp3"},               // Latin-1 / Windows-1252
+        {"\x93Quoted\x94.mp3", "\xE2\x80\x9CQuoted\xE2\x80\x9D.mp3"},  // Windows quotes
+        {"Na\xC3\xAFve \xE9t\xE9.mp3", "Na\xC3\xAFve \xC3\xA9t\xC3\xA9.mp3"},  // both
+        {"a\x81" "b.mp3", "a\xEF\xBF\xBD" "b.mp3"},           // undefined in the code page
+        {"two\nlines\t.mp3", "two\xEF\xBF\xBDlines\xEF\xBF\xBD.mp3"},  // controls
+    };
+    for (const Case& c : cases) {
+        model.Clear();
+        const auto request = Add({c.bytes});
+        ASSERT_EQ(request.size(), 1u);
+        EXPECT_EQ(request[0].strPath, "/music/" + c.bytes) << "the scan opens the real name";
+        ASSERT_TRUE(Done(request, c.bytes));
+        EXPECT_EQ(model.ShownItems()[0]->strName, c.shown) << c.bytes;
+        EXPECT_EQ(model.data(model.index(0, Section(kColumnName)), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_figures[name] = f;
     }
+    // From now on the file is not MP3 (a rescan finds it broken).
+    void Forget(const std::string& name) {
+        std::lock_guard lock(m_mutex);
+        m_figures.erase(name);
+    }
     std::vector<std::pair<std::string, int>> Calls() {
         std::lock_guard lock(m_mutex);
         return m_calls;
