@@ -140,8 +140,9 @@ std::string RenameTarget(const std::string& oldPath, const std::string& typed) {
 }
 
 bool ValidFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    const bool blank = name.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+    return !blank && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
@@ -160,18 +161,31 @@ std::string HomeTrashDirectory() {
     return Join(Join(home && home[0] ? home : "/", ".local/share"), "Trash");
 }
 
-bool MoveToTrash(const std::string& path, std::string& error) {
+TrashOutcome MoveToTrash(const std::string& path, std::string& error) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         error = ErrorText(errno);
-        return false;
+        return TrashOutcome::Failed;
     }
+    std::string absolute = path;
+    if (absolute.empty() || absolute.front() != '/') {
+        char* cwd = ::getcwd(nullptr, 0);
+        absolute = Join(cwd ? cwd : "/", absolute);
+        std::free(cwd);
+    }
+    // A file its folder does not let go of cannot be removed in any way.
+    if (::access(FolderOf(absolute).c_str(), W_OK | X_OK) != 0) {
+        error = ErrorText(errno);
+        return TrashOutcome::Failed;
+    }
+    // Every later failure is the trash's, unless the file went meanwhile.
+    auto noTrash = [&](int code) {
+        error = ErrorText(code);
+        return ::lstat(path.c_str(), &st) == 0 ? TrashOutcome::NoTrash : TrashOutcome::Failed;
+    };
     const std::string trash = HomeTrashDirectory();
     const std::string files = Join(trash, "files"), info = Join(trash, "info");
-    if (!MakeFolders(files) || !MakeFolders(info)) {
-        error = ErrorText(errno);
-        return false;
-    }
+    if (!MakeFolders(files) || !MakeFolders(info)) return noTrash(errno);
     // Reserve a free name in the trash by creating its record exclusively.
     const std::string name = BaseName(path);
     const size_t dot = name.find_last_of('.');
@@ -185,62 +199,81 @@ bool MoveToTrash(const std::string& path, std::string& error) {
         fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) {
-        error = ErrorText(errno);
-        return false;
-    }
+    if (fd < 0) return noTrash(errno);
     char date[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    std::string absolute = path;
-    if (absolute.empty() || absolute.front() != '/') {
-        char* cwd = ::getcwd(nullptr, 0);
-        absolute = Join(cwd ? cwd : "/", absolute);
-        std::free(cwd);
-    }
     const std::string text = "[Trash Info]\nPath=" + FileUrlFromPath(absolute).substr(7) +
                              "\nDeletionDate=" + date + "\n";
     const bool written = WriteAll(fd, text.data(), text.size());
     const bool closed = ::close(fd) == 0;
     const int code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
-    if (code == 0) return true;
+    if (code == 0) return TrashOutcome::Trashed;
     ::unlink(record.c_str());
     // Another device: the desktop's trash for that device, when Qt can name the file.
     if (code == EXDEV) {
         const QString name16 = QFile::decodeName(QByteArray::fromStdString(path));
         if (QFile::encodeName(name16).toStdString() == path && QFile::moveToTrash(name16))
-            return true;
+            return TrashOutcome::Trashed;
     }
-    error = ErrorText(code);
-    return false;
+    return noTrash(code);
+}
+
+bool DeletePermanently(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = ErrorText(EISDIR);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        error = ErrorText(errno);
+        return false;
+    }
+    return true;
 }
 
 TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std::string& folder,
                               bool move, const TransferCallbacks& callbacks) {
     TransferOutcome outcome;
+    std::vector<bool> brought(sources.size(), false);
+    auto finish = [&] {
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (!brought[i]) outcome.left.push_back(sources[i]);
+        return outcome;
+    };
     std::uint64_t total = 0, done = 0;
     for (const std::string& source : sources) {
         struct stat st {};
         if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
     }
     bool replaceAll = false;
-    for (const std::string& source : sources) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const std::string& source = sources[i];
         const std::string target = Join(folder, BaseName(source));
         struct stat st {};
         if (::stat(source.c_str(), &st) != 0) {
             outcome.errors.push_back(source + ": " + ErrorText(errno));
             continue;
         }
+        if (S_ISDIR(st.st_mode)) {
+            outcome.errors.push_back(source + ": dossier ; seuls des fichiers sont copi\xC3\xA9s ou "
+                                              "d\xC3\xA9plac\xC3\xA9s ici");
+            continue;
+        }
         if (!S_ISREG(st.st_mode)) {
-            outcome.errors.push_back(source + ": " + ErrorText(EISDIR));
+            outcome.errors.push_back(source + ": pas un fichier ordinaire");
             continue;
         }
         struct stat existing {};
         const bool clash = ::stat(target.c_str(), &existing) == 0;
         if (clash && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
-            done += std::uint64_t(st.st_size);  // already there
+            done += std::uint64_t(st.st_size);  // already there, maybe under another spelling
             continue;
         }
         bool replace = false;
@@ -254,7 +287,7 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
                                                               : OverwriteAnswer::No;
             if (answer == OverwriteAnswer::Cancel) {
                 outcome.cancelled = true;
-                return outcome;
+                return finish();
             }
             if (answer == OverwriteAnswer::No) {
                 done += std::uint64_t(st.st_size);
@@ -268,9 +301,10 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             if (code == 0) {
                 done += std::uint64_t(st.st_size);
                 outcome.written.push_back(target);
+                brought[i] = true;
                 if (callbacks.progress && !callbacks.progress(done, total)) {
                     outcome.cancelled = true;
-                    return outcome;
+                    return finish();
                 }
                 continue;
             }
@@ -284,17 +318,20 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             CopyFile(source, target, replace, done, total, callbacks, error);
         if (copied == CopyResult::Cancelled) {
             outcome.cancelled = true;
-            return outcome;
+            return finish();
         }
         if (copied == CopyResult::Failed) {
             outcome.errors.push_back(source + ": " + error);
             continue;
         }
+        outcome.written.push_back(target);
+        // A move across devices removes the source once its copy is whole; when that fails, both
+        // stay and the source is reported.
         if (move && ::unlink(source.c_str()) != 0) {
             outcome.errors.push_back(source + ": " + ErrorText(errno));
             continue;
         }
-        outcome.written.push_back(target);
+        brought[i] = true;
     }
-    return outcome;
+    return finish();
 }

@@ -12,7 +12,8 @@
 // old's extension ("Titre.mp3" typed "Chanson" gives "Chanson.mp3").
 std::string RenameTarget(const std::string& oldPath, const std::string& typed);
 
-// Whether a typed name can name a file in a folder: not empty, no "/", no NUL, not "." or "..".
+// Whether a typed name can name a file in a folder: not empty or blank, no "/", no NUL, not "."
+// or "..".
 bool ValidFileName(const std::string& name);
 
 // Renames, refusing an existing target. On failure `error` says why (the system's text).
@@ -20,8 +21,16 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
 
 // The trash of the user's home (XDG_DATA_HOME/Trash, else ~/.local/share/Trash).
 std::string HomeTrashDirectory();
-// Moves a file to the trash with the record that lets the desktop's trash restore it.
-bool MoveToTrash(const std::string& path, std::string& error);
+
+enum class TrashOutcome {
+    Trashed,  // in the trash, with the record that lets the desktop's trash restore it
+    NoTrash,  // still in place: no trash can take it (none can be made, or it is on another mount)
+    Failed,   // still in place or gone: the file itself cannot be reached or removed
+};
+// Moves a file to the trash. On failure `error` says why (the system's text).
+TrashOutcome MoveToTrash(const std::string& path, std::string& error);
+// Removes a file for good (what is left when no trash takes it). Folders are refused.
+bool DeletePermanently(const std::string& path, std::string& error);
 
 enum class OverwriteAnswer { Yes, YesToAll, No, Cancel };
 
@@ -34,13 +43,15 @@ struct TransferCallbacks {
 
 struct TransferOutcome {
     std::vector<std::string> written;  // target paths, in order
+    std::vector<std::string> left;     // sources not brought into the folder, in order
     std::vector<std::string> errors;   // one text per file that failed
     bool cancelled = false;
     bool Succeeded() const { return errors.empty() && !cancelled; }
 };
 
 // Copies (or moves) each regular file into the folder, under its own name. A file already in
-// that folder is left alone. A copy is written beside its target and renamed over it only when
-// complete, so a failure never leaves a half-written or lost file.
+// that folder (the same device and inode, whatever name leads to it) is left alone. A copy is
+// written beside its target and renamed over it only when complete, so a failure or a cancel
+// never leaves a half-written or lost file. Folders are refused: the list handles files.
 TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std::string& folder,
                               bool move, const TransferCallbacks& callbacks);

@@ -5,6 +5,7 @@
 #include <QtGui/QDrag>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
 
 #include "platform/shell_services.h"
@@ -15,13 +16,58 @@ QWidget* Owner(QWidget* owner) {
     return QApplication::activeWindow() ? QApplication::activeWindow() : owner;
 }
 
-bool DefaultConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
+std::vector<std::string> Names(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
     for (const std::string& path : paths) names.push_back(path.substr(path.find_last_of('/') + 1));
+    return names;
+}
+
+bool DefaultConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
     return QMessageBox::question(Owner(owner), QStringLiteral("Confirmer la suppression"),
-                                 QString::fromStdString(DeleteQuestionText(names)),
+                                 QString::fromStdString(DeleteQuestionText(Names(paths))),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+// Nothing can bring these files back: the safe answer is the default.
+bool DefaultConfirmPermanentDelete(QWidget* owner, const std::vector<std::string>& paths) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Supprimer d\xC3\xA9" "finitivement"),
+                    QString::fromStdString(PermanentDeleteQuestionText(Names(paths))),
+                    QMessageBox::NoButton, Owner(owner));
+    QPushButton* erase =
+        box.addButton(QString::fromUtf8("&Supprimer d\xC3\xA9" "finitivement"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == erase;
+}
+
+// A progress dialog that appears once the operation has lasted half a second, so short ones
+// pass without a flash.
+class CProgressDialog : public CTransferProgress {
+public:
+    CProgressDialog(QWidget* owner, bool move)
+        : m_dialog(QString::fromUtf8(move ? "D\xC3\xA9placement des fichiers..." : "Copie des fichiers..."),
+                   QStringLiteral("Annuler"), 0, 1000, owner) {
+        m_dialog.setWindowTitle(QStringLiteral("Tavlero"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+    }
+    bool Update(std::uint64_t done, std::uint64_t total) override {
+        m_dialog.setValue(total ? int(done * 1000 / total) : 1000);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+std::unique_ptr<CTransferProgress> DefaultMakeProgress(QWidget* owner, bool move) {
+    return std::make_unique<CProgressDialog>(owner, move);
 }
 
 OverwriteAnswer DefaultAskOverwrite(QWidget* owner, const std::string& target) {
@@ -63,7 +109,9 @@ FileOpsHooks& Hooks() {
 
 FileOpsHooks WithDefaults(FileOpsHooks hooks) {
     if (!hooks.confirmDelete) hooks.confirmDelete = DefaultConfirmDelete;
+    if (!hooks.confirmPermanentDelete) hooks.confirmPermanentDelete = DefaultConfirmPermanentDelete;
     if (!hooks.askOverwrite) hooks.askOverwrite = DefaultAskOverwrite;
+    if (!hooks.makeProgress) hooks.makeProgress = DefaultMakeProgress;
     if (!hooks.showError) hooks.showError = DefaultShowError;
     if (!hooks.runDrag) hooks.runDrag = DefaultRunDrag;
     if (!hooks.openUrl) hooks.openUrl = DefaultOpenUrl;
@@ -89,6 +137,17 @@ std::string DeleteQuestionText(const std::vector<std::string>& names) {
                " \xC2\xBB \xC3\xA0 la corbeille ?";
     return "Voulez-vous vraiment mettre ces " + std::to_string(names.size()) +
            " \xC3\xA9l\xC3\xA9ments \xC3\xA0 la corbeille ?";
+}
+
+std::string PermanentDeleteQuestionText(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return "\xC2\xAB " + names.front() +
+               " \xC2\xBB ne peut pas \xC3\xAAtre mis \xC3\xA0 la corbeille. Voulez-vous le "
+               "supprimer d\xC3\xA9" "finitivement ? Il ne pourra pas \xC3\xAAtre r\xC3\xA9" "cup\xC3\xA9r\xC3\xA9.";
+    return "Ces " + std::to_string(names.size()) +
+           " \xC3\xA9l\xC3\xA9ments ne peuvent pas \xC3\xAAtre mis \xC3\xA0 la corbeille. "
+           "Voulez-vous les supprimer d\xC3\xA9" "finitivement ? Ils ne pourront pas \xC3\xAAtre "
+           "r\xC3\xA9" "cup\xC3\xA9r\xC3\xA9s.";
 }
 
 std::string OverwriteQuestionText(const std::string& name) {

@@ -3,6 +3,7 @@
 // their own answers in place of the boxes, the drag and the desktop's opener).
 
 #include <QtCore/QMimeData>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,11 +13,25 @@
 
 class QWidget;
 
+// The progress of one copy or move, on screen while it lasts.
+class CTransferProgress {
+public:
+    virtual ~CTransferProgress() = default;
+    // Told the bytes done of all; false once the user cancelled.
+    virtual bool Update(std::uint64_t done, std::uint64_t total) = 0;
+};
+
 struct FileOpsHooks {
     // Whether to move the paths to the trash.
     std::function<bool(QWidget* owner, const std::vector<std::string>& paths)> confirmDelete;
+    // Whether to delete for good the paths no trash would take (asked after confirmDelete).
+    std::function<bool(QWidget* owner, const std::vector<std::string>& paths)>
+        confirmPermanentDelete;
     // Whether to replace a file already at `target`.
     std::function<OverwriteAnswer(QWidget* owner, const std::string& target)> askOverwrite;
+    // The progress of a copy (or move) that starts now; the default shows a progress dialog
+    // once the operation has lasted half a second.
+    std::function<std::unique_ptr<CTransferProgress>(QWidget* owner, bool move)> makeProgress;
     // Tells the user what went wrong.
     std::function<void(QWidget* owner, const std::string& text)> showError;
     // Runs a drag of the data out of `source`; true when it ended with a drop.
@@ -32,4 +47,5 @@ FileOpsHooks SetFileOpsHooks(FileOpsHooks hooks);
 
 // The French texts of the boxes.
 std::string DeleteQuestionText(const std::vector<std::string>& names);
+std::string PermanentDeleteQuestionText(const std::vector<std::string>& names);
 std::string OverwriteQuestionText(const std::string& name);

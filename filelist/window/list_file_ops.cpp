@@ -13,8 +13,9 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QTableView>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "filelist/window/file_operations.h"
@@ -89,7 +90,33 @@ void CTavleroList::SetUpFileOps(QTableView* view) {
 
 void CTavleroList::RefreshSoon() {
     if (!m_hWnd) return;
-    QTimer::singleShot(kRefreshDelayMs, m_hWnd, [this] { CheckFolder(); });
+    // A drag's drop target may finish its move only after the drag returned: look again then.
+    QTimer::singleShot(kRefreshDelayMs, m_hWnd, [this] {
+        if (m_bDropped)
+            DropGoneFiles();
+        else
+            CheckFolder();
+    });
+}
+
+void CTavleroList::AfterOperation() {
+    if (m_bDropped) DropGoneFiles();  // no folder watch tells the list of them
+    RefreshSoon();
+}
+
+void CTavleroList::DropGoneFiles() {
+    std::vector<std::uint64_t> gone;
+    for (const auto& item : m_model->Items()) {
+        struct stat st {};
+        if (::lstat(item->strPath.c_str(), &st) != 0) gone.push_back(item->nId);
+    }
+    if (gone.empty()) return;
+    const bool waited = m_model->Waiting() > 0;
+    for (const std::uint64_t id : gone) m_model->RemoveItem(id);
+    MirrorSelection();
+    if (m_model->Waiting() > 0) return;
+    PostTotals();
+    if (waited) PostToParent(UWM_ANIMATE, 0);
 }
 
 int CTavleroList::SelectionMark() const {
@@ -115,15 +142,33 @@ void CTavleroList::OnDelete() {
     if (paths.empty() || !hooks.confirmDelete(m_hWnd, paths)) return;
     std::string errors;
     bool any = false;
+    std::vector<std::string> untrashable;
     for (const std::string& path : paths) {
         std::string error;
-        if (MoveToTrash(path, error))
-            any = true;
-        else
-            errors += path + ": " + error + "\n";
+        switch (MoveToTrash(path, error)) {
+            case TrashOutcome::Trashed:
+                any = true;
+                break;
+            case TrashOutcome::NoTrash:
+                untrashable.push_back(path);
+                break;
+            case TrashOutcome::Failed:
+                errors += path + ": " + error + "\n";
+                break;
+        }
+    }
+    // What no trash takes is deleted for good only when the user says so a second time.
+    if (!untrashable.empty() && hooks.confirmPermanentDelete(m_hWnd, untrashable)) {
+        for (const std::string& path : untrashable) {
+            std::string error;
+            if (DeletePermanently(path, error))
+                any = true;
+            else
+                errors += path + ": " + error + "\n";
+        }
     }
     if (!errors.empty()) hooks.showError(m_hWnd, "Impossible de supprimer :\n" + errors);
-    if (any) RefreshSoon();
+    if (any) AfterOperation();
 }
 
 void CTavleroList::OnRename() {
@@ -149,6 +194,7 @@ void CTavleroList::OnRename() {
     auto finish = [this, edit, id, done](bool accepted) {
         if (*done) return;
         *done = true;
+        if (!m_hWnd) accepted = false;  // the list is going: a half-typed name is no answer
         edit->setObjectName(QString());  // ended: the next rename makes its own
         std::optional<std::string> typed;
         if (accepted) typed = FileSystemBytes(edit->text());
@@ -169,7 +215,10 @@ void CTavleroList::OnRename() {
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            finish(true);
+            // Another window or a menu taking the focus for a while does not end the edit.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                finish(true);
         }
         return false;
     });
@@ -189,7 +238,7 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
         CurrentFileOpsHooks().showError(
             m_hWnd, "Impossible de renommer \xC2\xAB " + item->strName +
                         " \xC2\xBB : un nom de fichier ne peut contenir \xC2\xAB / \xC2\xBB ni "
-                        "\xC3\xAAtre vide.");
+                        "\xC3\xAAtre vide, \xC2\xAB . \xC2\xBB ou \xC2\xAB .. \xC2\xBB.");
         return false;
     }
     const std::string target = RenameTarget(old, *typed);
@@ -223,37 +272,47 @@ void CTavleroList::OnPaste() {
         if (FileTypeAccepted(path)) kept.push_back(std::move(path));
     const DropEffect effect = PreferredEffect(*data);
     if (effect == DropEffect::None || kept.empty()) return;
-    TransferInto(kept, effect == DropEffect::Move);
+    if (effect == DropEffect::Copy) {
+        TransferInto(kept, false);
+        return;
+    }
+    // A cut is pasted once: what moved leaves the clipboard, so a second paste does not try to
+    // move it again; what did not move stays there for another try.
+    std::vector<std::string> left;
+    TransferInto(kept, true, &left);
+    if (left.empty())
+        QGuiApplication::clipboard()->clear();
+    else if (left != kept)
+        QGuiApplication::clipboard()->setMimeData(MakeFileListData(left, DropEffect::Move).release());
 }
 
-bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move) {
+bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move,
+                                std::vector<std::string>* left) {
+    if (left) *left = paths;
     if (!m_currentFolder || paths.empty()) return false;
     const std::string destination = *m_currentFolder;
     const FileOpsHooks& hooks = CurrentFileOpsHooks();
-    // A long operation shows its progress and can be cancelled.
-    QProgressDialog progress(
-        QString::fromUtf8(move ? "D\xC3\xA9placement des fichiers..." : "Copie des fichiers..."),
-        QStringLiteral("Annuler"), 0, 1000, m_hWnd);
-    progress.setWindowTitle(QStringLiteral("Tavlero"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    TransferCallbacks callbacks;
-    callbacks.askOverwrite = [&](const std::string& target) {
-        return hooks.askOverwrite(m_hWnd, target);
-    };
-    callbacks.progress = [&](std::uint64_t done, std::uint64_t total) {
-        progress.setValue(total ? int(done * 1000 / total) : 1000);
-        return !progress.wasCanceled();
-    };
-    const TransferOutcome outcome = TransferFiles(paths, destination, move, callbacks);
-    progress.close();
+    TransferOutcome outcome;
+    {
+        // A long operation shows its progress and can be cancelled; the progress goes before
+        // any message about the outcome.
+        const std::unique_ptr<CTransferProgress> progress = hooks.makeProgress(m_hWnd, move);
+        TransferCallbacks callbacks;
+        callbacks.askOverwrite = [&](const std::string& target) {
+            return hooks.askOverwrite(m_hWnd, target);
+        };
+        callbacks.progress = [&](std::uint64_t done, std::uint64_t total) {
+            return !progress || progress->Update(done, total);
+        };
+        outcome = TransferFiles(paths, destination, move, callbacks);
+    }
+    if (left) *left = outcome.left;
     if (!outcome.errors.empty()) {
         std::string text = move ? "Impossible de d\xC3\xA9placer :\n" : "Impossible de copier :\n";
         for (const std::string& error : outcome.errors) text += error + "\n";
         hooks.showError(m_hWnd, text);
     }
+    if (!outcome.written.empty()) AfterOperation();
     return outcome.Succeeded();
 }
 

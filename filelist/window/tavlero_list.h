@@ -112,11 +112,15 @@ private:
     bool FinishRename(std::uint64_t id, const std::optional<std::string>& typed);
     void OnClipboard(WPARAM command);
     void OnPaste();
-    bool TransferInto(const std::vector<std::string>& paths, bool move);
+    // Copies or moves into the shown folder; `left` receives the sources that did not get there.
+    bool TransferInto(const std::vector<std::string>& paths, bool move,
+                      std::vector<std::string>* left = nullptr);
     void BeginDrag();
     void AddFileEntries(QMenu& menu, const std::vector<const _LVItemData*>& selected);
     void SetUpFileOps(QTableView* view);
     void RefreshSoon();
+    void AfterOperation();
+    void DropGoneFiles();
 
     QWidget** m_phParent;
     ListSettings m_settings;

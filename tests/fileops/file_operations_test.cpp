@@ -8,6 +8,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <cstdlib>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,9 +51,10 @@ TEST(RenameTarget, ATypedNameWithoutExtensionKeepsTheOldOne) {
 }
 
 TEST(RenameTarget, NamesThatCannotNameAFile) {
-    for (const char* bad : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(ValidFileName(bad)) << bad;
+    for (const char* bad : {"", ".", "..", "a/b", "/", " ", "  \t ", "\n"})
+        EXPECT_FALSE(ValidFileName(bad)) << bad;
     EXPECT_FALSE(ValidFileName(std::string("a\0b", 3)));
-    for (const char* good : {"a", ".hidden", "...", "a b.mp3", "\xFF"})
+    for (const char* good : {"a", ".hidden", "...", "a b.mp3", "\xFF", " a "})
         EXPECT_TRUE(ValidFileName(good)) << good;
 }
 
@@ -96,22 +98,74 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
     const std::string odd = m_dir + "/src/\xFF b.mp3";
     Write(odd, "first");
     std::string error;
-    ASSERT_TRUE(MoveToTrash(odd, error)) << error;
+    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_FALSE(Exists(odd));
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
+    // The record the desktop's trash reads: the absolute path percent-encoded, the local time of
+    // the deletion without a zone.
     const std::string info = Read(m_dir + "/data/Trash/info/\xFF b.mp3.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + m_dir + "/src/%FF%20b.mp3\nDeletionDate=", 0), 0u)
+        << info;
+    EXPECT_TRUE(std::regex_search(
+        info, std::regex("\nDeletionDate=\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\n$")))
         << info;
 
     // A second file of the same name takes a free name; the first stays.
     Write(odd, "second");
-    ASSERT_TRUE(MoveToTrash(odd, error)) << error;
+    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.2.mp3.trashinfo"));
 
-    EXPECT_FALSE(MoveToTrash(m_dir + "/src/missing.mp3", error));
+    EXPECT_EQ(MoveToTrash(m_dir + "/src/missing.mp3", error), TrashOutcome::Failed);
     EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/missing.mp3.trashinfo"));
+}
+
+TEST_F(FileOpsTest, AFileNoTrashTakesStaysUntilDeletedForGood) {
+    // A trash that cannot be made: its place lies under a plain file.
+    Write(m_dir + "/plain", "not a folder");
+    ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
+    Write(m_dir + "/src/a.mp3", "a");
+    std::string error;
+    EXPECT_EQ(MoveToTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
+
+    // A trash whose files folder is taken by a plain file: no record is left behind.
+    ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+    fs::create_directories(m_dir + "/data/Trash/info");
+    Write(m_dir + "/data/Trash/files", "taken");
+    EXPECT_EQ(MoveToTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
+    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
+    EXPECT_TRUE(fs::is_empty(m_dir + "/data/Trash/info"));
+
+    EXPECT_TRUE(DeletePermanently(m_dir + "/src/a.mp3", error)) << error;
+    EXPECT_FALSE(Exists(m_dir + "/src/a.mp3"));
+    EXPECT_FALSE(DeletePermanently(m_dir + "/src/a.mp3", error));
+    fs::create_directory(m_dir + "/src/folder.mp3");
+    EXPECT_FALSE(DeletePermanently(m_dir + "/src/folder.mp3", error));
+    EXPECT_TRUE(fs::is_directory(m_dir + "/src/folder.mp3"));
+}
+
+TEST_F(FileOpsTest, PathsLongerThanTheOldLimitAreHandledWhole) {
+    std::string deep = m_dir + "/src";
+    for (int level = 0; level < 4; ++level) deep += "/" + std::string(90, char('a' + level));
+    fs::create_directories(deep);
+    const std::string file = deep + "/" + std::string(120, 'n') + ".mp3";
+    ASSERT_GT(file.size(), 500u);
+    Write(file, "long");
+    std::string error;
+    const std::string renamed = RenameTarget(file, std::string(150, 'r'));
+    ASSERT_TRUE(RenameNoReplace(file, renamed, error)) << error;
+    TransferOutcome outcome = TransferFiles({renamed}, m_dir + "/dst", false, {});
+    ASSERT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(Read(m_dir + "/dst/" + std::string(150, 'r') + ".mp3"), "long");
+    outcome = TransferFiles({m_dir + "/dst/" + std::string(150, 'r') + ".mp3"}, deep, true, {});
+    EXPECT_TRUE(outcome.errors.empty());  // already there under another path: left alone
+    ASSERT_EQ(MoveToTrash(renamed, error), TrashOutcome::Trashed) << error;
+    EXPECT_NE(Read(m_dir + "/data/Trash/info/" + std::string(150, 'r') + ".mp3.trashinfo")
+                  .find("Path=" + renamed + "\n"),
+              std::string::npos);
 }
 
 TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
@@ -120,14 +174,14 @@ TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
         OverwriteAnswer answer;
         std::string aAfter, bAfter;  // destination contents
         bool sourcesStay, cancelled;
-        size_t asked;
+        size_t asked, left;  // left: sources that did not get into the folder
     } cases[] = {
-        {false, OverwriteAnswer::Yes, "new a", "new b", true, false, 2},
-        {false, OverwriteAnswer::YesToAll, "new a", "new b", true, false, 1},
-        {false, OverwriteAnswer::No, "old a", "old b", true, false, 2},
-        {false, OverwriteAnswer::Cancel, "old a", "old b", true, true, 1},
-        {true, OverwriteAnswer::Yes, "new a", "new b", false, false, 2},
-        {true, OverwriteAnswer::No, "old a", "old b", true, false, 2},
+        {false, OverwriteAnswer::Yes, "new a", "new b", true, false, 2, 0},
+        {false, OverwriteAnswer::YesToAll, "new a", "new b", true, false, 1, 0},
+        {false, OverwriteAnswer::No, "old a", "old b", true, false, 2, 2},
+        {false, OverwriteAnswer::Cancel, "old a", "old b", true, true, 1, 3},
+        {true, OverwriteAnswer::Yes, "new a", "new b", false, false, 2, 0},
+        {true, OverwriteAnswer::No, "old a", "old b", true, false, 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer) + 10 * c.move);
@@ -154,6 +208,10 @@ TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
         EXPECT_EQ(Read(m_dir + "/dst/a.mp3"), c.aAfter);
         EXPECT_EQ(Read(m_dir + "/dst/b.mp3"), c.bAfter);
         EXPECT_EQ(outcome.cancelled, c.cancelled);
+        EXPECT_EQ(outcome.left.size(), c.left);
+        if (c.left > 0) {
+            EXPECT_EQ(outcome.left.front(), m_dir + "/src/a.mp3");
+        }
         EXPECT_TRUE(outcome.errors.empty());
         EXPECT_EQ(Exists(m_dir + "/dst/\xFF.mp3"), !c.cancelled);
         EXPECT_EQ(Exists(m_dir + "/src/a.mp3"), c.sourcesStay);
@@ -181,18 +239,62 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
     TransferOutcome outcome = TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
     ASSERT_TRUE(outcome.Succeeded());
     EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/big.mp3"});
-    EXPECT_EQ(Read(m_dir + "/dst/big.mp3"), big);
+    EXPECT_TRUE(Read(m_dir + "/dst/big.mp3") == big);
     EXPECT_EQ(fs::status(m_dir + "/dst/big.mp3").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fs::last_write_time(m_dir + "/dst/big.mp3"), time);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), big.size());
 
+    // Cancelled in the middle of the second copy (or, for a move within one device, once the
+    // first file is there): the first stays whole, the second leaves no trace in the folder
+    // and stays where it was.
     fs::remove(m_dir + "/dst/big.mp3");
-    callbacks.progress = [](std::uint64_t, std::uint64_t) { return false; };
-    outcome = TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
-    EXPECT_TRUE(outcome.cancelled);
-    EXPECT_TRUE(fs::is_empty(m_dir + "/dst")) << "a cancelled copy leaves nothing";
+    Write(m_dir + "/src/small.mp3", "small");
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        callbacks.progress = [move](std::uint64_t done, std::uint64_t) {
+            return move ? done < 5 : done <= 5;
+        };
+        outcome = TransferFiles({m_dir + "/src/small.mp3", m_dir + "/src/big.mp3"}, m_dir + "/dst",
+                                move, callbacks);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/small.mp3"});
+        EXPECT_EQ(outcome.left, std::vector<std::string>{m_dir + "/src/big.mp3"});
+        EXPECT_EQ(Read(m_dir + "/dst/small.mp3"), "small");
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()), 1)
+            << "no half-written copy";
+        EXPECT_TRUE(Read(m_dir + "/src/big.mp3") == big);
+        fs::remove(m_dir + "/dst/small.mp3");
+        if (move) {
+            EXPECT_FALSE(Exists(m_dir + "/src/small.mp3"));
+        }
+    }
+}
+
+TEST_F(FileOpsTest, AFileIsNeverCopiedOrMovedOntoItself) {
+    // One file under two names, as a case-insensitive mount shows it: a hard link, and a folder
+    // reached through a symbolic link.
+    Write(m_dir + "/src/a.mp3", "a");
+    fs::create_hard_link(m_dir + "/src/a.mp3", m_dir + "/dst/a.mp3");
+    fs::create_directory_symlink(m_dir + "/src", m_dir + "/linked");
+    TransferCallbacks callbacks;
+    callbacks.askOverwrite = [](const std::string& target) -> OverwriteAnswer {
+        ADD_FAILURE() << "asked about " << target;
+        return OverwriteAnswer::Yes;
+    };
+    for (const std::string& folder : {m_dir + "/dst", m_dir + "/linked", m_dir + "/src"})
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(folder + (move ? " move" : " copy"));
+            const TransferOutcome outcome =
+                TransferFiles({m_dir + "/src/a.mp3"}, folder, move, callbacks);
+            EXPECT_TRUE(outcome.Succeeded());
+            EXPECT_TRUE(outcome.written.empty());
+            EXPECT_EQ(outcome.left, std::vector<std::string>{m_dir + "/src/a.mp3"});
+            EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
+            EXPECT_EQ(Read(m_dir + "/dst/a.mp3"), "a");
+            EXPECT_EQ(fs::hard_link_count(m_dir + "/src/a.mp3"), 2u);
+        }
 }
 
 TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
@@ -208,7 +310,11 @@ TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
         TransferFiles({m_dir + "/src/folder.mp3", m_dir + "/src/missing.mp3",
                        m_dir + "/dst/here.mp3", m_dir + "/src/ok.mp3"},
                       m_dir + "/dst", true, callbacks);
-    EXPECT_EQ(outcome.errors.size(), 2u);
+    ASSERT_EQ(outcome.errors.size(), 2u);
+    EXPECT_EQ(outcome.errors[0].rfind(m_dir + "/src/folder.mp3: dossier", 0), 0u) << outcome.errors[0];
+    EXPECT_EQ(outcome.left, (std::vector<std::string>{m_dir + "/src/folder.mp3",
+                                                      m_dir + "/src/missing.mp3",
+                                                      m_dir + "/dst/here.mp3"}));
     EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(Read(m_dir + "/dst/here.mp3"), "here");
     EXPECT_EQ(Read(m_dir + "/dst/ok.mp3"), "ok");

@@ -48,6 +48,17 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A progress that asks the test whether to go on.
+class CFakeProgress : public CTransferProgress {
+public:
+    explicit CFakeProgress(std::function<bool(std::uint64_t, std::uint64_t)> goOn)
+        : m_goOn(std::move(goOn)) {}
+    bool Update(std::uint64_t done, std::uint64_t total) override { return m_goOn(done, total); }
+
+private:
+    std::function<bool(std::uint64_t, std::uint64_t)> m_goOn;
+};
+
 // The list over a folder of files, with the boxes, the drag and the opener replaced.
 class FileOpsWindowTest : public ListFileOpsTest {
 protected:
@@ -64,6 +75,14 @@ protected:
         hooks.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_deleteAsked.push_back(paths);
             return m_confirm;
+        };
+        hooks.confirmPermanentDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+            m_permanentAsked.push_back(paths);
+            return m_confirmPermanent;
+        };
+        hooks.makeProgress = [this](QWidget*, bool) {
+            return std::make_unique<CFakeProgress>(
+                [this](std::uint64_t done, std::uint64_t total) { return m_goOn(done, total); });
         };
         hooks.askOverwrite = [this](QWidget*, const std::string& target) {
             m_overwriteAsked.push_back(target);
@@ -113,10 +132,20 @@ protected:
         return m_list->View()->viewport()->findChild<QLineEdit*>(QStringLiteral("renameEdit"));
     }
     void Clipboard(WPARAM command) { SendMessage(m_list->GetHwnd(), UWM_CLIPBOARD, command); }
+    // Waits for the refill that follows an operation, and for its scan to end.
+    bool WaitForRefill(unsigned generation) {
+        return WaitFor([&] { return m_list->Generation() != generation; }, 5000) &&
+               WaitFor([&] { return m_list->Model().Waiting() == 0; });
+    }
 
     std::string m_music, m_other, m_previousDataHome;
     FileOpsHooks m_previousHooks;
     bool m_confirm = true;
+    bool m_confirmPermanent = false;
+    std::function<bool(std::uint64_t, std::uint64_t)> m_goOn = [](std::uint64_t, std::uint64_t) {
+        return true;
+    };
+    std::vector<std::vector<std::string>> m_permanentAsked;
     OverwriteAnswer m_overwrite = OverwriteAnswer::No;
     bool m_dragDropped = true;
     std::vector<std::vector<std::string>> m_deleteAsked;
@@ -137,6 +166,8 @@ TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
         {"Chanson", "Chanson.old", "Chanson.old", "Chanson.old", false},
         {"Autre.mp3", "Pris", "Autre.mp3", "Autre.mp3", true},  // taken: refused
         {"Autre.mp3", "a/b", "Autre.mp3", "Autre.mp3", true},
+        {"Autre.mp3", "  ", "Autre.mp3", "Autre.mp3", true},  // blank
+        {"Autre.mp3", "..", "Autre.mp3", "Autre.mp3", true},
         {"Autre.mp3", nullptr, "Autre.mp3", "Autre.mp3", false},
         {"Trois.mp3", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9.mp3", false},
     };
@@ -304,6 +335,264 @@ TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesA
     // The files moved away by the drop show half a second later.
     fs::remove(m_music + "/Autre.mp3");
     ASSERT_TRUE(WaitFor([&] { return m_list->Generation() != generation; }, 5000));
+}
+
+TEST_F(FileOpsWindowTest, ARenameEndsOnTheRowItBeganOnAndOnlyWhenTheUserEndsIt) {
+    StartInMusic();
+    // The selection moves while the name is edited: the edited file is renamed all the same.
+    Select({"Titre.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    QLineEdit* edit = RenameEditor();
+    ASSERT_NE(edit, nullptr);
+    Select({"Trois.mp3"});
+    edit->setText(QStringLiteral("Nouveau"));
+    // Another window taking the focus for a while does not end the edit.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(edit, &away);
+    EXPECT_TRUE(Exists(m_music + "/Titre.mp3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(Exists(m_music + "/Nouveau.mp3"));
+    EXPECT_TRUE(Exists(m_music + "/Trois.mp3"));
+    EXPECT_GE(RowOf("Nouveau"), 0);
+
+    // The edited item went with a refill: the edit is rejected and nothing is renamed.
+    Select({"Autre.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    edit = RenameEditor();
+    ASSERT_NE(edit, nullptr);
+    Fill(m_music);
+    edit->setText(QStringLiteral("Perdu"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(Exists(m_music + "/Autre.mp3"));
+    EXPECT_FALSE(Exists(m_music + "/Perdu.mp3"));
+
+    // The list closing while a name is half typed renames nothing.
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Waiting() == 0; }));
+    Select({"Trois.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    edit = RenameEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Moiti"));
+    m_list.reset();
+    EXPECT_TRUE(Exists(m_music + "/Trois.mp3"));
+    EXPECT_FALSE(Exists(m_music + "/Moiti.mp3"));
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
+    StartInMusic();
+    // No trash can be made: its place lies under a plain file.
+    Write(m_dir + "/plain", "not a folder");
+    ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
+    Select({"Titre.mp3", "Trois.mp3"});
+    m_confirmPermanent = false;
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    ASSERT_EQ(m_permanentAsked.size(), 1u);
+    EXPECT_EQ(m_permanentAsked[0],
+              (std::vector<std::string>{m_music + "/Titre.mp3", m_music + "/Trois.mp3"}));
+    EXPECT_TRUE(Exists(m_music + "/Titre.mp3"));
+    EXPECT_TRUE(Exists(m_music + "/Trois.mp3"));
+    EXPECT_TRUE(m_errors.empty());
+
+    const unsigned generation = m_list->Generation();
+    m_confirmPermanent = true;
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    EXPECT_EQ(m_deleteAsked.size(), 2u) << "the first question comes first every time";
+    EXPECT_EQ(m_permanentAsked.size(), 2u);
+    EXPECT_FALSE(Exists(m_music + "/Titre.mp3"));
+    EXPECT_FALSE(Exists(m_music + "/Trois.mp3"));
+    ASSERT_TRUE(WaitForRefill(generation));
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Autre.mp3"});
+
+    // A trash that works asks no second question.
+    ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+    Select({"Autre.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    EXPECT_EQ(m_permanentAsked.size(), 2u);
+    EXPECT_TRUE(Exists(m_dir + "/data/Trash/files/Autre.mp3"));
+}
+
+TEST_F(FileOpsWindowTest, APastedCutLeavesTheClipboardSoASecondPasteMovesNothing) {
+    StartInMusic();
+    Write(m_other + "/x.mp3", "x");
+    Write(m_other + "/Titre.mp3", "other");
+    Write(m_other + "/y.mp3", "y");
+    const std::vector<std::string> cut = {m_other + "/x.mp3", m_other + "/Titre.mp3",
+                                          m_other + "/y.mp3"};
+    QGuiApplication::clipboard()->setMimeData(MakeFileListData(cut, DropEffect::Move).release());
+    m_overwrite = OverwriteAnswer::No;  // Titre.mp3 is taken here and stays where it was
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_EQ(Read(m_music + "/x.mp3"), "x");
+    EXPECT_EQ(Read(m_music + "/y.mp3"), "y");
+    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
+    // What did not move is still cut, and only that.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(FileListPaths(*data), std::vector<std::string>{m_other + "/Titre.mp3"});
+    EXPECT_EQ(PreferredEffect(*data), DropEffect::Move);
+
+    m_overwrite = OverwriteAnswer::Yes;
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "other");
+    EXPECT_FALSE(Exists(m_other + "/Titre.mp3"));
+    data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!data || !HasFileList(*data)) << "everything moved: the cut is used up";
+    const size_t asked = m_overwriteAsked.size();
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_EQ(m_overwriteAsked.size(), asked);
+    EXPECT_TRUE(m_errors.empty());
+
+    // A copy stays on the clipboard for more pastes.
+    fs::remove(m_music + "/x.mp3");
+    Write(m_other + "/x.mp3", "x");
+    QGuiApplication::clipboard()->setMimeData(
+        MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
+    Clipboard(ID_EDIT_PASTE);
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_EQ(PreferredEffect(*QGuiApplication::clipboard()->mimeData()), DropEffect::Copy);
+}
+
+TEST_F(FileOpsWindowTest, PastingFilesIntoTheirOwnFolderLeavesThemWhole) {
+    StartInMusic();
+    Select({"Titre.mp3", "Autre.mp3"});
+    for (const WPARAM command : {WPARAM(ID_EDIT_COPY), WPARAM(ID_EDIT_CUT)}) {
+        Clipboard(command);
+        Clipboard(ID_EDIT_PASTE);
+        EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
+        EXPECT_EQ(Read(m_music + "/Autre.mp3"), "Autre.mp3");
+    }
+    // Dropped back with Shift, through another spelling of the folder.
+    fs::create_directory_symlink(m_music, m_dir + "/linked");
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyShift, 0,
+                MakePayload(std::vector<std::string>{m_dir + "/linked/Trois.mp3"}));
+    EXPECT_EQ(Read(m_music + "/Trois.mp3"), "Trois.mp3");
+    EXPECT_TRUE(m_overwriteAsked.empty());
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_music), fs::directory_iterator()), 3);
+}
+
+TEST_F(FileOpsWindowTest, ACancelledCopyKeepsWhatIsDoneAndLeavesNoHalfFile) {
+    StartInMusic();
+    Write(m_other + "/first.mp3", "first");
+    Write(m_other + "/big.mp3", std::string(3 << 20, 'b'));
+    std::vector<std::uint64_t> seen;
+    m_goOn = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, 5u + (3u << 20));
+        seen.push_back(done);
+        return done <= 5;  // the user cancels during the big file
+    };
+    const unsigned generation = m_list->Generation();
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+                MakePayload(std::vector<std::string>{m_other + "/first.mp3", m_other + "/big.mp3"}));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(Read(m_music + "/first.mp3"), "first");
+    EXPECT_FALSE(Exists(m_music + "/big.mp3"));
+    for (const auto& entry : fs::directory_iterator(m_music))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << entry.path();
+    EXPECT_TRUE(Exists(m_other + "/big.mp3"));
+    EXPECT_TRUE(m_errors.empty()) << "a cancel is no failure to report";
+    // What was copied shows.
+    m_scan.Set("first.mp3", {128, 10, 2});
+    ASSERT_TRUE(WaitForRefill(generation));
+    EXPECT_GE(RowOf("first.mp3"), 0);
+}
+
+TEST_F(FileOpsWindowTest, PathsLongerThanTheOldLimitArePastedWhole) {
+    StartInMusic();
+    std::string deep = m_other;
+    for (int level = 0; level < 3; ++level) deep += "/" + std::string(100, char('a' + level));
+    fs::create_directories(deep);
+    const std::string name = std::string(100, 'n') + ".mp3";
+    Write(deep + "/" + name, "deep");
+    ASSERT_GT((deep + "/" + name).size(), 400u);
+    QGuiApplication::clipboard()->setMimeData(
+        MakeFileListData({deep + "/" + name}, DropEffect::Copy).release());
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_EQ(Read(m_music + "/" + name), "deep");
+    EXPECT_TRUE(m_errors.empty());
+}
+
+TEST_F(FileOpsWindowTest, InAListOfDroppedFilesWhatTheListDeletesOrMovesAwayLeavesIt) {
+    StartInMusic();
+    for (const char* name : {"x.mp3", "y.mp3", "z.mp3"}) {
+        Write(m_other + "/" + name, name);
+        m_scan.Set(name, {128, 10, 2});
+    }
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
+                MakePayload(std::vector<std::string>{m_other + "/x.mp3", m_other + "/y.mp3",
+                                                     m_other + "/z.mp3"}));
+    ASSERT_TRUE(m_list->Dropped());
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Shown() == 3; }));
+    Select({"y.mp3"});
+    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    EXPECT_FALSE(Exists(m_other + "/y.mp3"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"x.mp3", "z.mp3"})) << "at once";
+    EXPECT_TRUE(Totals());
+
+    // Dragged out and moved by the program it was dropped on: gone half a second later.
+    Select({"z.mp3"});
+    m_dragDropped = true;
+    QWidget* viewport = m_list->View()->viewport();
+    const QRect rect = m_list->View()->visualRect(m_list->Model().index(RowOf("z.mp3"), 0));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, rect.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(rect.center() + QPoint(40, 0)),
+                     viewport->mapToGlobal(QPointF(rect.center() + QPoint(40, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    ASSERT_NE(m_dragged, nullptr);
+    fs::rename(m_other + "/z.mp3", m_music + "/z.mp3");
+    ASSERT_TRUE(WaitFor([&] { return Rows() == std::vector<std::string>{"x.mp3"}; }, 5000));
+    EXPECT_TRUE(m_list->Dropped());
+}
+
+TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
+    StartInMusic();
+    Write(m_other + "/c.mp3", "c");
+    Write(m_other + "/m.mp3", "m");
+    QWidget* viewport = m_list->View()->viewport();
+    const QPoint at = viewport->rect().center();
+    const struct {
+        const char* file;
+        Qt::KeyboardModifiers keys;
+        Qt::DropAction over;  // what the drag over offers
+        bool sourceStays;
+    } cases[] = {{"c.mp3", Qt::ControlModifier, Qt::CopyAction, true},
+                 {"m.mp3", Qt::ShiftModifier, Qt::MoveAction, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_received.clear();
+        const auto data = MakeFileListData({m_other + "/" + c.file}, DropEffect::None);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                              c.keys);
+        QCoreApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, c.keys);
+        QCoreApplication::sendEvent(viewport, &over);
+        EXPECT_EQ(over.dropAction(), c.over);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::NoButton,
+                        c.keys);
+        QCoreApplication::sendEvent(viewport, &drop);
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the source never deletes its files";
+        // The drop goes to the view, which hands it to the list.
+        ASSERT_TRUE(WaitFor([&] {
+            return std::any_of(m_received.begin(), m_received.end(),
+                               [](const Received& r) { return r.message == UWM_ADDFILES; });
+        }, 5000));
+        const auto r = std::find_if(m_received.begin(), m_received.end(),
+                                    [](const Received& r) { return r.message == UWM_ADDFILES; });
+        SendMessage(m_list->GetHwnd(), UWM_ADDFILES, r->wParam, 0,
+                    MakePayload(std::vector<std::string>{m_other + "/" + c.file}));
+        EXPECT_EQ(Read(m_music + "/" + c.file), std::string(c.file, 1));
+        EXPECT_EQ(Exists(m_other + "/" + c.file), c.sourceStays);
+        EXPECT_FALSE(m_list->Dropped());
+    }
+    // Text from an editor is refused on entry.
+    QMimeData text;
+    text.setText(QString::fromStdString(m_other + "/c.mp3"));
+    QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST_F(FileOpsWindowTest, TheOwnMenuEntriesOpenTheFileItsFolderAndCopyThePath) {
