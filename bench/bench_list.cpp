@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <cstdlib>
@@ -133,6 +134,7 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         state.PauseTiming();
         CWindowWidget<QWidget> parent;
         parent.resize(1100, 760);
+        QLabel status(&parent);  // as the main frame shows the texts
         bool totals = false;
         int statusTexts = 0;
         parent.onEvent = [&](QEvent* e) {
@@ -140,8 +142,10 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
             auto& m = *static_cast<CMessageEvent*>(e);
             if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 0) {
                 ++statusTexts;
-                if (auto* s = m.payloadAs<Payload<std::string>>())
+                if (auto* s = m.payloadAs<Payload<std::string>>()) {
+                    status.setText(QString::fromStdString(s->value));
                     totals = s->value.find(" kbps") != std::string::npos;
+                }
             }
             return true;
         };

@@ -107,6 +107,68 @@ TEST_F(ListModelTest, ShownRowsStaySortedWhateverTheOrderOfCompletions) {
     }
 }
 
+// Completions applied in batches leave exactly the rows one by one would, ties included, and a
+// selection on the batched model follows its file.
+TEST(ListModelBatches, LeaveTheRowsOneByOneWould) {
+    for (const SortOrder order : {SortOrder{kColumnBitrate, false}, SortOrder{kColumnBitrate, true},
+                                  SortOrder{kColumnName, false}, SortOrder{kColumnQuality, true}}) {
+        CColumnCatalogue catalogue;
+        CListModel single(catalogue), batched(catalogue);
+        std::vector<std::vector<ScanItem>> requests;
+        for (CListModel* model : {&single, &batched}) {
+            model->SetColumns(DefaultVisibleColumnIds());
+            model->SetSortOrder(order);
+            std::vector<std::string> paths;
+            for (int i = 0; i < 300; ++i)
+                paths.push_back("/music/Track " + std::to_string(i * 37 % 300) + ".mp3");
+            requests.push_back(model->AddFiles(paths));
+        }
+        // Notices by request position: first scans in a shuffled order, then rescans of some,
+        // with ids of items that are gone among them; bitrates from a few values, so keys tie.
+        std::mt19937 random(11);
+        std::vector<size_t> notices(300);
+        for (size_t i = 0; i < notices.size(); ++i) notices[i] = i;
+        std::shuffle(notices.begin(), notices.end(), random);
+        for (int i = 0; i < 200; ++i) notices.push_back(random() % 300);
+        auto done = [&](size_t model, size_t n, int kbps) {
+            ScanDone d;
+            d.nId = n == 999 ? 0xFFFFFFFFFFull : requests[model][n].nId;
+            d.result.avgBitrate = kbps;
+            d.texts.quality = kbps % 3;
+            d.texts.bitrateText = std::to_string(kbps);
+            return d;
+        };
+        QItemSelectionModel selection(&batched);
+        std::string selectedName;
+        size_t at = 0;
+        while (at < notices.size()) {
+            const size_t size = 1 + random() % 40;
+            std::vector<ScanDone> batch;
+            for (size_t n = 0; n < size && at < notices.size(); ++n, ++at) {
+                const int kbps = 32 * int(1 + random() % 4);
+                single.ApplyScan(done(0, notices[at], kbps));
+                batch.push_back(done(1, notices[at], kbps));
+                if (random() % 10 == 0) batch.push_back(done(1, 999, kbps));  // gone
+            }
+            batched.ApplyScans(std::move(batch));
+            ASSERT_EQ(batched.rowCount(), single.rowCount());
+            for (int row = 0; row < single.rowCount(); ++row)
+                ASSERT_EQ(batched.ItemAt(row)->strName, single.ItemAt(row)->strName)
+                    << "row " << row << " after " << at << " notices";
+            if (!selectedName.empty()) {
+                const auto rows = selection.selectedRows();
+                ASSERT_EQ(rows.size(), 1);
+                ASSERT_EQ(batched.ItemAt(rows.front().row())->strName, selectedName);
+            } else if (batched.rowCount() > 10) {
+                selection.select(batched.index(5, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selectedName = batched.ItemAt(5)->strName;
+            }
+        }
+        EXPECT_EQ(batched.Waiting(), 0);
+    }
+}
+
 TEST_F(ListModelTest, ARescanMovesAShownRowOnlyWhenItsKeyChanged) {
     const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
     for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) Done(request, n, 128);

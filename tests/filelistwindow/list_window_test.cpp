@@ -21,6 +21,7 @@
 
 #include "filelist/export_writers.h"
 #include "filelist/window/details_request.h"
+#include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
 #include "tests/support/list_window_support.h"
 #include "platform/message_box.h"
@@ -52,6 +53,32 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
     EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0})) << "stop, start, last of the batch";
     EXPECT_EQ(m_list->CurrentFolder(), m_dir);
     for (const auto& call : m_scan.Calls()) EXPECT_EQ(call.second, 1000) << call.first;
+}
+
+// Many notices in one turn of the event loop: every count in order, every row in its place.
+TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
+    constexpr int kCount = 60;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "t" + std::to_string(i * 7 % kCount) + ".mp3";
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {32 * (1 + i % 5), 10, 2});
+    }
+    Start();
+    ClickHeader(kColumnBitrate);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    std::vector<std::string> expected;
+    for (int read = 1; read < kCount; ++read)
+        expected.push_back(ProgressText(read, kCount - read));
+    std::vector<std::string> texts = StatusTexts(0);
+    ASSERT_EQ(texts.size(), size_t(kCount));
+    EXPECT_EQ(texts.back().rfind("60 files, ", 0), 0u) << texts.back();
+    texts.pop_back();
+    EXPECT_EQ(texts, expected);
+    ASSERT_EQ(m_list->Model().rowCount(), kCount);
+    const auto shown = m_list->Model().ShownItems();
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i - 1]->result.avgBitrate, shown[i]->result.avgBitrate) << i;
 }
 
 TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
