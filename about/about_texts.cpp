@@ -39,15 +39,14 @@ std::string LinkHtml(const std::string& target, const std::string& label) {
     return "<a href=\"" + EscapeHtml(target) + "\">" + EscapeHtml(label) + "</a>";
 }
 
+// The program is credited to its contributors as a body; no one is named who did not sign.
 std::string CreditsText() {
-    return "L'\xC3\xA9quipe Tavlero, 2026\n"
+    return "Tavlero \xC2\xA9 2026 the Tavlero contributors\n"
            "\n"
-           "Auteur :\tl'\xC3\xA9quipe Tavlero\n"
-           "Contributions :\tles testeurs de la premi\xC3\xA8re heure\n"
-           "\tet les auteurs des fichiers\n"
-           "\tde test publics\n";
+           "Auteurs :\tthe Tavlero contributors\n"
+           "Contributions :\tthe Tavlero contributors\n";
 }
 
 std::string TranslationCreditText() {
-    return "Interface en fran\xC3\xA7" "ais : l'\xC3\xA9quipe Tavlero, d\xC3\xA9" "cembre 2026";
+    return "Interface en fran\xC3\xA7" "ais : the Tavlero contributors, d\xC3\xA9" "cembre 2026";
 }

@@ -301,7 +301,7 @@ void CMainFrame::OnCommand(int id) {
             PostToView(UWM_OPTIONS);
             break;
         case ID_HELP_DOCUMENTS:
-            ShellOpenUrl(HelpDocumentUrl(ExecutablePath()));
+            ShellOpenUrl(HelpDocumentToOpen(ExecutablePath()));
             break;
         case ID_HELP_DONATE:
             ShellOpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));

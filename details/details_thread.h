@@ -25,11 +25,13 @@ inline constexpr const char kFileNotFoundText[] = "File not found:\r\n";
 class CDetailsThread {
 public:
     explicit CDetailsThread(std::string path);
-    ~CDetailsThread();  // stops the worker and waits for it, at most kCloseWaitMs
+    // Stops the worker and waits for it, at most kCloseWaitMs. A closed dialog has waited for
+    // its worker already; this bound matters only when the program ends during a scan.
+    ~CDetailsThread();
     CDetailsThread(const CDetailsThread&) = delete;
     CDetailsThread& operator=(const CDetailsThread&) = delete;
 
-    // How long closing waits for a running scan to notice the stop request.
+    // How long destruction waits for a running scan to notice the stop request.
     static constexpr int kCloseWaitMs = 5000;
 
     const std::string& Path() const { return m_strPath; }
@@ -39,8 +41,8 @@ public:
     // No worker will run: marks the worker done.
     void MarkDone();
 
-    // Asks the worker to stop, waits for it at most timeoutMs (< 0: no bound), and from then on
-    // drops whatever it still posts. True when it had ended.
+    // Asks the worker to stop, waits for it at most timeoutMs (0: not at all, < 0: no bound),
+    // and from then on drops whatever it still posts. True when it had ended.
     bool Stop(int timeoutMs = kCloseWaitMs);
 
     bool IsDone() const;

@@ -28,9 +28,10 @@ void CHistogram::paintEvent(QPaintEvent* event) {
                                                 m_nDecimals, static_cast<int>(colorCount));
     QPainter p(this);
     p.translate(client.topLeft());
+    // Lines and outlines are filled pixel rectangles rather than pen strokes, so they land on
+    // whole device pixels at any pixel ratio and stay sharp.
     p.fillRect(QRect(QPoint(0, 0), client.size()), palette().color(QPalette::Base));
-    p.setPen(Qt::black);
-    p.drawLine(g.axisLeft, g.axisY, g.axisRight, g.axisY);
+    if (g.axisRight > g.axisLeft) p.fillRect(g.axisLeft, g.axisY, g.axisRight - g.axisLeft, 1, Qt::black);
 
     QFont font = this->font();
     if (!m_strFontName.empty()) font.setFamily(QString::fromStdString(m_strFontName));
@@ -39,10 +40,13 @@ void CHistogram::paintEvent(QPaintEvent* event) {
 
     for (const HistogramBar& bar : g.bars) {
         const QRect r = ToRect(bar.rect);
-        p.setPen(Qt::black);
-        p.setBrush(colorCount ? m_colors[static_cast<std::size_t>(bar.colorIndex)] : QColor(Qt::white));
-        // The outline takes the rectangle's last column and row, as neighbours share a border.
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        // A one-pixel black outline inside the rectangle, the fill within; neighbours share
+        // their border column.
+        p.fillRect(r, Qt::black);
+        const QRect inside = r.adjusted(1, 1, -1, -1);
+        if (inside.isValid())
+            p.fillRect(inside, colorCount ? m_colors[static_cast<std::size_t>(bar.colorIndex)]
+                                          : QColor(Qt::white));
         if (!bar.share.empty()) {
             p.setPen(Qt::white);
             p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(bar.share));

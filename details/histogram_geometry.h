@@ -19,7 +19,7 @@ struct HistogramBar {
 };
 
 struct HistogramGeometry {
-    int axisLeft = 0, axisRight = 0, axisY = 0;
+    int axisLeft = 0, axisRight = 0, axisY = 0;  // the axis ends just before axisRight
     int fontTenths = 0;  // text height in tenths of a point
     std::vector<HistogramBar> bars;
 };

@@ -2,6 +2,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -23,6 +24,8 @@ constexpr int kWidthDlu = 378;
 constexpr int kHeightDlu = 327;
 constexpr int kFirstColumnWidth = 150;
 const QColor kEvenRowColor(235, 235, 255);
+// How often a closed dialog looks whether its worker has ended.
+constexpr int kWorkerEndPollMs = 10;
 }  // namespace
 
 CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
@@ -62,12 +65,6 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
     m_hList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_hList->header()->setSectionsClickable(false);
     m_hList->header()->setStretchLastSection(false);
-    // Even rows (the first included) tinted, odd rows in the plain window colour.
-    QPalette listPalette = m_hList->palette();
-    listPalette.setColor(QPalette::AlternateBase, listPalette.color(QPalette::Base));
-    listPalette.setColor(QPalette::Base, kEvenRowColor);
-    m_hList->setPalette(listPalette);
-    m_hList->setAlternatingRowColors(true);
     for (int column = 0; column < 2; ++column)
         m_hList->setColumnWidth(column, m_hList->fontMetrics().horizontalAdvance(
                                             m_hList->headerItem()->text(column)) + 15);
@@ -160,6 +157,10 @@ void CInfoDlg::ShowResult() {
         auto* item = new QTreeWidgetItem(m_hList);
         item->setText(0, QString::fromUtf8(label.data(), static_cast<int>(label.size())));
         item->setText(1, QString::fromUtf8(value.data(), static_cast<int>(value.size())));
+        // Even rows (the first included) tinted; odd rows and the list below the last row keep
+        // the plain window colour.
+        if (m_hList->indexOfTopLevelItem(item) % 2 == 0)
+            for (int column = 0; column < 2; ++column) item->setBackground(column, kEvenRowColor);
     }
     FitColumns();
 }
@@ -222,7 +223,23 @@ void CInfoDlg::done(int r) {
     QDialog::done(r);
     if (m_closed) return;
     m_closed = true;
-    m_thread.Stop();
+    // The window goes at once; the object waits for its worker without holding up the user
+    // interface: a scan on a slow disk may take long to reach its next report.
+    m_thread.Stop(0);
+    if (m_thread.IsDone()) {
+        HandBack();
+        return;
+    }
+    auto* wait = new QTimer(this);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (!m_thread.IsDone()) return;
+        wait->stop();
+        HandBack();
+    });
+    wait->start(kWorkerEndPollMs);
+}
+
+void CInfoDlg::HandBack() {
     if (m_hNotify)
         PostMessage(m_hNotify, UWM_DETAILSCLOSED, 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(this)));
     else

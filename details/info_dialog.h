@@ -56,6 +56,7 @@ private:
     void ShowResult();
     void LayoutHistograms();
     void FitColumns();
+    void HandBack();  // tells the view the dialog has gone (or deletes itself without one)
 
     std::string m_strPath;
     Mp3Result m_result{};

@@ -3,8 +3,8 @@
 // the column page's lists.
 
 #include <QtGui/QColor>
-#include <QtCore/QRect>
-#include <vector>
+
+#include "options/mark_pixels.h"
 
 class QListWidget;
 class QPainter;
@@ -19,15 +19,8 @@ struct InsertMark {
     QColor colour = QColor(255, 0, 0);
 };
 
-// The mark's line in the coordinates of `page` (any widget of the same window): x from xL to xR at height y.
-struct MarkLine {
-    int xL = 0;
-    int xR = 0;
-    int y = 0;
-};
+// The mark's line in the coordinates of `page` (any widget of the same window).
 MarkLine MarkGeometry(const InsertMark& mark, const QWidget* page);
 
-// Draws the line dotted three on, two off by position, the arrowheads at both ends.
+// Paints the mark's pixels (MarkPixels) in its colour.
 void DrawMark(QPainter& painter, const MarkLine& line, int arrow, const QColor& colour);
-// What must be repainted to erase a mark.
-std::vector<QRect> MarkAreas(const MarkLine& line, int arrow);

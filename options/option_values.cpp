@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <limits>
 
 std::optional<int> ParseFrameCount(const std::string& text) {
     const char* begin = text.c_str();
@@ -12,13 +11,16 @@ std::optional<int> ParseFrameCount(const std::string& text) {
     if (end == begin || errno == ERANGE) return std::nullopt;
     while (*end == ' ' || *end == '\t') ++end;
     if (*end != '\0') return std::nullopt;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
+    if (value < 0 || value > kMaxFrameCount) return std::nullopt;
     return int(value);
 }
 
+bool HoldsLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
 std::optional<std::string> NewExtensionEntry(const std::string& typed) {
-    if (typed.empty()) return std::nullopt;
+    if (typed.empty() || HoldsLineBreak(typed)) return std::nullopt;
     if (typed.front() == '.') return typed;
     return "." + typed;
 }

@@ -9,12 +9,19 @@
 // taken as unticked.
 constexpr int CheckState(int value) { return value >= 0 && value <= 2 ? value : 0; }
 
-// The frame count typed in the general page: a signed decimal whole number that fits an int,
+// Largest frame count the general page takes: the scan request carries it in 16 bits.
+inline constexpr int kMaxFrameCount = 65535;
+
+// The frame count typed in the general page: a decimal whole number from 0 to kMaxFrameCount,
 // blanks around it allowed; none for anything else (an empty field included).
 std::optional<int> ParseFrameCount(const std::string& text);
 
-// The entry "Ajouter" makes of the typed text: none for an empty text; otherwise the text with
-// a leading "." put in front when it has none. Letter case and everything else stay as typed.
+// Whether a text holds a line break, which the line-based settings file cannot store.
+bool HoldsLineBreak(const std::string& text);
+
+// The entry "Ajouter" makes of the typed text: none for an empty text or one holding a line
+// break; otherwise the text with a leading "." put in front when it has none. Letter case and
+// everything else stay as typed.
 std::optional<std::string> NewExtensionEntry(const std::string& typed);
 
 // The stored extension list from the page's entries: each followed by ";"; none gives "".

@@ -37,6 +37,7 @@ void CPropTree::SetInitDir(const std::string& path) {
 }
 
 bool CPropTree::Apply(const std::string& pathText, int useRecent) {
+    if (HoldsLineBreak(pathText)) return false;
     m_szInitDir = FirstCharacters(pathText, kInitDirMaxCharacters);
     if (CharacterCount(pathText) > kInitDirMaxCharacters) return false;
     m_bUseRecent = useRecent;

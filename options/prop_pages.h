@@ -17,8 +17,8 @@ struct CPropListGeneral {
     int m_bReadAllInitial = 0;
     int* m_pChanged = nullptr;
 
-    // Takes the controls' values. A frame text that is no whole number stores 0, leaves both
-    // check values alone and returns false (the page beeps). Any value that differs from before
+    // Takes the controls' values. A frame text that is no whole number from 0 to 65535 stores 0,
+    // leaves both check values alone and returns false (the page beeps). Any value that differs from before
     // sets the changed flag.
     bool Apply(const std::string& framesText, int readAllUnknown, int readAllInitial);
 };
@@ -62,6 +62,7 @@ struct CPropTree {
     // Keeps the path cut to its longest length.
     void SetInitDir(const std::string& path);
     // Takes the controls' values. A path that is too long keeps its first characters, leaves the
-    // check value alone and returns false (the page beeps).
+    // check value alone and returns false (the page beeps). A path holding a line break cannot
+    // be stored: the path and the check value stay as they were, and it returns false too.
     bool Apply(const std::string& pathText, int useRecent);
 };

@@ -5,6 +5,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QTextBrowser>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "about/about_dialog.h"
 #include "about/about_texts.h"
@@ -62,7 +64,40 @@ TEST(AboutBox, TitleLinksAndCredits) {
         EXPECT_TRUE(link->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
     }
     EXPECT_TRUE(box.Credits()->isReadOnly());
-    EXPECT_TRUE(box.Credits()->toPlainText().contains(QStringLiteral("Tavlero")));
+    EXPECT_TRUE(box.Credits()->toPlainText().contains(QStringLiteral("the Tavlero contributors")));
+    EXPECT_NE(TranslationCreditText().find("the Tavlero contributors"), std::string::npos);
+}
+
+// Records the addresses the box hands to the desktop instead of starting a mail program or a
+// browser.
+class CUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST(AboutBox, TheLinksOpenTheirAddressesWithTheDesktopsPrograms) {
+    App();
+    CUrlRecorder recorder;
+    for (const char* scheme : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    CAboutDlg box(nullptr);
+    box.show();
+    QCoreApplication::processEvents();
+    for (QLabel* link : {box.MailLink(), box.WebLink()}) {
+        // Tab moves the focus onto the link, Enter follows it.
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Tab, Qt::NoModifier);  // into the label's one link
+        QTest::keyClick(link, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    for (const char* scheme : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ASSERT_EQ(recorder.opened.size(), 2u);
+    EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString("mailto:" + MakerMailAddress())));
+    EXPECT_EQ(recorder.opened[1], QUrl(QString::fromStdString(MakerWebAddress())));
 }
 
 TEST(AboutBox, OkEscAndTheCloseBoxEndIt) {
@@ -90,3 +125,5 @@ TEST(AboutBox, OkEscAndTheCloseBoxEndIt) {
 }
 
 }  // namespace
+
+#include "about_test.moc"

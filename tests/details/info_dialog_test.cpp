@@ -97,9 +97,27 @@ TEST(InfoDialog, GivenRecordIsShownAtOnceWithoutAWorker) {
     EXPECT_TRUE(dlg.Flags()[5]->isChecked());
     EXPECT_EQ(dlg.Flags()[7]->isChecked(), record.lastFrameWhole != 0);
     EXPECT_FALSE(dlg.Flags()[2]->isChecked());
-    // Even rows tinted, starting with the first.
-    EXPECT_EQ(dlg.List()->palette().color(QPalette::Base), QColor(235, 235, 255));
-    EXPECT_TRUE(dlg.List()->alternatingRowColors());
+}
+
+TEST(InfoDialog, EvenRowsAreTintedAndTheRestOfTheListIsNot) {
+    TestApplication();
+    const std::string path = JointStereoFile("rows");
+    const Mp3Result record = ScanOf(path);
+    Dialog d(path, &record);
+    QTreeWidget* list = d.dialog->List();
+    list->resize(list->width(), 400);  // room below the eleven rows
+    ProcessEvents();
+    const QColor tint(235, 235, 255);
+    const QColor plain = list->palette().color(QPalette::Base);
+    ASSERT_NE(plain, tint);
+    const QImage image = list->viewport()->grab().toImage();
+    const int x = list->columnWidth(0) - 4;  // clear of the label text
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        EXPECT_EQ(image.pixelColor(x, r.center().y()), row % 2 == 0 ? tint : plain) << row;
+    }
+    const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+    EXPECT_EQ(image.pixelColor(x, last.bottom() + 20), plain) << "below the last row";
 }
 
 TEST(InfoDialog, MonoFileHasNoJointStereoChartAndTheBlockChartTakesTheFullHeight) {
@@ -173,14 +191,135 @@ TEST(InfoDialog, EveryWayOfClosingTellsTheOwnerOnce) {
     }
 }
 
-TEST(InfoDialog, ClosingDuringTheScanStopsTheWorker) {
+// Records whether the dialog's worker had ended when the view heard of the closed dialog.
+class CCloseWitness : public CMessageRecorder {
+public:
+    const CInfoDlg* dialog = nullptr;
+    std::vector<bool> workerDone;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == CMessageEvent::eventType() && dialog)
+            workerDone.push_back(dialog->Worker().IsDone());
+        return CMessageRecorder::event(e);
+    }
+};
+
+TEST(InfoDialog, ClosingDuringTheScanGoesAtOnceAndHandsBackOnceTheWorkerHasEnded) {
     TestApplication();
     const std::string path = WriteTestFile("dialog_long.mp3", Frames(FrameSpec{}, 40001));
-    Dialog d(path, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        CCloseWitness owner;
+        auto* dialog = new CInfoDlg(path, nullptr, &owner);
+        owner.dialog = dialog;
+        dialog->show();
+        if (round > 0) QTest::qWait(round * 5);  // closed at different points of the scan
+        dialog->reject();
+        // The window is gone without waiting for the worker.
+        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&owner] { return !owner.received.empty(); }, 60000));
+        ProcessEvents();
+        EXPECT_EQ(owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
+        EXPECT_EQ(owner.workerDone, std::vector<bool>{true}) << "the dialog's end waits for its worker";
+        // Stopped at a report: it never read the whole file.
+        EXPECT_LT(dialog->Result().frames, 40000);
+        delete dialog;
+    }
+}
+
+// What a worker posts while it scans: the record after every 2000 frames and at the end.
+std::vector<Mp3Result> ReportsOf(const std::string& path) {
+    struct Sink : CMp3File::sink {
+        std::vector<Mp3Result> reports;
+        int Notify(const Mp3Result& r) override {
+            reports.push_back(r);
+            return 1;
+        }
+    } sink;
+    CMp3File file;
+    EXPECT_TRUE(file.Open(path));
+    Mp3Result r{};
+    file.ProcessFrames(r, -1, &sink);
+    return sink.reports;
+}
+
+TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
+    TestApplication();
+    const std::vector<Mp3Result> reports = ReportsOf(JointStereoFile("updates"));
+    ASSERT_EQ(reports.size(), 3u);
+    // An empty file: the dialog's own worker ends without a word and the window stays empty.
+    Dialog d(WriteTestFile("dialog_updates_empty.mp3", Bytes{}), nullptr);
+    d.ScanToEnd();
+    CInfoDlg& dlg = *d.dialog;
+    EXPECT_EQ(dlg.List()->topLevelItemCount(), 0);
+
+    const auto deliver = [&dlg](const Mp3Result& r) {
+        PostMessage(&dlg, UWM_DETAILSUPDATE, kDetailsProgress, 0, MakePayload(r));
+        ProcessEvents();
+    };
+    const char* frames[] = {"2000+", "4000+", "4500"};
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        deliver(reports[i]);
+        ASSERT_EQ(Column(dlg.List(), 1).size(), 11u) << i;
+        EXPECT_EQ(Column(dlg.List(), 1)[4], frames[i]);
+        EXPECT_EQ(dlg.BitrateChart()->Values()[9], static_cast<float>(reports[i].bitrateHist[9]));
+        EXPECT_EQ(dlg.Flags()[7]->isChecked(), reports[i].lastFrameWhole != 0) << i;
+        EXPECT_TRUE(dlg.ShowsStereo());
+        EXPECT_FALSE(dlg.BlockChart()->isHidden());
+    }
+    // The mode decides the joint-stereo chart on every update, and the block chart's height
+    // follows.
+    Mp3Result mono = reports.back();
+    mono.mode = 3;
+    deliver(mono);
+    EXPECT_TRUE(dlg.StereoChart()->isHidden());
+    EXPECT_TRUE(dlg.StereoCaption()->isHidden());
+    EXPECT_EQ(dlg.BlockChart()->height(), dlg.BitrateChart()->height());
+    deliver(reports.back());
+    EXPECT_FALSE(dlg.StereoChart()->isHidden());
+    EXPECT_LT(dlg.BlockChart()->height(), dlg.BitrateChart()->height() / 2);
+}
+
+TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
+    TestApplication();
+    std::vector<std::string> boxes;
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
+    const std::string path = JointStereoFile("late");
+    const Mp3Result record = ScanOf(path);
+    Dialog d(path, &record);
     d.dialog->reject();
-    EXPECT_TRUE(d.dialog->Worker().IsDone());
+    Mp3Result other = record;
+    other.frames = 7;
+    PostMessage(d.dialog, UWM_DETAILSUPDATE, kDetailsProgress, 0, MakePayload(other));
+    PostMessage(d.dialog, UWM_DETAILSUPDATE, kDetailsFailed, 0, MakePayload(std::string("late")));
     ProcessEvents();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(d.dialog->Result().frames, record.frames);
     EXPECT_EQ(d.owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
+    SetMessageBoxHandler(previous);
+}
+
+TEST(InfoDialog, TwoDialogsForOneFileScanIndependently) {
+    TestApplication();
+    const std::string path = JointStereoFile("twice");
+    CMessageRecorder owner;
+    auto* first = new CInfoDlg(path, nullptr, &owner);
+    auto* second = new CInfoDlg(path, nullptr, &owner);
+    first->show();
+    second->show();
+    first->reject();
+    ASSERT_TRUE(second->Worker().WaitDone(-1));
+    ASSERT_TRUE(QTest::qWaitFor([&owner] { return !owner.received.empty(); }, 60000));
+    ProcessEvents();
+    // Only the first has gone; the second read the whole file on its own.
+    ASSERT_EQ(owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
+    EXPECT_EQ(owner.received[0].lParam, reinterpret_cast<LPARAM>(static_cast<QWidget*>(first)));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->Result().frames, 4500);
+    EXPECT_EQ(Column(second->List(), 1)[4], "4500");
+    delete first;
+    delete second;
 }
 
 TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {

@@ -13,16 +13,17 @@ namespace {
 
 using Titles = std::vector<std::string>;
 
-TEST(FrameCount, AcceptsSignedWholeNumbersThatFitAnInt) {
+TEST(FrameCount, AcceptsWholeNumbersFromZeroTo65535) {
+    // The scan request carries the count in 16 bits: anything larger would be cut silently.
     const struct {
         const char* text;
         std::optional<int> expected;
     } cases[] = {
-        {"1000", 1000},  {"0", 0},           {"-5", -5},          {"  42", 42},
-        {"42 ", 42},     {"", std::nullopt}, {" ", std::nullopt}, {"12a", std::nullopt},
-        {"abc", std::nullopt},               {"2147483647", INT_MAX},
-        {"2147483648", std::nullopt},        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
+        {"1000", 1000},  {"0", 0},           {"  42", 42},        {"42 ", 42},
+        {"65535", 65535},                    {"65536", std::nullopt},
+        {"-1", std::nullopt},                {"-5", std::nullopt},
+        {"", std::nullopt}, {" ", std::nullopt}, {"12a", std::nullopt}, {"abc", std::nullopt},
+        {"2147483648", std::nullopt},        {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFrameCount(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -34,6 +35,8 @@ TEST(NewExtension, PutsADotInFrontAndKeepsTheRestAsTyped) {
     } cases[] = {
         {"mp2", ".mp2"}, {".mp2", ".mp2"}, {"MP3", ".MP3"}, {"", std::nullopt},
         {" a;b", ". a;b"}, {"..x", "..x"},
+        // The settings file is line based: an entry with a line break could not be kept.
+        {"mp2\nmp3", std::nullopt}, {"mp2\r", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(NewExtensionEntry(c.typed), c.entry) << c.typed;
 }
@@ -147,6 +150,8 @@ TEST(GeneralPage, AChangeOfAnyValueMarksTheSettingsChanged) {
         // Not a number: 0 is stored, the boxes keep their values from before.
         {"", 0, 1, false, 0, 1, 0, 1},
         {"99999999999", 0, 1, false, 0, 1, 0, 1},
+        {"65536", 0, 1, false, 0, 1, 0, 1},  // more than the scan request carries
+        {"65535", 1, 0, true, 65535, 1, 0, 1},
     };
     for (const auto& c : cases) {
         int changed = 0;
@@ -195,6 +200,14 @@ TEST(StartupPage, KeepsAtMost259CharactersAndATooLongPathLeavesTheBoxAlone) {
     EXPECT_EQ(page.m_bUseRecent, 1) << "the box is not read";
     EXPECT_TRUE(page.Apply("", 0));
     EXPECT_EQ(page.m_szInitDir, "");
+
+    // The settings file is line based: a path with a line break is not stored, nor is the box.
+    EXPECT_TRUE(page.Apply("/music", 0));
+    for (const char* broken : {"/music\n/other", "/new\r", "\n"}) {
+        EXPECT_FALSE(page.Apply(broken, 1)) << broken;
+        EXPECT_EQ(page.m_szInitDir, "/music") << broken;
+        EXPECT_EQ(page.m_bUseRecent, 0) << broken;
+    }
 }
 
 TEST(CheckStates, OutsideZeroToTwoIsUnticked) {

@@ -6,7 +6,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -15,12 +17,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 
 #include "filelist/window/tavlero_list.h"
 #include "options/columns_page.h"
+#include "options/insert_mark.h"
 #include "options/option_pages.h"
 #include "options/options_sheet.h"
 #include "tests/support/list_window_support.h"
@@ -190,6 +194,69 @@ TEST_F(OptionsSheetTest, AnEmptyFrameFieldStoresEveryFrameAndKeepsTheBoxes) {
     EXPECT_TRUE(Rescanned());
 }
 
+TEST_F(OptionsSheetTest, AFrameCountAbove65535StoresEveryFrameAndKeepsTheFocusOnTheField) {
+    QLineEdit* frames = nullptr;
+    Run([&](COptionsSheet& sheet) {
+        frames = Find<QLineEdit>(sheet, "frames");
+        frames->setText(QStringLiteral("65536"));
+        Find<QCheckBox>(sheet, "readAllInitial")->click();
+        Find<QCheckBox>(sheet, "readAllUnknown")->setFocus();
+        sheet.accept();
+        EXPECT_EQ(sheet.focusWidget(), frames);
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().frameres, 0);
+    EXPECT_EQ(m_list->Settings().readAllInitial, 0) << "the boxes are not read";
+    EXPECT_TRUE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, EnterIsOkAndEscIsCancel) {
+    // Enter in any field presses OK (no button of a page takes it); Esc cancels.
+    const struct {
+        int tab;
+        const char* focus;
+        Qt::Key key;
+    } cases[] = {
+        {0, "frames", Qt::Key_Return},       {0, "frames", Qt::Key_Enter},
+        {0, "readAllUnknown", Qt::Key_Escape}, {3, "newExtension", Qt::Key_Return},
+        {3, "newExtension", Qt::Key_Escape}, {4, "initDir", Qt::Key_Return},
+        {4, "initDir", Qt::Key_Escape},
+    };
+    int stored = m_list->Settings().frameres;
+    int typed = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + " " + std::to_string(c.key));
+        ++typed;
+        const int result = Run([&](COptionsSheet& sheet) {
+            Find<QLineEdit>(sheet, "frames")->setText(QString::number(typed));
+            ShowTab(sheet, c.tab);
+            auto* focus = Find<QWidget>(sheet, c.focus);
+            if (!focus) return false;
+            sheet.activateWindow();
+            focus->setFocus();
+            QTest::keyClick(focus, c.key);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(sheet.isVisible()) << "the key ended the sheet";
+            return sheet.result() == QDialog::Accepted;
+        });
+        if (c.key != Qt::Key_Escape) stored = typed;
+        EXPECT_EQ(result, c.key == Qt::Key_Escape ? 0 : 1);
+        EXPECT_EQ(m_list->Settings().frameres, stored);
+    }
+    // "Ajouter" with the focus on it: Space presses it, and the sheet stays open.
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 3);
+        Find<QLineEdit>(sheet, "newExtension")->setText(QStringLiteral("mp2"));
+        auto* add = Find<QPushButton>(sheet, "add");
+        sheet.activateWindow();
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space);
+        EXPECT_TRUE(sheet.isVisible());
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().fileTypes, ".mp3;.mp2;");
+}
+
 TEST_F(OptionsSheetTest, OnlyTheUnknownEncoderBoxStillRescans) {
     Run([&](COptionsSheet& sheet) {
         Find<QCheckBox>(sheet, "readAllUnknown")->click();
@@ -217,7 +284,47 @@ TEST_F(OptionsSheetTest, ColoursChangeWithoutARescanAndACancelledChoiceKeepsTheC
     EXPECT_EQ(m_list->Settings().colors[0], MakeColorRef(10, 20, 30));
     EXPECT_EQ(m_list->Settings().colors[1], kDefaultColorFair);
     EXPECT_EQ(m_list->Settings().colors[2], kDefaultColorGood);
+    // The shown row (graded bad) takes the new colour at once.
+    const std::vector<int> columns = ShownColumns();
+    const auto quality = std::find(columns.begin(), columns.end(), kColumnQuality);
+    ASSERT_NE(quality, columns.end());
+    const QModelIndex cell = m_list->Model().index(0, int(quality - columns.begin()));
+    EXPECT_EQ(m_list->Model().data(cell, Qt::BackgroundRole).value<QColor>(), QColor(10, 20, 30));
     EXPECT_FALSE(Rescanned());
+}
+
+TEST(InsertMarkDrawing, PaintsExactlyTheMarksPixelsInItsColour) {
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const MarkLine line{12, 60, 18};
+    {
+        QPainter painter(&image);
+        DrawMark(painter, line, 4, QColor(255, 0, 0));
+    }
+    std::vector<QPoint> painted;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                EXPECT_EQ(image.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
+                painted.emplace_back(x, y);
+            }
+    EXPECT_EQ(painted, MarkPixels(line, 4));
+}
+
+TEST(ColourButtons, StoredColoursAre0x00BBGGRR) {
+    const struct {
+        int colorRef;
+        QColor color;
+    } cases[] = {
+        {0x000000FF, QColor(255, 0, 0)},     {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},     {0x00969696, QColor(150, 150, 150)},
+        {0x001E140A, QColor(10, 20, 30)},    {0x00FFFFFF, QColor(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QColorFromColorRef(c.colorRef), c.color) << std::hex << c.colorRef;
+        EXPECT_EQ(ColorRefFromQColor(c.color), c.colorRef) << std::hex << c.colorRef;
+    }
+    EXPECT_EQ(ColorRefFromQColor(QColor(10, 20, 30, 7)), 0x001E140A) << "the alpha is not stored";
 }
 
 TEST_F(OptionsSheetTest, TheMonoRuleRescans) {
@@ -427,6 +534,16 @@ TEST_F(OptionsSheetTest, TheStartupPageGreysThePathWhileTheRecentFolderIsUsed) {
         ShowTab(sheet, 4);
         Find<QCheckBox>(sheet, "useRecent")->click();
         Find<QLineEdit>(sheet, "initDir")->setText(QString::fromStdString(longPath));
+        return true;
+    });
+    EXPECT_EQ(m_tree->InitDir(), longPath.substr(0, 259));
+    EXPECT_EQ(m_tree->UseRecent(), 1);
+
+    // A line break could not be kept in the settings file: the path and the box stay as they were.
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 4);
+        Find<QCheckBox>(sheet, "useRecent")->click();
+        Find<QLineEdit>(sheet, "initDir")->setText(QStringLiteral("/music\n/other"));
         return true;
     });
     EXPECT_EQ(m_tree->InitDir(), longPath.substr(0, 259));
