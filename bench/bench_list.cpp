@@ -15,12 +15,14 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/mp3_texts.h"
@@ -126,9 +128,12 @@ const std::string& BenchFolder() {
     return folder;
 }
 
-// The list window in a parent that notes the totals text, over a scan that answers at once.
+// The list window in a parent that shows the status texts, over a scan that takes the given
+// microseconds per file: 0 floods the window with notices, 200 is a scan faster than the
+// engine's on real files, so notices come one or a few per turn of the event loop.
 void BM_ListWindowFillOf20000(benchmark::State& state) {
     const std::string folder = BenchFolder();
+    const auto perFile = std::chrono::microseconds(state.range(0));
     qint64 worstStall = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,6 +160,7 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         auto list = std::make_unique<CTavleroList>(
             &parentHandle, [&](const std::string&, int, bool, bool, CMp3File::sink*,
                                Mp3Result& result, Mp3Texts& texts) {
+                if (perFile.count() > 0) std::this_thread::sleep_for(perFile);
                 std::lock_guard lock(randomMutex);
                 ScanDone done = Completion(0, random);
                 result = done.result;
@@ -179,21 +185,35 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         tick.start();
         _TVItemData record;
         record.strPath = folder;
+        QElapsedTimer fillTime;
+        fillTime.start();
         SendMessage(list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        const qint64 fill = fillTime.elapsed();
+        // From here on: the completions only.
+        sinceTick.restart();
+        QCoreApplication::processEvents();
+        sinceTick.restart();
+        stall = 0;
         while (!totals) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         tick.stop();
 
         state.PauseTiming();
         worstStall = std::max(worstStall, stall);
+        state.counters["fill_ms"] = double(fill);
         state.counters["status_texts"] = statusTexts;
         if (list->Model().rowCount() != kFiles) state.SkipWithError("not every row is shown");
         list.reset();
         state.ResumeTiming();
     }
-    state.counters["worst_stall_ms"] = double(worstStall);
+    state.counters["worst_stall_after_fill_ms"] = double(worstStall);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_ListWindowFillOf20000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ListWindowFillOf20000)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // One header click on 20,000 scanned rows, with a shown view and a selection to carry along.
 void BM_SortShownRows(benchmark::State& state) {

@@ -361,19 +361,21 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     const _LVItemData* item = m_model->Find(done->nId);
     if (!item) return;  // the item went with a refill or a drop
     Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
-    // The row joins the others with the rest of this turn's completions: a folder that scans
-    // fast costs one reordering per turn, not one per file. The counts count it at once.
+    // The row joins the others with the rest of this turn's completions, and the progress text
+    // is posted once for them: a folder that scans fast costs one reordering and one status
+    // text per turn, not one per file, and no screen ever showed the ones in between.
     if (!item->bScanned) m_pendingNew.insert(done->nId);
     m_pending.push_back(std::move(*done));
-    if (!m_flush) FlushCompletions();
-    else if (!m_flush->isActive()) m_flush->start();
     if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
-    const int scanned = ScannedCount();
-    const int waiting = int(m_model->Items().size()) - scanned;
-    if (waiting > 0) {
-        PostStatus(0, ProgressText(scanned, waiting));
+    if (int(m_model->Items().size()) > ScannedCount()) {
+        m_progressDue = true;
+        if (!m_flush)
+            FlushCompletions();
+        else if (!m_flush->isActive())
+            m_flush->start();
         return;
     }
+    m_progressDue = false;
     FlushCompletions();
     PostTotals();
     if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
@@ -399,15 +401,19 @@ void CTavleroList::OnBadFile(std::uint64_t id) {
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    if (m_pending.empty()) return;
-    m_pendingNew.clear();
-    m_model->ApplyScans(std::exchange(m_pending, {}));
+    if (!m_pending.empty()) {
+        m_pendingNew.clear();
+        m_model->ApplyScans(std::exchange(m_pending, {}));
+    }
+    if (std::exchange(m_progressDue, false) && m_model->Waiting() > 0)
+        PostStatus(0, ProgressText(m_model->Shown(), m_model->Waiting()));
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
     m_pending.clear();
     m_pendingNew.clear();
+    m_progressDue = false;
 }
 
 int CTavleroList::ScannedCount() const { return m_model->Shown() + int(m_pendingNew.size()); }

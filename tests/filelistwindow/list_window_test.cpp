@@ -41,6 +41,7 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {192, 20, 1});
     m_scan.Set("c.mp3", {320, 10, 0});
+    m_scan.SetPaced(true);  // a status text for each file, as with files that take time
     Start();
     ASSERT_EQ(StatusTexts(1), std::vector<std::string>{}) << "posted, not yet delivered";
     Fill(m_dir);
@@ -55,7 +56,7 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
     for (const auto& call : m_scan.Calls()) EXPECT_EQ(call.second, 1000) << call.first;
 }
 
-// Many notices in one turn of the event loop: every count in order, every row in its place.
+// Many notices in one turn of the event loop: counts that only grow, every row in its place.
 TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
     constexpr int kCount = 60;
     for (int i = 0; i < kCount; ++i) {
@@ -67,14 +68,16 @@ TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
     ClickHeader(kColumnBitrate);
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
-    std::vector<std::string> expected;
-    for (int read = 1; read < kCount; ++read)
-        expected.push_back(ProgressText(read, kCount - read));
     std::vector<std::string> texts = StatusTexts(0);
-    ASSERT_EQ(texts.size(), size_t(kCount));
     EXPECT_EQ(texts.back().rfind("60 files, ", 0), 0u) << texts.back();
     texts.pop_back();
-    EXPECT_EQ(texts, expected);
+    int last = 0;
+    for (const std::string& text : texts) {
+        const int read = std::atoi(text.c_str());
+        EXPECT_GT(read, last) << text;
+        EXPECT_EQ(text, ProgressText(read, kCount - read));
+        last = read;
+    }
     ASSERT_EQ(m_list->Model().rowCount(), kCount);
     const auto shown = m_list->Model().ShownItems();
     for (size_t i = 1; i < shown.size(); ++i)
