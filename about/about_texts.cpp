@@ -43,8 +43,7 @@ std::string LinkHtml(const std::string& target, const std::string& label) {
 std::string CreditsText() {
     return "Tavlero \xC2\xA9 2026 the Tavlero contributors\n"
            "\n"
-           "Auteurs :\tthe Tavlero contributors\n"
-           "Contributions :\tthe Tavlero contributors\n";
+           "Auteurs :\tthe Tavlero contributors\n";
 }
 
 std::string TranslationCreditText() {

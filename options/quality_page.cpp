@@ -60,7 +60,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), QColorFromColorRef(m_colorRef));
+        const QColor color = QColorFromColorRef(m_colorRef);
+        painter.fillRect(rect(), color);
+        // Nothing but the colour, except a dotted frame while the keyboard is on the button: a
+        // user moving through the page with Tab must see where Space will act.
+        if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+            painter.setPen(QPen(color.lightness() > 128 ? Qt::black : Qt::white, 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(2, 2, -3, -3));
+        }
     }
 
 private:

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/mp3_file.h"
 #include "engine/mp3_texts.h"
+#include "frame_writer.h"
 #include "filelist/utf8_text.h"
 
 namespace {
@@ -86,6 +88,40 @@ TEST(CopyInfo, WholeReportOfAConstantBitrateFile) {
     EXPECT_EQ(Lines(text), expected);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     EXPECT_EQ(text.find('\t'), std::string::npos);
+}
+
+TEST(CopyInfo, ByteForByteForAScannedConstantBitrateFile) {
+    // 401 frames at 128 kbit/s, 44100 Hz, joint stereo; the first frame is not counted.
+    const std::string path = WriteTestFile("copy_info_cbr.mp3", Frames(FrameSpec{}, 401));
+    CMp3File file;
+    ASSERT_TRUE(file.Open(path));
+    Mp3Result r{};
+    file.ProcessFrames(r, -1, nullptr);
+    Mp3Texts texts;
+    MakeTexts(texts, r, false);
+    const std::string rule(kSignature.size(), '-');
+    const std::string expected =
+        "copy_info_cbr.mp3\r\n"
+        "-----------------\r\n"
+        "\r\n"
+        "Bitrates:\r\n" +
+        rule + "\r\n" +
+        "128     ||||||||||||||||||||||||||||||||||||||||      100.0%\r\n" +
+        rule + "\r\n" +
+        "\r\n"
+        "Type                : mpeg 1 layer III\r\n"
+        "Bitrate             : 128\r\n"
+        "Mode                : joint stereo\r\n"
+        "Fr\xC3\xA9quence           : 44100 Hz\r\n"
+        "Trames              : 400\r\n"
+        "Dur\xC3\xA9" "e               : 00:00:10\r\n"
+        "R\xC3\xA9servoir Max       : 0\r\n"
+        "Renfort             : non \r\n"
+        "R\xC3\xA9parat\xC2\xB0            : " + texts.scalefacUse + "\r\n" +
+        "Complet             : yes\r\n"
+        "Codeur              : " + texts.encoder + "\r\n" +
+        "\r\n" + kSignature + "\r\n";
+    EXPECT_EQ(BuildCopyInfoText(r, path, kTitle, kAddress), expected);
 }
 
 TEST(CopyInfo, BitrateLines) {

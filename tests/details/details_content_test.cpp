@@ -163,6 +163,20 @@ TEST(HistogramGeometry, SharesDecimalsCaptionsAndFontCap) {
     }
 }
 
+TEST(HistogramGeometry, TextSizeIsThreeTenthsOfAPointPerBarPixelUpToEightPoints) {
+    const struct {
+        int width;  // 16 bars in width - 20 pixels
+        int barWidth, tenths;
+    } cases[] = {{340, 20, 60}, {436, 26, 78}, {452, 27, 80}, {1000, 61, 80}, {36, 1, 3}};
+    for (const auto& c : cases) {
+        const HistogramGeometry g = LayoutHistogram(c.width, 200, std::vector<float>(16, 1.0f), {}, 0, 2);
+        EXPECT_EQ(g.bars[0].rect.right - g.bars[0].rect.left - 1, c.barWidth) << c.width;
+        EXPECT_EQ(g.fontTenths, c.tenths) << c.width;
+        EXPECT_EQ(g.axisLeft, 10);
+        EXPECT_EQ(g.axisRight, c.width - 10);
+    }
+}
+
 TEST(HistogramGeometry, SharesOnlyInBarsTallerThanTenPixelsAndNoWrapInATinyWindow) {
     // 100 pixels high: bars run from 10 to 75; a share of 1/66 of that height is too flat.
     const HistogramGeometry g = LayoutHistogram(100, 100, {100, 10}, {}, 0, 1);

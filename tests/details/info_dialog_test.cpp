@@ -213,7 +213,7 @@ TEST(InfoDialog, ClosingDuringTheScanGoesAtOnceAndHandsBackOnceTheWorkerHasEnded
         auto* dialog = new CInfoDlg(path, nullptr, &owner);
         owner.dialog = dialog;
         dialog->show();
-        if (round > 0) QTest::qWait(round * 5);  // closed at different points of the scan
+        if (round > 0) QTest::qWait(round * 2);  // closed at different points of the scan
         dialog->reject();
         // The window is gone without waiting for the worker.
         EXPECT_FALSE(dialog->isVisible());

@@ -15,12 +15,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "filelist/window/tavlero_list.h"
 #include "options/columns_page.h"
@@ -255,6 +257,58 @@ TEST_F(OptionsSheetTest, EnterIsOkAndEscIsCancel) {
         return true;
     });
     EXPECT_EQ(m_list->Settings().fileTypes, ".mp3;.mp2;");
+}
+
+TEST_F(OptionsSheetTest, TabReachesEveryControlOfEveryPageAndTheButtons) {
+    Run([&](COptionsSheet& sheet) {
+        sheet.activateWindow();
+        for (int tab = 0; tab < sheet.PageCount(); ++tab) {
+            SCOPED_TRACE(tab);
+            ShowTab(sheet, tab);
+            COptionsPage* page = sheet.Page(tab);
+            std::set<QWidget*> controls;
+            for (QWidget* w : page->findChildren<QWidget*>())
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+                    controls.insert(w);
+            EXPECT_GE(controls.size(), 2u);
+            sheet.Tabs()->tabBar()->setFocus();
+            std::set<QWidget*> reached;
+            bool okReached = false;
+            for (int press = 0; press < 30; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                if (controls.count(focus)) reached.insert(focus);
+                if (auto* button = qobject_cast<QPushButton*>(focus))
+                    okReached = okReached || button->text() == QStringLiteral("OK");
+            }
+            EXPECT_EQ(reached, controls);
+            EXPECT_TRUE(okReached);
+        }
+        return false;
+    });
+}
+
+TEST_F(OptionsSheetTest, AColourButtonIsItsColourAndShowsTheKeyboardFocus) {
+    Run([&](COptionsSheet& sheet) {
+        sheet.activateWindow();
+        ShowTab(sheet, 1);
+        auto* good = Find<QPushButton>(sheet, "colorGood");
+        auto* mono = Find<QCheckBox>(sheet, "monoQuality");
+        const auto otherPixels = [&] {
+            const QImage image = good->grab().toImage();
+            int other = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    other += image.pixelColor(x, y) != QColor(150, 255, 150);
+            return other;
+        };
+        mono->setFocus();
+        EXPECT_EQ(otherPixels(), 0) << "nothing but the colour";
+        good->setFocus();
+        EXPECT_TRUE(good->hasFocus());
+        EXPECT_GT(otherPixels(), 0) << "a frame shows the focus";
+        return false;
+    });
 }
 
 TEST_F(OptionsSheetTest, OnlyTheUnknownEncoderBoxStillRescans) {
