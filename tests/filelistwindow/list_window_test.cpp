@@ -244,6 +244,39 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 
+// Esc stops the scan: the files not read yet stay hidden. F5 fills the folder again.
+TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "f" + std::to_string(10 + i) + ".mp3";
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {128, 10, 2});
+    }
+    m_scan.SetDelay(std::chrono::milliseconds(40));
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().rowCount() >= 2; }));
+    SendMessage(m_list->GetHwnd(), UWM_STOPSCAN);
+    EXPECT_EQ(Animations().size(), 2u) << "posted, not yet delivered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Animations().back(), 0u);
+    const size_t calls = m_scan.Calls().size();
+    QTest::qWait(300);
+    EXPECT_EQ(m_scan.Calls().size(), calls) << "nothing more is read";
+    EXPECT_LT(m_list->Model().rowCount(), 12);
+    EXPECT_EQ(m_list->Model().Items().size(), 12u);
+    EXPECT_FALSE(Totals());
+
+    m_scan.SetDelay(std::chrono::milliseconds(0));
+    Write(m_dir + "/f99.mp3", "x");
+    m_scan.Set("f99.mp3", {128, 10, 2});
+    const unsigned generation = m_list->Generation();
+    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(m_list->Model().rowCount(), 13);
+    EXPECT_EQ(StatusTexts(0).back(), "13 files, 0.0 MB, 128.0 kbps");
+}
+
 TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {192, 10, 2});
@@ -273,6 +306,27 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
     m_list->SaveSettings(ini);
     EXPECT_EQ(ini.ReadInt(kListGroup, "sortcolid", -1), kColumnBitrate);
     EXPECT_EQ(ini.ReadInt(kListGroup, "sort_reverse", -1), 1);
+}
+
+// The widths the user left are read back when the window goes, before the settings are saved;
+// a column dragged elsewhere on screen keeps its stored place.
+TEST_F(ListWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
+    Start();
+    QHeaderView* header = m_list->View()->horizontalHeader();
+    header->resizeSection(Section(kColumnBitrate), 173);
+    header->moveSection(Section(kColumnQuality), 0);
+    const std::vector<int> columns = m_list->Model().Columns();
+    delete m_list->GetHwnd();  // as the main frame's window goes first
+    CIniFile ini(m_dir + "/../widths.ini");
+    m_list->SaveSettings(ini);
+    const int n = ini.ReadInt(kListGroup, "num_columns2", 0);
+    ASSERT_EQ(n, int(columns.size()));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1), columns[size_t(i)]);
+        if (columns[size_t(i)] == kColumnBitrate) {
+            EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), 173);
+        }
+    }
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {

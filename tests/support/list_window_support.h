@@ -22,6 +22,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_paced = paced;
     }
+    // Each scan takes this long, as a big file would.
+    void SetDelay(std::chrono::milliseconds delay) {
+        std::lock_guard lock(m_mutex);
+        m_delay = delay;
+    }
     void Release() {
         {
             std::lock_guard lock(m_mutex);
@@ -119,6 +125,12 @@ public:
                       Mp3Result& result, Mp3Texts& texts) {
             const std::string name = path.substr(path.rfind('/') + 1);
             std::unique_lock lock(m_mutex);
+            if (m_delay.count() > 0) {
+                const auto delay = m_delay;
+                lock.unlock();
+                std::this_thread::sleep_for(delay);
+                lock.lock();
+            }
             if (m_paced)
                 m_releasedChanged.wait_for(lock, std::chrono::seconds(20),
                                            [&] { return m_released >= m_calls.size(); });
@@ -139,6 +151,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_releasedChanged;
     bool m_paced = false;
+    std::chrono::milliseconds m_delay{0};
     size_t m_released = 0;
     std::map<std::string, Figures> m_figures;
     std::vector<std::pair<std::string, int>> m_calls;
