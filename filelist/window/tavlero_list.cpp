@@ -536,11 +536,19 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
     AddFileEntries(menu, selected);
     menu.setDefaultAction(details);
+    std::vector<std::uint64_t> ids;
+    for (const _LVItemData* item : selected) ids.push_back(item->nId);
     QAction* chosen = menu.exec(View()->viewport()->mapToGlobal(at));
+    // The menu ran an event loop of its own: the folder watch may have filled the list again
+    // meanwhile and taken the items with it. Only the files still listed count.
+    FlushCompletions();
+    std::vector<const _LVItemData*> still;
+    for (std::uint64_t id : ids)
+        if (const _LVItemData* item = m_model->Find(id)) still.push_back(item);
     if (chosen == details) {
-        for (const _LVItemData* item : selected) RequestDetails(*item);
+        for (const _LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
-        ScanItems(selected);
+        if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, UWM_RENAME);
     }

@@ -559,6 +559,21 @@ TEST_F(ListWindowTest, TheMenusOfTheHeaderAndTheRows) {
     emit view->customContextMenuRequested(QPoint(5, 5));
     QCoreApplication::processEvents();
     EXPECT_EQ(count(UWM_SHOWDETAILS), 1);
+
+    // The folder changes while the menu is open and the watch fills the list again: the
+    // chosen entry finds its files gone and does nothing with them.
+    view->selectRow(0);
+    Write(m_dir + "/c.mp3", "x");
+    m_scan.Set("c.mp3", {128, 10, 2});
+    QTimer::singleShot(0, [this] {
+        m_list->CheckFolder();
+        ChooseInNextMenu(QString::fromUtf8("&Détails"));
+    });
+    const unsigned generation = m_list->Generation();
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    EXPECT_EQ(count(UWM_SHOWDETAILS), 1) << "no details for a file the list no longer holds";
 }
 
 TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
