@@ -207,7 +207,7 @@ bool CInfoDlg::event(QEvent* e) {
             ShowResult();
         }
     } else if (auto* text = dynamic_cast<Payload<std::string>*>(payload.get())) {
-        ShowMessageBox(text->value);
+        ShowMessageBox(text->value, m_strPath);  // the engine's text does not say which file
         reject();
     }
     message.setResult(0);

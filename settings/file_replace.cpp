@@ -45,7 +45,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
         // Only a regular file the user may write is replaced; a read-only file stays as it is.
-        if (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+        // Asked with the rights the program runs with, which need not be those it was started
+        // with (access() alone would answer for the real user).
+        if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
     } else if (errno != ENOENT) {
         return false;
     }
@@ -75,6 +78,15 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The rename itself on disk too, so that a power cut right after a save keeps the new file.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }

@@ -30,6 +30,24 @@ std::vector<std::string> UriLines(const QByteArray& bytes) {
     return lines;
 }
 
+// GNOME's file manager also states a copy or cut in plain text, for programs that read no other
+// format: a first line "x-special/nautilus-clipboard", then "copy" or "cut", then the URLs.
+constexpr const char* kNautilusTextMark = "x-special/nautilus-clipboard";
+
+// The lines of a copy or cut statement after its mark ("copy" or "cut" first), or none.
+std::vector<std::string> StatedLines(const QMimeData& data) {
+    if (data.hasFormat(Format(kGnomeCopiedFilesFormat)))
+        return UriLines(data.data(Format(kGnomeCopiedFilesFormat)));
+    if (data.hasText()) {
+        std::vector<std::string> lines = UriLines(data.text().toUtf8());
+        if (!lines.empty() && lines.front() == kNautilusTextMark) {
+            lines.erase(lines.begin());
+            return lines;
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> LocalPaths(const std::vector<std::string>& urls) {
     std::vector<std::string> paths;
     for (const std::string& url : urls) {
@@ -114,27 +132,21 @@ std::unique_ptr<QMimeData> MakeFileListData(const std::vector<std::string>& path
 
 bool HasFileList(const QMimeData& data) {
     return data.hasFormat(Format(kUriListFormat)) ||
-           data.hasFormat(Format(kGnomeCopiedFilesFormat));
+           data.hasFormat(Format(kGnomeCopiedFilesFormat)) || !StatedLines(data).empty();
 }
 
 std::vector<std::string> FileListPaths(const QMimeData& data) {
     if (data.hasFormat(Format(kUriListFormat)))
         return LocalPaths(UriLines(data.data(Format(kUriListFormat))));
-    if (data.hasFormat(Format(kGnomeCopiedFilesFormat))) {
-        std::vector<std::string> lines = UriLines(data.data(Format(kGnomeCopiedFilesFormat)));
-        if (!lines.empty()) lines.erase(lines.begin());  // "copy" or "cut"
-        return LocalPaths(lines);
-    }
-    return {};
+    std::vector<std::string> lines = StatedLines(data);
+    if (!lines.empty()) lines.erase(lines.begin());  // "copy" or "cut"
+    return LocalPaths(lines);
 }
 
 DropEffect PreferredEffect(const QMimeData& data) {
-    if (data.hasFormat(Format(kGnomeCopiedFilesFormat))) {
-        const std::vector<std::string> lines =
-            UriLines(data.data(Format(kGnomeCopiedFilesFormat)));
-        if (!lines.empty() && lines.front() == "copy") return DropEffect::Copy;
-        if (!lines.empty() && lines.front() == "cut") return DropEffect::Move;
-    }
+    const std::vector<std::string> lines = StatedLines(data);
+    if (!lines.empty() && lines.front() == "copy") return DropEffect::Copy;
+    if (!lines.empty() && lines.front() == "cut") return DropEffect::Move;
     if (data.hasFormat(Format(kKdeCutSelectionFormat))) {
         const QByteArray mark = data.data(Format(kKdeCutSelectionFormat)).trimmed();
         if (mark == "1") return DropEffect::Move;

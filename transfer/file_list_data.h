@@ -28,7 +28,8 @@ bool PathFromFileUrl(const std::string& url, std::string& path);
 std::unique_ptr<QMimeData> MakeFileListData(const std::vector<std::string>& paths,
                                             DropEffect preferred);
 
-// Whether the data holds a file list (a URI list or a file manager's copied files).
+// Whether the data holds a file list (a URI list, a file manager's copied files, or the plain
+// text form of them GNOME's file manager writes too).
 bool HasFileList(const QMimeData& data);
 // The local paths of the file list in order; URLs that are not local files are left out.
 std::vector<std::string> FileListPaths(const QMimeData& data);

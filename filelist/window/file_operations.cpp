@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QtCore/QFile>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,19 @@ int RenameFile(const std::string& from, const std::string& to, bool replace) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether `to` is `from` with other letter cases in the same folder, naming the same file (as a
+// case-insensitive mount shows it).
+bool CaseOnlyRename(const std::string& from, const std::string& to) {
+    if (from.size() != to.size() || FolderOf(from) != FolderOf(to)) return false;
+    for (size_t i = 0; i < from.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(from[i])) !=
+            std::tolower(static_cast<unsigned char>(to[i])))
+            return false;
+    struct stat a {}, b {};
+    return ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 enum class CopyResult { Done, Failed, Cancelled };
 
 CopyResult CopyFile(const std::string& source, const std::string& target, bool replace,
@@ -147,7 +161,24 @@ bool ValidFileName(const std::string& name) {
 
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
     if (from == to) return true;
-    if (const int code = RenameFile(from, to, false); code != 0) {
+    int code = RenameFile(from, to, false);
+    if (code == EEXIST && CaseOnlyRename(from, to)) {
+        // A case-insensitive mount sees the new name as the file itself: go through a free
+        // name of the same folder, and come back to the old one if the new name is taken.
+        std::string step = Join(FolderOf(from), "." + BaseName(from) + ".rename-XXXXXX");
+        const int fd = ::mkstemp(step.data());  // reserves a name nobody else will take
+        if (fd >= 0) {
+            ::close(fd);
+            code = RenameFile(from, step, true);
+            if (code == 0) {
+                code = RenameFile(step, to, false);
+                if (code != 0) RenameFile(step, from, false);
+            } else {
+                ::unlink(step.c_str());
+            }
+        }
+    }
+    if (code != 0) {
         error = ErrorText(code);
         return false;
     }
@@ -186,20 +217,6 @@ TrashOutcome MoveToTrash(const std::string& path, std::string& error) {
     const std::string trash = HomeTrashDirectory();
     const std::string files = Join(trash, "files"), info = Join(trash, "info");
     if (!MakeFolders(files) || !MakeFolders(info)) return noTrash(errno);
-    // Reserve a free name in the trash by creating its record exclusively.
-    const std::string name = BaseName(path);
-    const size_t dot = name.find_last_of('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-    std::string trashName, record;
-    int fd = -1;
-    for (int n = 1; fd < 0 && n < 10000; ++n) {
-        trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
-        record = Join(info, trashName + ".trashinfo");
-        fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return noTrash(errno);
     char date[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -207,11 +224,27 @@ TrashOutcome MoveToTrash(const std::string& path, std::string& error) {
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
     const std::string text = "[Trash Info]\nPath=" + FileUrlFromPath(absolute).substr(7) +
                              "\nDeletionDate=" + date + "\n";
-    const bool written = WriteAll(fd, text.data(), text.size());
-    const bool closed = ::close(fd) == 0;
-    const int code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
-    if (code == 0) return TrashOutcome::Trashed;
-    ::unlink(record.c_str());
+    // Reserve a free name in the trash by creating its record exclusively; a name some other
+    // program left in the files folder without a record is passed over too.
+    const std::string name = BaseName(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    int code = EEXIST;
+    for (int n = 1; code == EEXIST && n < 10000; ++n) {
+        const std::string trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
+        const std::string record = Join(info, trashName + ".trashinfo");
+        const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            code = errno;
+            continue;
+        }
+        const bool written = WriteAll(fd, text.data(), text.size());
+        const bool closed = ::close(fd) == 0;
+        code = written && closed ? RenameFile(path, Join(files, trashName), false) : EIO;
+        if (code == 0) return TrashOutcome::Trashed;
+        ::unlink(record.c_str());
+    }
     // Another device: the desktop's trash for that device, when Qt can name the file.
     if (code == EXDEV) {
         const QString name16 = QFile::decodeName(QByteArray::fromStdString(path));

@@ -1,5 +1,7 @@
 #include "filelist/window/file_ops_hooks.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
 #include <QtGui/QDrag>
@@ -23,10 +25,15 @@ std::vector<std::string> Names(const std::vector<std::string>& paths) {
 }
 
 bool DefaultConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
-    return QMessageBox::question(Owner(owner), QStringLiteral("Confirmer la suppression"),
-                                 QString::fromStdString(DeleteQuestionText(Names(paths))),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer la suppression"),
+                    QString::fromStdString(DeleteQuestionText(Names(paths))),
+                    QMessageBox::NoButton, Owner(owner));
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 // Nothing can bring these files back: the safe answer is the default.
@@ -44,26 +51,40 @@ bool DefaultConfirmPermanentDelete(QWidget* owner, const std::vector<std::string
 }
 
 // A progress dialog that appears once the operation has lasted half a second, so short ones
-// pass without a flash.
+// pass without a flash. It is made only then: a dialog waiting on a timer of its own would
+// pop up over a question asked in between.
 class CProgressDialog : public CTransferProgress {
 public:
-    CProgressDialog(QWidget* owner, bool move)
-        : m_dialog(QString::fromUtf8(move ? "D\xC3\xA9placement des fichiers..." : "Copie des fichiers..."),
-                   QStringLiteral("Annuler"), 0, 1000, owner) {
-        m_dialog.setWindowTitle(QStringLiteral("Tavlero"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setAutoReset(false);
-        m_dialog.setAutoClose(false);
-        m_dialog.setValue(0);
-    }
+    CProgressDialog(QWidget* owner, bool move) : m_owner(owner), m_move(move) { m_clock.start(); }
     bool Update(std::uint64_t done, std::uint64_t total) override {
-        m_dialog.setValue(total ? int(done * 1000 / total) : 1000);
-        return !m_dialog.wasCanceled();
+        if (!m_dialog) {
+            if (m_before + m_clock.elapsed() < kShowAfterMs) return true;
+            m_dialog = std::make_unique<QProgressDialog>(
+                QString::fromUtf8(m_move ? "D\xC3\xA9placement des fichiers..."
+                                         : "Copie des fichiers..."),
+                QStringLiteral("Annuler"), 0, 1000, m_owner);
+            m_dialog->setWindowTitle(QStringLiteral("Tavlero"));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoReset(false);
+            m_dialog->setAutoClose(false);
+            m_dialog->show();
+        }
+        // A modal progress dialog lets events through here, so Annuler can be pressed.
+        m_dialog->setValue(total ? int(done * 1000 / total) : 1000);
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
     }
+    void Pause() override { m_before += m_clock.elapsed(); }
+    void Resume() override { m_clock.restart(); }
 
 private:
-    QProgressDialog m_dialog;
+    static constexpr qint64 kShowAfterMs = 500;
+    QWidget* m_owner;
+    bool m_move;
+    QElapsedTimer m_clock;
+    qint64 m_before = 0;  // time of the operation before the last question
+    std::unique_ptr<QProgressDialog> m_dialog;
 };
 
 std::unique_ptr<CTransferProgress> DefaultMakeProgress(QWidget* owner, bool move) {

@@ -19,6 +19,9 @@ public:
     virtual ~CTransferProgress() = default;
     // Told the bytes done of all; false once the user cancelled.
     virtual bool Update(std::uint64_t done, std::uint64_t total) = 0;
+    // A question to the user is open in between: its time is not the operation's.
+    virtual void Pause() {}
+    virtual void Resume() {}
 };
 
 struct FileOpsHooks {

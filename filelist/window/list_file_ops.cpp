@@ -167,8 +167,8 @@ void CTavleroList::OnDelete() {
                 errors += path + ": " + error + "\n";
         }
     }
+    if (any) AfterOperation();  // the list follows behind the error box
     if (!errors.empty()) hooks.showError(m_hWnd, "Impossible de supprimer :\n" + errors);
-    if (any) AfterOperation();
 }
 
 void CTavleroList::OnRename() {
@@ -237,8 +237,8 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
     if (!ValidFileName(*typed)) {
         CurrentFileOpsHooks().showError(
             m_hWnd, "Impossible de renommer \xC2\xAB " + item->strName +
-                        " \xC2\xBB : un nom de fichier ne peut contenir \xC2\xAB / \xC2\xBB ni "
-                        "\xC3\xAAtre vide, \xC2\xAB . \xC2\xBB ou \xC2\xAB .. \xC2\xBB.");
+                        " \xC2\xBB : un nom de fichier ne peut \xC3\xAAtre vide, \xC2\xAB . \xC2\xBB "
+                        "ou \xC2\xAB .. \xC2\xBB, ni contenir \xC2\xAB / \xC2\xBB.");
         return false;
     }
     const std::string target = RenameTarget(old, *typed);
@@ -299,7 +299,10 @@ bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move
         const std::unique_ptr<CTransferProgress> progress = hooks.makeProgress(m_hWnd, move);
         TransferCallbacks callbacks;
         callbacks.askOverwrite = [&](const std::string& target) {
-            return hooks.askOverwrite(m_hWnd, target);
+            if (progress) progress->Pause();
+            const OverwriteAnswer answer = hooks.askOverwrite(m_hWnd, target);
+            if (progress) progress->Resume();
+            return answer;
         };
         callbacks.progress = [&](std::uint64_t done, std::uint64_t total) {
             return !progress || progress->Update(done, total);
@@ -307,12 +310,12 @@ bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move
         outcome = TransferFiles(paths, destination, move, callbacks);
     }
     if (left) *left = outcome.left;
+    if (!outcome.written.empty()) AfterOperation();  // the list follows behind the error box
     if (!outcome.errors.empty()) {
         std::string text = move ? "Impossible de d\xC3\xA9placer :\n" : "Impossible de copier :\n";
         for (const std::string& error : outcome.errors) text += error + "\n";
         hooks.showError(m_hWnd, text);
     }
-    if (!outcome.written.empty()) AfterOperation();
     return outcome.Succeeded();
 }
 

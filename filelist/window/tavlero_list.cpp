@@ -10,9 +10,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/log.h"
 #include "filelist/file_types.h"
+#include "filelist/utf8_text.h"
 #include "filelist/window/details_request.h"
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
@@ -481,10 +484,19 @@ void CTavleroList::CheckFolder() {
 void CTavleroList::OnExport() {
     const std::string path = ExportChooser()(m_hWnd);
     if (path.empty()) return;
+    errno = 0;
     const ExportOutcome outcome =
         WriteExport(path, m_catalogue, m_model->Columns(), m_model->ShownItems());
     if (outcome != ExportOutcome::Written) {
-        ShowMessageBox(ExportFailureText(outcome), std::string());
+        // Which file, and why when the system said.
+        const std::string reason =
+            outcome == ExportOutcome::Unwritable && errno != 0 ? std::strerror(errno) : "";
+        const std::string file = PrintableUtf8(path);
+        Log("CTavleroList::OnExport " + ExportFailureText(outcome) + ": " + file +
+            (reason.empty() ? "" : ": " + reason));
+        ShowMessageBox(
+            ExportFailureText(outcome) + "\n" + file + (reason.empty() ? "" : "\n" + reason),
+            std::string());
         return;
     }
     Opener()(path);

@@ -145,9 +145,12 @@ TEST(InfoDialog, WithoutARecordTheWorkerScansTheWholeFile) {
 
 TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
     TestApplication();
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes, captions;
     const MessageBoxHandler previous =
-        SetMessageBoxHandler([&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
+        SetMessageBoxHandler([&](const std::string& text, const std::string& caption) {
+            boxes.push_back(text);
+            captions.push_back(caption);
+        });
     const std::string gone = TestDataDir() + "/dialog_gone.mp3";
     std::filesystem::remove(gone);
     const std::string noise = WriteTestFile("dialog_noise.mp3", Bytes(4000, 0));
@@ -157,10 +160,12 @@ TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
     } cases[] = {{gone, "File not found:\r\n" + gone}, {noise, kNoHeaderText}};
     for (const auto& c : cases) {
         boxes.clear();
+        captions.clear();
         Dialog d(c.path, nullptr);
         d.ScanToEnd();
         ASSERT_EQ(boxes.size(), 1u) << c.path;
         EXPECT_EQ(boxes[0], c.text);
+        EXPECT_EQ(captions[0], c.path) << "the box says which file";
         EXPECT_FALSE(d.dialog->isVisible());
         ASSERT_EQ(d.owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
         EXPECT_EQ(d.owner.received[0].lParam, reinterpret_cast<LPARAM>(static_cast<QWidget*>(d.dialog)));

@@ -601,8 +601,9 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
         {"", ""},  // cancelled
         {out + ".xml", ""},
         {out + ".txt", ""},
-        {out + ".TXT", "Unrecognized filetype"},
-        {m_dir + "/no/such/folder.xml", "Unable to write to file"},
+        {out + ".TXT", "Unrecognized filetype\n" + out + ".TXT"},
+        {m_dir + "/no/such/folder.xml",
+         "Unable to write to file\n" + m_dir + "/no/such/folder.xml\nNo such file or directory"},
     };
     for (const Case& c : cases) {
         boxes.clear();

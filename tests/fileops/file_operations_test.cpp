@@ -91,6 +91,17 @@ TEST_F(FileOpsTest, RenameRefusesATakenNameAndKeepsBothFiles) {
     EXPECT_EQ(Read(odd), "A");
     EXPECT_FALSE(Exists(m_dir + "/src/a.mp3"));
     EXPECT_FALSE(RenameNoReplace(m_dir + "/src/missing.mp3", m_dir + "/src/c.mp3", error));
+
+    // Two names that differ only in case and lead to one file: here a hard link stands for the
+    // other name (a case-insensitive mount would show one entry). The rename takes its way
+    // through a free name and comes back: the taken name is refused and both names stay.
+    fs::create_hard_link(odd, m_dir + "/src/A.MP3");
+    fs::rename(odd, m_dir + "/src/a.mp3");
+    EXPECT_FALSE(RenameNoReplace(m_dir + "/src/a.mp3", m_dir + "/src/A.MP3", error));
+    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "A");
+    EXPECT_EQ(Read(m_dir + "/src/A.MP3"), "A");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/src"), fs::directory_iterator()), 3)
+        << "nothing left on the way";
 }
 
 TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
@@ -116,6 +127,14 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.2.mp3.trashinfo"));
+    // A file another program left in the trash without a record keeps its name too.
+    Write(m_dir + "/data/Trash/files/\xFF b.3.mp3", "orphan");
+    Write(odd, "third");
+    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.3.mp3"), "orphan");
+    EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/\xFF b.3.mp3.trashinfo"));
+    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.4.mp3"), "third");
+    EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.4.mp3.trashinfo"));
 
     EXPECT_EQ(MoveToTrash(m_dir + "/src/missing.mp3", error), TrashOutcome::Failed);
     EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/missing.mp3.trashinfo"));

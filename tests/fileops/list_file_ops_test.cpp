@@ -16,6 +16,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QTableView>
 #include <cstdlib>
 #include <filesystem>
@@ -593,6 +594,90 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
     QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::ControlModifier);
     QCoreApplication::sendEvent(viewport, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQuestion) {
+    StartInMusic();
+    bool overQuestion = false;
+    SetFileOpsHooks([&] {
+        FileOpsHooks hooks = CurrentFileOpsHooks();
+        hooks.makeProgress = nullptr;  // the program's own progress dialog
+        hooks.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
+            // The user thinks it over for a while.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 800) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) overQuestion = true;
+            }
+            m_overwriteAsked.push_back(target);
+            return OverwriteAnswer::Yes;
+        };
+        return hooks;
+    }());
+    Write(m_other + "/Titre.mp3", "dropped");
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3"}));
+    EXPECT_EQ(m_overwriteAsked.size(), 1u);
+    EXPECT_FALSE(overQuestion) << "a progress dialog over the question";
+    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible()) << "a short copy shows none";
+}
+
+TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory) {
+    const std::string home = m_dir + "/home";
+    fs::create_directories(home + "/Desktop");
+    const char* oldHome = std::getenv("HOME");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string previousHome = oldHome ? oldHome : "";
+    const std::string previousConfig = oldConfig ? oldConfig : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    Start();
+    _TVItemData root;
+    root.bRoot = 1;
+    SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&root), 1);
+    Write(m_other + "/x.mp3", "x");
+    QGuiApplication::clipboard()->setMimeData(
+        MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
+    Clipboard(ID_EDIT_PASTE);
+    EXPECT_EQ(Read(home + "/Desktop/x.mp3"), "x");
+    ::setenv("HOME", previousHome.c_str(), 1);
+    if (previousConfig.empty())
+        ::unsetenv("XDG_CONFIG_HOME");
+    else
+        ::setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+}
+
+TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWas) {
+    StartInMusic();
+    fs::create_directory(m_other + "/Dossier.mp3");
+    Write(m_other + "/new.mp3", "new");
+    m_scan.Set("new.mp3", {128, 10, 2});
+    const unsigned generation = m_list->Generation();
+    bool refilledBehindTheBox = false;
+    SetFileOpsHooks([&] {
+        FileOpsHooks hooks = CurrentFileOpsHooks();
+        hooks.showError = [&](QWidget*, const std::string& text) {
+            m_errors.push_back(text);
+            refilledBehindTheBox =
+                WaitFor([&] { return m_list->Generation() != generation; }, 5000);
+        };
+        return hooks;
+    }());
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+                MakePayload(std::vector<std::string>{m_other + "/Dossier.mp3",
+                                                     m_other + "/missing.mp3",
+                                                     m_other + "/new.mp3"}));
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0].rfind("Impossible de copier :\n", 0), 0u) << m_errors[0];
+    EXPECT_NE(m_errors[0].find(m_other + "/Dossier.mp3: dossier"), std::string::npos);
+    EXPECT_NE(m_errors[0].find(m_other + "/missing.mp3: "), std::string::npos);
+    EXPECT_EQ(m_errors[0].find("new.mp3"), std::string::npos) << "what was done is not named";
+    EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
+    EXPECT_TRUE(refilledBehindTheBox);
 }
 
 TEST_F(FileOpsWindowTest, TheOwnMenuEntriesOpenTheFileItsFolderAndCopyThePath) {

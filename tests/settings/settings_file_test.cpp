@@ -13,6 +13,7 @@
 #include "settings/file_replace.h"
 #include "settings/ini_file.h"
 #include "temp_folder.h"
+#include "tests/support/dac_override.h"
 
 namespace {
 
@@ -127,19 +128,25 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsLeftAsItWas) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"tavlero.ini"});
 }
 
+// The superuser is held to the permissions here like anyone else.
 TEST(SettingsFile, AReadOnlyFileOrFolderIsLeftAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TempFolder folder;
     const std::string path = folder.File("tavlero.ini");
     WriteBytes(path, kOldBytes);
 
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(WriteSettingsFile(SampleSettings(path)));
+    {
+        tavlero_test::CDacOverrideDropped asAnyUser;
+        EXPECT_FALSE(WriteSettingsFile(SampleSettings(path)));
+    }
     EXPECT_EQ(ReadBytes(path), kOldBytes);
 
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(WriteSettingsFile(SampleSettings(path)));
+    {
+        tavlero_test::CDacOverrideDropped asAnyUser;
+        EXPECT_FALSE(WriteSettingsFile(SampleSettings(path)));
+    }
     ::chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(ReadBytes(path), kOldBytes);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"tavlero.ini"});

@@ -1,0 +1,44 @@
+#pragma once
+// The bad inputs users' disks hold, made at test time in one folder, and what the user should
+// get from each: tavlero-scan's status and message, and whether the list shows a row.
+//
+// Both the tavlero-scan and the list tests read this one table, so the two front ends are held
+// to the same outcome for every case.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What tavlero-scan reports for a file found in a scanned folder.
+enum class CliOutcome {
+    Scanned,     // a row; status "scanned"; no message
+    NotMp3,      // status "not MP3"; "PATH: not MP3" on stderr
+    Failed,      // a row of "--" marks; "PATH: scan failed: TEXT" on stderr
+    Unreadable,  // "PATH: cannot read: REASON" on stderr
+    Skipped,     // not a regular file: never opened, not listed, nothing said
+};
+
+struct BadInput {
+    std::string name;      // path inside the folder (bytes as on disk)
+    std::string what;      // the case, for the report
+    CliOutcome cli;        // in a folder scan (-r)
+    bool listRow;          // the list shows a row for it
+    std::string message;   // the end of the stderr line after "PATH: " (empty: none)
+};
+
+// Builds every case of the table in `folder` (which must exist) and returns the table. Files
+// that need a real encoder are made with lame, twolame and sox. The unreadable file is mode 000: the superuser is refused only
+// without the file-permission override (tests/support/dac_override.h).
+std::vector<BadInput> MakeBadInputs(const std::string& folder);
+
+// The reference file every other case is cut from: 3 s of lame at 128 kbit/s.
+std::string GoodFileName();
+
+// The sizes of the two cases whose sizes matter to the tests.
+inline constexpr std::int64_t kSparseSize = 2500000000;  // over 2 GiB, over 2^31
+inline constexpr std::size_t kLeadingTagSize = 600 * 1024;
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+void RunShell(const std::string& command);  // fails the test unless it exits with 0
+std::string ShellQuote(const std::string& text);

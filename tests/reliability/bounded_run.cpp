@@ -1,0 +1,88 @@
+#include "bounded_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+BoundedRun RunScanBounded(const std::vector<std::string>& args, const RunLimits& limits) {
+    BoundedRun run;
+    std::string dir = std::string(TAVLERO_TEST_DATA_DIR) + "/run-XXXXXX";
+    std::filesystem::create_directories(TAVLERO_TEST_DATA_DIR);
+    if (::mkdtemp(dir.data()) == nullptr) {
+        ADD_FAILURE() << "no temporary folder";
+        return run;
+    }
+    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+    std::vector<std::string> argv = {TAVLERO_SCAN_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        if (limits.withoutDacOverride) {
+            // Dropped from the bounding set, the superuser's program starts without them.
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(raw[0], raw.data(), environ);
+        ::_exit(127);
+    }
+    EXPECT_GT(pid, 0) << "cannot start " << TAVLERO_SCAN_EXE;
+    if (pid <= 0) return run;
+
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = Slurp(outPath);
+    run.err = Slurp(errPath);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return run;
+}

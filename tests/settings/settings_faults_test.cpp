@@ -1,0 +1,160 @@
+// Whatever state the settings file is in, the program starts with what it can read and the
+// defaults for the rest, and a save either replaces the file whole or leaves it as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "settings/ini_file.h"
+#include "settings/list_settings.h"
+#include "settings/mainframe_settings.h"
+#include "settings/settings_file.h"
+#include "temp_folder.h"
+#include "tests/support/dac_override.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavlero_test::CDacOverrideDropped;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The settings a run starts with, read from the file at `path`.
+struct Loaded {
+    bool opened = false;
+    ListSettings list;
+    MainFrameSettings frame;
+};
+
+Loaded Load(const std::string& path) {
+    Loaded loaded;
+    CIniFile ini(path);
+    loaded.opened = ReadSettingsFile(ini);
+    ColumnWidths widths{};
+    loaded.list.Load(ini, widths);
+    loaded.frame.Load(ini);
+    return loaded;
+}
+
+// A file as a normal exit writes it, with values other than the defaults.
+std::string SavedFile(const std::string& path, const std::string& fileTypes = ".mp3;.mp2;") {
+    CIniFile ini(path);
+    ListSettings list;
+    list.frameres = 500;
+    list.fileTypes = fileTypes;
+    list.Save(ini, ColumnWidths{});
+    MainFrameSettings frame;
+    frame.left = 77;
+    frame.Save(ini);
+    std::ostringstream out;
+    ini.WriteTo(out);
+    return out.str();
+}
+
+TEST(SettingsFaults, AnUnreadableFileGivesTheDefaults) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    WriteAll(path, SavedFile(path));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    CDacOverrideDropped asAnyUser;
+    const Loaded loaded = Load(path);
+    EXPECT_FALSE(loaded.opened);
+    EXPECT_EQ(loaded.list, ListSettings{});
+    EXPECT_EQ(loaded.frame.left, MainFrameSettings{}.left);
+}
+
+TEST(SettingsFaults, GarbageGivesTheDefaults) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    std::mt19937 random(20261222);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage) c = char(random() & 0xFF);
+    WriteAll(path, garbage);
+    const Loaded loaded = Load(path);
+    EXPECT_TRUE(loaded.opened);
+    EXPECT_EQ(loaded.list, ListSettings{});
+    EXPECT_EQ(loaded.frame.left, MainFrameSettings{}.left);
+}
+
+// Cut at any byte, the file never gives half a value: each setting is the one saved or its
+// default, since a last line without its line end is dropped with its group.
+TEST(SettingsFaults, AFileCutShortAtAnyByteGivesWholeValuesOrDefaults) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    const std::string whole = SavedFile(path);
+    for (std::size_t size = 0; size <= whole.size(); ++size) {
+        WriteAll(path, whole.substr(0, size));
+        const Loaded loaded = Load(path);
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(loaded.list.fileTypes == ".mp3;" || loaded.list.fileTypes == ".mp3;.mp2;")
+            << loaded.list.fileTypes;
+        EXPECT_TRUE(loaded.list.frameres == 1000 || loaded.list.frameres == 500)
+            << loaded.list.frameres;
+        EXPECT_TRUE(loaded.frame.left == MainFrameSettings{}.left || loaded.frame.left == 77);
+    }
+    EXPECT_EQ(Load(path).list.fileTypes, ".mp3;.mp2;") << "the whole file reads whole";
+}
+
+// A program killed while it saves leaves the file it had or the one it was writing, never a
+// mix or a cut one. A child saves two different files in turn until it is killed at a random
+// moment; each time the file must be one of them, whole.
+TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    // Large, so that a kill often falls inside a write.
+    const auto version = [&](char mark, int entries) {
+        CIniFile ini(path);
+        ini.WriteString(kListGroup, "filetypes", std::string(".") + mark + ";");
+        for (int i = 0; i < entries; ++i)
+            ini.WriteString("filler", "key" + std::to_string(i), std::string(60, mark));
+        return ini;
+    };
+    const CIniFile versionA = version('a', 3000), versionB = version('b', 4000);
+    const auto bytes = [](const CIniFile& ini) {
+        std::ostringstream out;
+        ini.WriteTo(out);
+        return out.str();
+    };
+    const std::string a = bytes(versionA), b = bytes(versionB);
+    ASSERT_TRUE(WriteSettingsFile(versionA));
+    ASSERT_EQ(ReadAll(path), a) << "a long value is written whole";
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                WriteSettingsFile(versionB);
+                WriteSettingsFile(versionA);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadAll(path);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+}  // namespace
