@@ -628,7 +628,8 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
         opened.clear();
         target = full;
         SendMessage(m_list->GetHwnd(), UWM_EXPORT);
-        EXPECT_EQ(boxes, std::vector<std::string>{"Unable to write to file"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Unable to write to file\n" + full, 0), 0u) << boxes[0];
         EXPECT_TRUE(opened.empty());
     }
     const CColumnCatalogue catalogue;
