@@ -105,10 +105,36 @@ void BM_ProcessFramesInMemory(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
+// The same stream with every fifth header broken: a resync per five frames.
+void BM_ResyncEveryFifthFrame(benchmark::State& state) {
+    std::vector<uint8_t> data = SynthesizeStream();
+    size_t frames = 0;
+    for (size_t pos = 0; pos + 4 <= data.size();) {
+        const uint32_t word = (uint32_t(data[pos]) << 24) | (uint32_t(data[pos + 1]) << 16) |
+                              (uint32_t(data[pos + 2]) << 8) | data[pos + 3];
+        const int length = FrameLengthOfWord(word);
+        if (length == 0) break;
+        if (++frames % 5 == 0) data[pos] = 0;
+        pos += size_t(length);
+    }
+    int syncErrors = 0;
+    for (auto _ : state) {
+        CMp3File f;
+        f.OpenMemory(data.data(), data.size());
+        Mp3Result r{};
+        f.ProcessFrames(r, -1, nullptr);
+        syncErrors = r.syncErrors;
+        benchmark::DoNotOptimize(r.frames);
+    }
+    state.counters["syncErrors"] = syncErrors;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAllFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFirst1000Frames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessFramesInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResyncEveryFifthFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -67,6 +67,7 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     const int firstLength = DecodeHeader(ReadHeaderWord(), first);
     if (firstLength == 0) throw Mp3Error(kFirstHeaderInvalidText);
     SetStreamInfo(result, first);
+    ForgetAcceptedHeaders();  // accepted under the references just set
 
     std::memset(result.bitrateHist, 0, sizeof result.bitrateHist);
     result.longGranules = result.shortGranules = result.mixedGranules = 0;
@@ -124,13 +125,60 @@ bool CMp3File::SetStreamInfo(Mp3Result& result, const MpegHeader& header) {
     return true;
 }
 
+namespace {
+
+// Four bytes big-endian.
+uint32_t Word(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// `count` bits (1 to 24) from bit `bit` on, most significant first; reads the four bytes
+// around them.
+uint32_t BitsAt(const uint8_t* p, unsigned bit, int count) {
+    return (Word(p + (bit >> 3)) << (bit & 7)) >> (32 - count);
+}
+
+// A header and the largest side information (CRC and 32 bytes), and the look-ahead of the
+// four-byte loads that read its last fields.
+constexpr size_t kFrameHead = 4 + 2 + 32 + 4;
+
+}  // namespace
+
 int64_t CMp3File::ParseFrame(Mp3Result& result) {
     const int64_t pos = Tell();
-    MpegHeader h;
-    const int length = DecodeHeader(ReadHeaderWord(), h);
-    if (length == 0) return -1;
-    if (CheckFrameReason(result, h) != nullptr) return -1;
-    ReadSideInfo(result, h);
+    // Straight from the read buffer when the frame's start is there (nearly always); near
+    // the end of the file through the byte reads, which give zero bits past the end.
+    const uint8_t* p = Buffered(pos, pos + int64_t(kFrameHead));
+    const uint32_t word = p ? Word(p) : ReadHeaderWord();
+    if (p) m_pos = pos + 4;
+    // A stream repeats a handful of header words. A word accepted before is accepted again
+    // as long as the reference values have not moved, and they move only when a frame is
+    // rejected: then the accepted words are forgotten.
+    AcceptedHeader& known = m_accepted[AcceptedSlot(word)];
+    if (known.length == 0 || known.word != word) {
+        MpegHeader decoded;
+        const int length = DecodeHeader(word, decoded);
+        if (length == 0) return -1;
+        if (CheckFrameReason(result, decoded) != nullptr) {
+            ForgetAcceptedHeaders();
+            return -1;
+        }
+        known = AcceptedHeader{word, length, decoded};
+    }
+    const MpegHeader& h = known.header;
+    const int length = known.length;
+
+    const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
+    const size_t sideBytes = h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
+    m_bitCount = 0;
+    if (p) {
+        m_pos += int64_t(crcBytes + sideBytes);
+        ReadSideInfo(result, h, p + 4);
+    } else {
+        uint8_t bytes[kFrameHead] = {};
+        Read(bytes, crcBytes + sideBytes);
+        ReadSideInfo(result, h, bytes);
+    }
     ++result.bitrateHist[h.bitrateIndex];
     if (h.mode == 1) {
         ++result.modeExtCount[h.modeExtension];
@@ -142,82 +190,67 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
 
 namespace {
 
-// Bits of one frame's side information, most significant first, zero past the bytes read.
-class SideInfoBits {
-public:
-    SideInfoBits(const uint8_t* bytes) : m_bytes(bytes) {}
-    // At most 24 bits at a time.
-    uint32_t Get(int count) {
-        const uint8_t* p = m_bytes + (m_pos >> 3);
-        const uint32_t word =
-            (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        const uint32_t value = (word << (m_pos & 7)) >> (32 - count);
-        m_pos += size_t(count);
-        return value;
-    }
-    void Skip(int count) { m_pos += size_t(count); }
-
-private:
-    const uint8_t* m_bytes;
-    size_t m_pos = 0;
+// Granule counts of one frame's side information.
+struct GranuleCounts {
+    int shortCount = 0;
+    int mixedCount = 0;
+    int scaleCount = 0;
 };
+
+// The side information from the byte after the header (CRC skipped), laid out as the bit
+// reader would return it. Both forms of a granule's window fields take 22 bits, so every
+// field sits at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
+// scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61). One instance per stream
+// kind, so that every place is a constant.
+template <bool kMpeg1, int kChannels>
+GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scfsi) {
+    constexpr unsigned kPrivate = kMpeg1 ? (kChannels == 1 ? 5 : 3) : (kChannels == 1 ? 1 : 2);
+    constexpr unsigned kBegin = kMpeg1 ? 9 : 8;
+    constexpr unsigned kScfsi = kMpeg1 ? 4 * kChannels : 0;
+    constexpr unsigned kFirst = kBegin + kPrivate + kScfsi;
+    constexpr unsigned kGranuleBits = kMpeg1 ? 59 : 63;
+    constexpr unsigned kWindowAt = kMpeg1 ? 33 : 38;
+    constexpr unsigned kScaleAt = kMpeg1 ? 57 : 61;
+    constexpr int kGranules = (kMpeg1 ? 2 : 1) * kChannels;
+
+    mainDataBegin = int(BitsAt(bytes, 0, int(kBegin)));
+    if constexpr (kMpeg1) scfsi = BitsAt(bytes, kBegin + kPrivate, int(kScfsi)) != 0;
+    GranuleCounts c;
+    for (int g = 0; g < kGranules; ++g) {
+        const unsigned at = kFirst + unsigned(g) * kGranuleBits;
+        // window_switching_flag, block_type and mixed_block_flag: 1 10 0 is a short block,
+        // 1 10 1 a mixed one, anything else long.
+        const uint32_t window = BitsAt(bytes, at + kWindowAt, 4);
+        c.shortCount += window == 0b1100;
+        c.mixedCount += window == 0b1101;
+        c.scaleCount += int(BitsAt(bytes, at + kScaleAt, 1));
+    }
+    return c;
+}
 
 }  // namespace
 
-void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h) {
-    // Read the side information at once: the fields are those the bit reader would return
-    // from the byte after the header, with zero bits past the end of the file.
-    const bool mpeg1 = h.id == 1;
-    const bool mono = h.channels == 1;
-    const size_t crcBytes = h.protectionBit == 0 ? 2 : 0;
-    const size_t sideBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    uint8_t bytes[2 + 32 + 4] = {};
-    Read(bytes, crcBytes + sideBytes);
-    m_bitCount = 0;
-    SideInfoBits bits(bytes);
-
-    bits.Skip(int(crcBytes * 8));  // CRC, not verified
+void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_t* bytes) {
+    if (h.protectionBit == 0) bytes += 2;  // CRC, not verified
     if (h.padding) result.padding = 1;
-
-    const int mainDataBegin = int(bits.Get(mpeg1 ? 9 : 8));
+    int mainDataBegin = 0;
+    bool scfsi = false;
+    const bool mono = h.channels == 1;
+    const GranuleCounts c = h.id == 1 ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi)
+                                              : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi))
+                                      : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi)
+                                              : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi));
     if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
-    bits.Skip(mpeg1 ? (mono ? 5 : 3) : (mono ? 1 : 2));  // private bits
+    if (scfsi) result.scfsi = 1;
+    const int granules = (h.id == 1 ? 2 : 1) * h.channels;
+    result.shortGranules += c.shortCount;
+    result.mixedGranules += c.mixedCount;
+    result.longGranules += granules - c.shortCount - c.mixedCount;
+    result.scalefacScale += c.scaleCount;
+}
 
-    if (mpeg1) {
-        for (int ch = 0; ch < h.channels; ++ch) {
-            if (bits.Get(4) != 0) result.scfsi = 1;
-        }
-    }
-
-    const int granules = mpeg1 ? 2 : 1;
-    for (int gr = 0; gr < granules; ++gr) {
-        for (int ch = 0; ch < h.channels; ++ch) {
-            // part2_3_length, big_values, global_gain, scalefac_compress
-            bits.Skip(12 + 9 + 8 + (mpeg1 ? 4 : 9));
-            const uint32_t windowSwitching = bits.Get(1);
-            uint32_t blockType = 0;
-            uint32_t mixedBlock = 0;
-            if (windowSwitching) {
-                blockType = bits.Get(2);
-                mixedBlock = bits.Get(1);
-                bits.Skip(10 + 9);  // two table_select, three subblock_gain
-            } else {
-                bits.Skip(15 + 4 + 3);  // three table_select, region0_count, region1_count
-            }
-            if (mpeg1) bits.Skip(1);  // preflag
-            const uint32_t scalefacScale = bits.Get(1);
-            bits.Skip(1);  // count1table_select
-
-            if (windowSwitching && blockType == 2 && mixedBlock == 0) {
-                ++result.shortGranules;
-            } else if (blockType == 2 && mixedBlock == 1) {
-                ++result.mixedGranules;
-            } else {
-                ++result.longGranules;
-            }
-            if (scalefacScale) ++result.scalefacScale;
-        }
-    }
+void CMp3File::ForgetAcceptedHeaders() {
+    for (AcceptedHeader& a : m_accepted) a.length = 0;
 }
 
 int64_t CMp3File::AudioBytes(const Mp3Result& result) const {

@@ -95,8 +95,33 @@ int64_t CMp3File::LeadingTagEnd() {
 // --- buffered reads ---
 
 void CMp3File::FillBuffer(int64_t pos) {
+    if (!m_source) {
+        m_bufStart = pos;
+        m_bufLen = 0;
+        return;
+    }
+    // Bytes already held from pos on stay: a frame that straddles the end of the buffer, or
+    // a sync search that moves on, does not read them again.
+    size_t kept = 0;
+    if (pos >= m_bufStart && pos < m_bufStart + int64_t(m_bufLen)) {
+        const size_t from = size_t(pos - m_bufStart);
+        kept = m_bufLen - from;
+        if (from) std::memmove(m_buf.get(), m_buf.get() + from, kept);
+    }
     m_bufStart = pos;
-    m_bufLen = m_source ? m_source->ReadAt(pos, m_buf.get(), m_bufCapacity) : 0;
+    m_bufLen = kept + m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, m_bufCapacity - kept);
+}
+
+const uint8_t* CMp3File::Buffered(int64_t from, int64_t to) {
+    if (from >= m_bufStart && to <= m_bufStart + int64_t(m_bufLen)) {
+        return m_buf.get() + (from - m_bufStart);
+    }
+    if (!m_source || from < 0 || to > m_fileSize || to - from > int64_t(m_bufCapacity)) {
+        return nullptr;
+    }
+    FillBuffer(from);
+    if (to > m_bufStart + int64_t(m_bufLen)) return nullptr;  // a read error
+    return m_buf.get();
 }
 
 size_t CMp3File::Read(void* out, size_t n) {
@@ -165,39 +190,57 @@ int CMp3File::FindSync(int chain) {
     if (chain < 1) chain = 1;
     const int64_t p0 = m_pos;
     const int64_t avail = m_source ? std::max<int64_t>(0, m_fileSize - p0) : 0;
+    // The length of the block the search is defined over: every position a chain reaches
+    // must leave four bytes before its end. Nothing past it is ever read.
     const size_t n = size_t(std::min<int64_t>(int64_t(kSyncBlock), avail));
-
-    // The block is read only as far as the search looks; a stream found at its start costs
-    // a few kilobytes instead of the whole block.
-    size_t filled = 0;
-    uint8_t* block = m_syncBlock.get();
-    auto ensure = [&](size_t upto) {
-        if (upto <= filled) return;
-        const size_t target = std::min(n, std::max({upto, filled * 2, size_t(16384)}));
-        if (target > m_syncCapacity) {
-            auto grown = std::make_unique_for_overwrite<uint8_t[]>(target);
-            if (filled) std::memcpy(grown.get(), block, filled);
-            m_syncBlock = std::move(grown);
-            m_syncCapacity = target;
-            block = m_syncBlock.get();
-        }
-        const size_t got = m_source->ReadAt(p0 + int64_t(filled), block + filled, target - filled);
-        if (got < target - filled) std::memset(block + filled + got, 0, target - filled - got);
-        filled = target;
+    const size_t candidates = n / 2;
+    // Bytes that could not be read count as zeros, an invalid word.
+    auto wordAt = [&](size_t keep, size_t pos) -> uint32_t {
+        // Keep the candidate's bytes when the chain still fits in the buffer with them.
+        if (pos + 4 - keep > m_bufCapacity) keep = pos;
+        const uint8_t* p = Buffered(p0 + int64_t(keep), p0 + int64_t(pos) + 4);
+        return p ? BigEndian32(p + (pos - keep)) : 0;
     };
 
-    for (size_t i = 0; i < n / 2; ++i) {
-        // Every position the chain reaches must leave four bytes before the end of the data.
+    size_t i = 0;
+    while (i < candidates) {
         if (i + 4 >= n) {
             m_pos = p0 + int64_t(n);
             return -1;
         }
+        // A candidate whose first byte is not FF is an invalid word: its chain stops at once,
+        // and its only effect is the end test above, which holds up to n - 4. Skip to the
+        // next FF byte within that range.
+        const size_t stop = std::min(candidates, n - 4);
+        bool found = chain == 1;  // a chain of one accepts any word
+        while (!found && i < stop) {
+            // What the buffer holds from i on, or a fresh buffer from i when it holds nothing.
+            const int64_t at = p0 + int64_t(i);
+            const int64_t held = m_bufStart + int64_t(m_bufLen) - at;
+            const size_t span = std::min(stop - i, at >= m_bufStart && held > 0
+                                                       ? size_t(held)
+                                                       : m_bufCapacity);
+            const uint8_t* p = Buffered(at, at + int64_t(span));
+            if (!p) {
+                // A read error: go one byte at a time, every word reads as invalid.
+                ++i;
+                continue;
+            }
+            const void* ff = std::memchr(p, 0xFF, span);
+            if (ff) {
+                i += size_t(static_cast<const uint8_t*>(ff) - p);
+                found = true;
+                break;
+            }
+            i += span;
+        }
+        if (!found) continue;  // i == stop: the end test or the end of the candidates
+
         size_t pos = i;
         int examined = 0;
+        int length = 0;
         for (;;) {
-            ensure(pos + 4);
-            MpegHeader h;
-            const int length = DecodeHeader(BigEndian32(block + pos), h);
+            length = FrameLengthOfWord(wordAt(i, pos));
             pos += size_t(length);
             ++examined;
             if (pos + 4 >= n) {
@@ -210,6 +253,7 @@ int CMp3File::FindSync(int chain) {
             m_pos = p0 + int64_t(i);
             return int(i);
         }
+        ++i;
     }
     m_pos = p0;
     return -1;

@@ -62,7 +62,9 @@ public:
     uint32_t ReadBits(int count);
     void ResetBits() { m_bitCount = 0; }
 
-    // Offset of the first chain of `chain` headers from the current position, or -1.
+    // Offset of the first chain of `chain` headers from the current position, or -1. The
+    // answer is that of a search over one block of kSyncBlock bytes (fewer near the end of
+    // the file), but only the bytes the chains touch are read, through the read buffer.
     int FindSync(int chain);
 
     // --- evidence from fixed places ---
@@ -81,13 +83,17 @@ private:
     bool Attach(std::unique_ptr<ByteSource> source, const std::string& name, bool readTag);
     void Close();
     void FillBuffer(int64_t pos);
+    // Bytes [from, to) of the file in the read buffer (to - from at most its capacity), or
+    // nullptr when they are not all in the file. Keeps the buffered bytes from `from` on.
+    const uint8_t* Buffered(int64_t from, int64_t to);
     int64_t LeadingTagEnd();
     bool SyncFromMiddle();
 
     bool SetStreamInfo(Mp3Result& result, const MpegHeader& header);
     bool AtStreamEnd(int64_t pos) const { return pos >= m_fileSize; }
     int64_t ParseFrame(Mp3Result& result);
-    void ReadSideInfo(Mp3Result& result, const MpegHeader& header);
+    // `bytes` holds the side information (CRC first when there is one) and 4 more bytes.
+    void ReadSideInfo(Mp3Result& result, const MpegHeader& header, const uint8_t* bytes);
     int Finish(Mp3Result& result, sink* progress);
     double AverageBitrate(const Mp3Result& result) const;
     static void CheckVbr(Mp3Result& result);
@@ -107,9 +113,18 @@ private:
     int64_t m_bufStart = 0;
     size_t m_bufLen = 0;
 
-    // Sync search block, allocated and filled only as far as the search looks.
-    std::unique_ptr<uint8_t[]> m_syncBlock;
-    size_t m_syncCapacity = 0;
+    // Header words the frame walk accepted under the current reference values, by bitrate
+    // index, padding bit and the high mode-extension bit; length 0 marks a free slot.
+    struct AcceptedHeader {
+        uint32_t word = 0;
+        int length = 0;
+        MpegHeader header;
+    };
+    static constexpr size_t AcceptedSlot(uint32_t word) {
+        return ((word >> 10) & 0x3C) | ((word >> 8) & 2) | ((word >> 5) & 1);
+    }
+    void ForgetAcceptedHeaders();
+    AcceptedHeader m_accepted[64];
 
     uint32_t m_bitAccu = 0;
     int m_bitCount = 0;

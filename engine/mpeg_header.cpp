@@ -22,7 +22,39 @@ constexpr int kSampleRates[3][3] = {
     {11025, 12000, 8000},   // MPEG-2.5
 };
 
+// Frame lengths by the twelve header bits that decide them (version high bit, id, layer bits,
+// protection bit, bitrate index, sample-rate index, padding: bits 20..9); 0 when invalid.
+struct LengthTable {
+    uint16_t length[4096];
+};
+
+constexpr LengthTable MakeLengthTable() {
+    LengthTable t{};
+    for (uint32_t key = 0; key < 4096; ++key) {
+        const uint32_t w = 0xFFE00000u | (key << 9);
+        const uint32_t layerBits = HeaderLayerBits(w);
+        const uint32_t bitrateIndex = HeaderBitrateIndex(w);
+        const uint32_t rateIndex = HeaderSampleRateIndex(w);
+        if (layerBits == 0 || bitrateIndex == 15 || rateIndex == 3) continue;
+        const int id = int(HeaderId(w));
+        const int row = HeaderVersionHigh(w) == 0 ? 2 : (id == 1 ? 0 : 1);
+        const int sampleRate = kSampleRates[row][rateIndex];
+        const int layer = 4 - int(layerBits);
+        const int bitrate = kBitrates[(id == 0 ? 3 : 0) + layer - 1][bitrateIndex];
+        t.length[key] =
+            uint16_t((bitrate * 144000) / (sampleRate * (2 - id)) + int(HeaderPadding(w)));
+    }
+    return t;
+}
+
+constexpr LengthTable kLengths = MakeLengthTable();
+
 }  // namespace
+
+int FrameLengthOfWord(uint32_t word) {
+    if (HeaderSync(word) != 0x7FF) return 0;
+    return kLengths.length[(word >> 9) & 0xFFF];
+}
 
 const BitrateRow& BitrateTableRow(int lsf, int layer) {
     if (layer < 1 || layer > 3) return kNoBitrates;
@@ -56,9 +88,8 @@ int DecodeHeader(uint32_t word, MpegHeader& header) {
     h.copyright = int32_t(HeaderCopyright(word));
     h.emphasis = int32_t(HeaderEmphasis(word));
     h.original = int32_t(HeaderOriginal(word));
-    const int bitrate = BitrateTableRow(1 - h.id, h.layer)[h.bitrateIndex];
     header = h;
-    return (bitrate * 144000) / (h.sampleRate * (2 - h.id)) + h.padding;
+    return kLengths.length[(word >> 9) & 0xFFF];
 }
 
 const char* CheckFrameReason(Mp3Result& result, const MpegHeader& header) {

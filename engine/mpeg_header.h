@@ -57,6 +57,10 @@ constexpr bool IsValidHeaderWord(uint32_t w) {
            HeaderSampleRateIndex(w) != 3;
 }
 
+// Frame length in bytes of a word, 0 for an invalid one: the rule below without decoding the
+// fields, for the loops that test a word at every byte (sync search, last-frame walk).
+int FrameLengthOfWord(uint32_t word);
+
 // Frame length in bytes for a valid word (header filled); 0 for an invalid one (header untouched).
 // Every layer is measured with the Layer III rule; free format is sized as 128 kbit/s.
 int DecodeHeader(uint32_t word, MpegHeader& header);

@@ -82,8 +82,7 @@ int CMp3File::FindLastFrame(uint8_t* tail10) {
     int64_t end = pos;
     for (;;) {
         Seek(pos);
-        MpegHeader h;
-        const int length = DecodeHeader(ReadHeaderWord(), h);
+        const int length = FrameLengthOfWord(ReadHeaderWord());
         if (length == 0) {
             end = pos;
             break;

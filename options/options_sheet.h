@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 #include <vector>
 
+class QDialogButtonBox;
 class QTabWidget;
 
 // One page of the sheet. It fills its controls when it is made and reads them in OnApply.
@@ -40,6 +41,7 @@ protected:
 
 private:
     QTabWidget* m_tabs;
+    QDialogButtonBox* m_buttons;
     std::vector<COptionsPage*> m_pages;
     bool m_bPlaced = false;
 };

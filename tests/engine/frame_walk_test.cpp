@@ -70,6 +70,40 @@ TEST(ProcessFrames, ConstantBitrateStreamEnds) {
     }
 }
 
+TEST(ProcessFrames, AResyncNearTheEndOfTheFile) {
+    // 100 frames of 417 bytes with one broken header. The resync must find four chained
+    // headers whose every position, the one after a valid fifth header included, leaves four
+    // bytes before the end of the file; closer to the end it fails and the scan stops there.
+    // Zero side information: no FF byte but the headers' own.
+    FrameSpec s;
+    s.fillOnes = false;
+    struct Case {
+        int broken, frames;
+    };
+    const Case cases[] = {{50, 99}, {93, 99}, {94, 94}, {97, 97}, {99, 99}};
+    for (const Case& c : cases) {
+        Bytes data = Frames(s, 100);
+        data[417 * size_t(c.broken)] = 0;
+        const Mp3Result r = ScanBytes(data);
+        EXPECT_EQ(r.frames, c.frames) << "broken header " << c.broken;
+        EXPECT_EQ(r.syncErrors, 1) << "broken header " << c.broken;
+        EXPECT_EQ(r.allFramesRead, 1) << "broken header " << c.broken;
+    }
+}
+
+TEST(ProcessFrames, AResyncFindsFramesUpToHalfABlockAway) {
+    // Junk after ten frames: the resync starts four bytes into it and finds the frames behind
+    // it only when they start within the first 512,000 bytes of its block.
+    FrameSpec s;
+    s.fillOnes = false;
+    for (const auto& [gap, frames] : {std::pair{512003, 1310}, std::pair{512004, 10}}) {
+        const Bytes data = Concat({Frames(s, 10), Bytes(size_t(gap), 0x55), Frames(s, 1300)});
+        const Mp3Result r = ScanBytes(data);
+        EXPECT_EQ(r.frames, frames) << gap << " junk bytes";
+        EXPECT_EQ(r.syncErrors, 1) << gap << " junk bytes";
+    }
+}
+
 TEST(ProcessFrames, FrameLimit) {
     const FrameSpec s;
     struct Case {

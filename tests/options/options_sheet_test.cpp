@@ -288,6 +288,25 @@ TEST_F(OptionsSheetTest, TabReachesEveryControlOfEveryPageAndTheButtons) {
     });
 }
 
+TEST_F(OptionsSheetTest, TheKeyboardStartsOnTheFrameFieldAndTabGoesThroughThePageToOkAndCancel) {
+    Run([&](COptionsSheet& sheet) {
+        sheet.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(sheet, "frames"));
+        std::vector<QString> order;
+        for (int press = 0; press < 4; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            auto* button = qobject_cast<QPushButton*>(focus);
+            order.push_back(button ? button->text() : focus->objectName());
+        }
+        EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("readAllUnknown"),
+                                               QStringLiteral("readAllInitial"), QStringLiteral("OK"),
+                                               QStringLiteral("Annuler")}));
+        return false;
+    });
+}
+
 TEST_F(OptionsSheetTest, AColourButtonIsItsColourAndShowsTheKeyboardFocus) {
     Run([&](COptionsSheet& sheet) {
         sheet.activateWindow();
