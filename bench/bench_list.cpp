@@ -7,6 +7,7 @@
 // Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QtCore/QElapsedTimer>
@@ -116,6 +117,13 @@ void BM_CompletionsIntoShownView(benchmark::State& state) {
 }
 BENCHMARK(BM_CompletionsIntoShownView)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// CPU time of the calling thread (the window's), in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // A folder of empty .mp3 files; the scan below never opens them.
 const std::string& BenchFolder() {
     static const std::string folder = [] {
@@ -194,12 +202,16 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         QCoreApplication::processEvents();
         sinceTick.restart();
         stall = 0;
-        while (!totals) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double cpuBefore = ThreadCpuMs();
+        while (!totals)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const double cpu = ThreadCpuMs() - cpuBefore;
         tick.stop();
 
         state.PauseTiming();
         worstStall = std::max(worstStall, stall);
         state.counters["fill_ms"] = double(fill);
+        state.counters["window_cpu_ms"] = cpu;
         state.counters["status_texts"] = statusTexts;
         if (list->Model().rowCount() != kFiles) state.SkipWithError("not every row is shown");
         list.reset();

@@ -41,6 +41,10 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            // The name as the eye reads it; the item keeps its plain valid text for the
+            // exports and the sort.
+            if (columnId == kColumnName)
+                return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
             return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
@@ -108,7 +112,6 @@ std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths
     std::vector<const _LVItemData*> added;
     for (const std::string& path : paths) {
         m_items.push_back(MakeListItem(path));
-        m_items.back()->strName = ReadableFileName(FileNameOfPath(path));
         added.push_back(m_items.back().get());
         m_byId.emplace(m_items.back()->nId, m_items.back().get());
     }

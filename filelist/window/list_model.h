@@ -62,7 +62,7 @@ public:
     // A completed scan: copies the result into its item and moves the item to its place. False
     // when the item is gone (the notice is stale).
     bool ApplyScan(const ScanDone& done);
-    // Several completed scans at once (the notices one turn of the event loop brought): the
+    // Several completed scans at once (the notices of a few milliseconds of a fast scan): the
     // rows end as applying them one by one would leave them, but the view hears of it in one
     // insertion and one reordering instead of a move per file. Notices of items that are gone
     // are skipped. Returns the number applied.

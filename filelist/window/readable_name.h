@@ -8,5 +8,5 @@
 // The name as UTF-8 text for display: well-formed UTF-8 stays as it is; a byte that is not
 // part of a well-formed sequence is read as Windows-1252 (so "Caf\xE9" shows as "Café"), and
 // control characters, which would break the row, show as U+FFFD. The file itself keeps its
-// bytes: this is for the eye only.
+// bytes and the item its plain valid text (exports, sort): this is for the eye only.
 std::string ReadableFileName(std::string_view bytes);

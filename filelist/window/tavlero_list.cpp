@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kWatchPeriodMs = 5000;
 constexpr int kMinFirstColumnWidth = 200;
+// Completions wait at most this long for the next ones before they join the rows: rows and
+// counts move 25 times a second at most, which the eye takes for at once, and a window over
+// thousands of rows repaints that often rather than once per file.
+constexpr int kFlushDelayMs = 40;
 
 void Log(const std::string& line) {
     if (g_bLogging) WriteLog(line);
@@ -176,7 +180,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_watch->start();
     m_flush = new QTimer(view);
     m_flush->setSingleShot(true);
-    m_flush->setInterval(0);
+    m_flush->setInterval(kFlushDelayMs);
     QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
     SetUpFileOps(view);
     return m_hWnd;
@@ -364,9 +368,9 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     const _LVItemData* item = m_model->Find(done->nId);
     if (!item) return;  // the item went with a refill or a drop
     Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
-    // The row joins the others with the rest of this turn's completions, and the progress text
-    // is posted once for them: a folder that scans fast costs one reordering and one status
-    // text per turn, not one per file, and no screen ever showed the ones in between.
+    // The row joins the others with the completions of the next few milliseconds, and the
+    // progress text is posted once for them: a folder that scans fast costs one reordering, one
+    // repaint and one status text per flush, not one per file. The counts count it at once.
     if (!item->bScanned) m_pendingNew.insert(done->nId);
     m_pending.push_back(std::move(*done));
     if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);

@@ -86,8 +86,8 @@ private:
     bool FillFolder(const std::string& folder);
     void OnThreadDone(WPARAM word, CMessageEvent& message);
     void OnBadFile(std::uint64_t id);
-    // Completed scans not yet in the rows: they join them in one go, once the notices of this
-    // turn of the event loop are in, and before anything reads the rows.
+    // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
+    // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
     void DropPendingCompletions();  // their items are going
     int ScannedCount() const;

@@ -314,7 +314,6 @@ TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
         ASSERT_EQ(request.size(), 1u);
         EXPECT_EQ(request[0].strPath, "/music/" + c.bytes) << "the scan opens the real name";
         ASSERT_TRUE(Done(request, c.bytes));
-        EXPECT_EQ(model.ShownItems()[0]->strName, c.shown) << c.bytes;
         EXPECT_EQ(model.data(model.index(0, Section(kColumnName)), Qt::DisplayRole).toString(),
                   QString::fromUtf8(c.shown));
     }
