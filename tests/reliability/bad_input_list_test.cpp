@@ -2,10 +2,13 @@
 // they hold, that the export stays well-formed, and that nothing blocks the list.
 
 #include <QtCore/QXmlStreamReader>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "bad_inputs.h"
+#include "engine/log.h"
+#include "platform/message_box.h"
 #include "tests/support/dac_override.h"
 #include "tests/support/list_window_support.h"
 
@@ -85,6 +88,24 @@ TEST_F(BadInputsList, ShowsARowForExactlyTheCasesThatHaveOneAndBlocksOnNone) {
     EXPECT_EQ(check("two\nlines.mp3")->result.frames, good->result.frames);
 }
 
+// Dropped on the list, the same files give the same rows; a file in a sub-folder counts too.
+TEST_F(BadInputsList, DroppedBadInputsGiveTheSameRows) {
+    const std::vector<BadInput> cases = MakeBadInputs(m_dir);
+    {
+        CDacOverrideDropped asAnyUser;
+        StartWith({});
+    }
+    std::vector<std::string> paths;
+    std::set<std::string> expected;
+    for (const BadInput& c : cases) {
+        paths.push_back(m_dir + "/" + c.name);
+        if (c.listRow || c.cli == CliOutcome::Scanned) expected.insert(paths.back());
+    }
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0, MakePayload(std::move(paths)));
+    ASSERT_TRUE(WaitForTotals()) << "the list never finished: a dropped bad input blocked it";
+    EXPECT_EQ(ShownPaths(), expected);
+}
+
 TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
     MakeBadInputs(m_dir);
     StartWith({});
@@ -111,6 +132,43 @@ TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
     for (const char* name :
          {"<a&b>\"c'.mp3", "bad\uFFFD\uFFFD.mp3", "two\nlines.mp3", "ctl\uFFFD\uFFFD.mp3"})
         EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+// With the log on, what the list drops or marks leaves its file and the reason in the log.
+TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
+    const std::vector<BadInput> cases = MakeBadInputs(m_dir);
+    const std::string config = m_dir + "/../config";
+    std::filesystem::create_directory(config);
+    ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+    g_bLogging = 1;
+    StartWith({});
+    Fill(m_dir);
+    const bool finished = WaitForTotals();
+    const std::string target = m_dir + "/no/such/folder.xml";
+    auto previousChooser = CTavleroList::SetExportPathChooser([&](QWidget*) { return target; });
+    std::vector<std::string> boxes;
+    const MessageBoxHandler previousBox = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+    SetMessageBoxHandler(previousBox);
+    CTavleroList::SetExportPathChooser(previousChooser);
+    g_bLogging = 0;
+    ::unsetenv("TAVLERO_CONFIG_DIR");
+    ASSERT_TRUE(finished);
+
+    const std::string log = Read(config + "/tavlero.log");
+    const auto has = [&](const std::string& text) {
+        EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    };
+    has("CListThread::OnProcess " + m_dir + "/free128.mp3\n");
+    has("CListThread::SetupItem exception in CMp3File::ProcessFrames This file seems free format");
+    has("Sync Error: " + m_dir + "/junk.mp3\n");
+    for (const char* dropped : {"empty.mp3", "text.mp3", "free320.mp3"})
+        has("CListThread::OnProcess " + m_dir + "/" + dropped + "\n");
+    has("CTavleroList::OnBadFile\n");
+    has("CTavleroList::OnExport Unable to write to file: " + target + ": No such file or directory");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unable to write to file\n" + target +
+                                              "\nNo such file or directory"});
 }
 
 // Between the listing and the scan one file goes, one shrinks to half and one to nothing: the
@@ -164,8 +222,11 @@ TEST_F(BadInputsList, AHundredStopsAndRefillsWhileScanningLeaveNoStaleRow) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         if (round % 3 == 0) SendMessage(m_list->GetHwnd(), UWM_STOPSCAN);
     }
+    // Status texts of earlier fills may still be queued, so wait for the list itself: every
+    // item of this fill scanned (or dropped), then the texts it posted on the way.
     Fill(m_dir);
-    ASSERT_TRUE(WaitForTotals());
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Waiting() == 0; }));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ShownPaths(), present);
     EXPECT_EQ(m_list->Model().Shown(), int(present.size())) << "no row twice";
     EXPECT_EQ(m_list->Model().Items().size(), present.size()) << "no hidden leftover";
