@@ -33,7 +33,7 @@ done
 # --- what the benchmark needs -------------------------------------------------------------
 source scripts/deps.sh
 tavlero_install_deps
-TAVLERO_PACKAGES=(hyperfine libimage-exiftool-perl mp3val mediainfo lame sox time strace
+TAVLERO_PACKAGES=(hyperfine libimage-exiftool-perl mp3val mediainfo lame sox time strace bc linux-perf
   valgrind git)
 tavlero_install_deps
 
@@ -180,6 +180,27 @@ targets=$(
     "$cores" "$speedup_full" "$speedup_def" "$cores" "$speedup_read" "$(echo "0.7 * $cores" | bc -l)"
 )
 
+# --- scaling with jobs ------------------------------------------------------------------------
+say "scaling with jobs"
+median_of() {  # median seconds of a command, 5 runs
+  local csv=$work/scale-time.csv
+  hyperfine -i --style none --warmup 1 --runs 5 --export-csv "$csv" "$1" >/dev/null 2>&1
+  awk -F, 'NR == 2 { print $4 }' "$csv"
+}
+job_counts=(1 2 4 8)
+[ "$cores" -gt 8 ] && job_counts+=("$cores")
+scaling=$(
+  echo "| jobs | full scan s | speed-up | 0.7 x jobs | read loop s | read speed-up | full scan / read loop |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|"
+  for j in "${job_counts[@]}"; do
+    s=$(median_of "$scan --all-frames -j$j --format json -o /dev/null $q")
+    r=$(median_of "$floor -j $j $q > /dev/null")
+    [ "$j" = 1 ] && { s1=$s; r1=$r; }
+    printf '| %d | %.3f | %.2f | %.1f | %.3f | %.2f | %.2f |\n' "$j" "$s" "$(echo "$s1 / $s" | bc -l)" \
+      "$(echo "0.7 * $j" | bc -l)" "$r" "$(echo "$r1 / $r" | bc -l)" "$(echo "$s / $r" | bc -l)"
+  done
+)
+
 # --- hard files: cost per byte ---------------------------------------------------------------
 say "hard files"
 time_of() {  # median seconds of a full -j1 scan of one file, 5 runs
@@ -244,6 +265,10 @@ full_report=$(
   echo "### Targets"
   echo
   echo "$targets"
+  echo
+  echo "### Scaling with jobs (full scan against reading the bytes on as many threads, median of 5)"
+  echo
+  echo "$scaling"
   echo
   echo "### Same answers"
   echo

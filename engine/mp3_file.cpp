@@ -217,14 +217,18 @@ int CMp3File::FindSync(int chain) {
             // What the buffer holds from i on, or a fresh buffer from i when it holds nothing.
             const int64_t at = p0 + int64_t(i);
             const int64_t held = m_bufStart + int64_t(m_bufLen) - at;
-            const size_t span = std::min(stop - i, at >= m_bufStart && held > 0
-                                                       ? size_t(held)
-                                                       : m_bufCapacity);
+            size_t span = std::min(stop - i, at >= m_bufStart && held > 0 ? size_t(held)
+                                                                           : m_bufCapacity);
             const uint8_t* p = Buffered(at, at + int64_t(span));
             if (!p) {
-                // A read error: go one byte at a time, every word reads as invalid.
-                ++i;
-                continue;
+                // A read error: what was read stands, the rest counts as zeros (no FF byte).
+                const int64_t got = m_bufStart + int64_t(m_bufLen) - at;
+                if (at < m_bufStart || got <= 0) {
+                    i += span;
+                    continue;
+                }
+                span = size_t(got);
+                p = m_buf.get() + (at - m_bufStart);
             }
             const void* ff = std::memchr(p, 0xFF, span);
             if (ff) {

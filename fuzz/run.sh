@@ -9,6 +9,8 @@ build=$1; secs=${2:-10}
 shift 2 || shift $#
 mp3_dirs=("$@")
 here="$(cd "$(dirname "$0")" && pwd)"
+# A sanitizer report is a find like a crash, also when this script runs on its own.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
 shopt -s nullglob

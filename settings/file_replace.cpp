@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,26 @@ std::string ResolvedTarget(const std::string& path) {
     std::string resolved(real);
     std::free(real);
     return resolved;
+}
+
+// A program killed during a save leaves its temporary file behind (the file it was replacing is
+// whole). Such leftovers of `base` are removed once they are clearly not another save under way.
+void RemoveLeftoverTemporaries(const std::string& folder, const std::string& base) {
+    constexpr time_t kOldEnoughSeconds = 60;
+    const std::string prefix = "." + base + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime < kOldEnoughSeconds) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -88,5 +111,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveLeftoverTemporaries(folder, base);
     return true;
 }

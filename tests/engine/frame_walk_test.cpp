@@ -104,6 +104,40 @@ TEST(ProcessFrames, AResyncFindsFramesUpToHalfABlockAway) {
     }
 }
 
+TEST(ProcessFrames, ReferenceValuesThatMoveBackAndForth) {
+    // A rejected frame moves the reference; the same header word that was accepted before
+    // the move is rejected once after it, every time.
+    FrameSpec stereo;
+    stereo.fillOnes = false;
+    FrameSpec mono = stereo;
+    mono.mode = 3;
+    mono.modeExtension = 0;
+    FrameSpec at48k = stereo;
+    at48k.sampleRateIndex = 1;
+    struct Case {
+        const char* what;
+        Bytes data;
+        int frames, syncErrors;
+    };
+    const Case cases[] = {
+        {"stereo, one mono frame, stereo, three mono frames, stereo",
+         Concat({Frames(stereo, 10), Frame(mono), Frames(stereo, 10), Frames(mono, 3),
+                 Frames(stereo, 10)}),
+         33, 4},
+        {"44100 Hz, one frame at 48000 Hz, 44100 Hz, one at 48000 Hz, 44100 Hz",
+         Concat({Frames(stereo, 10), Frame(at48k), Frames(stereo, 10), Frame(at48k),
+                 Frames(stereo, 10)}),
+         31, 4},
+    };
+    for (const Case& c : cases) {
+        const Mp3Result r = ScanBytes(c.data);
+        EXPECT_EQ(r.frames, c.frames) << c.what;
+        EXPECT_EQ(r.syncErrors, c.syncErrors) << c.what;
+        EXPECT_EQ(r.channels, 2) << c.what;
+        EXPECT_EQ(r.sampleRate, 44100) << c.what;
+    }
+}
+
 TEST(ProcessFrames, FrameLimit) {
     const FrameSpec s;
     struct Case {

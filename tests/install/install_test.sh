@@ -52,6 +52,9 @@ if command -v man >/dev/null; then
   grep -q -- '--no-read-all-unknown' <<<"$text" || fail "the man page does not render its options"
 fi
 
+# The installed program looks for the guide where the installation put it.
+grep -qaF "$prefix/$datadir/tavlero/help.html" "$root/$bindir/tavlero" || fail "tavlero does not look for $prefix/$datadir/tavlero/help.html"
+
 # The installed scanner runs from its new place.
 "$root/$bindir/tavlero-scan" --version >/dev/null || fail "the installed tavlero-scan does not run"
 echo "installed and checked under $root"

@@ -148,6 +148,23 @@ TEST_F(BadInputsCli, APathNamedOnTheCommandLineSaysWhyItIsNotScanned) {
     EXPECT_NE(r.err.find(At("folder.mp3") + ": no file of the types"), std::string::npos) << r.err;
 }
 
+// Not even opened to be looked at: opening a FIFO can block, opening a device can act on it.
+TEST_F(BadInputsCli, APipeOrDeviceIsNeverOpened) {
+    CTempDir tmp;
+    COpenWatch watch;
+    const std::vector<std::string> special =
+        MakeSpecialFiles(tmp.Path(), ReadBytes(At(GoodFileName())), watch);
+    EXPECT_EQ(RunScanBounded({"-r", tmp.Path()}, {20000}).exitCode, 0) << "skipped, no failure";
+    std::vector<std::string> named = special;
+    named.push_back(tmp / "good.mp3");
+    const BoundedRun r = RunScanBounded(named, {20000});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const std::string& path : special)
+        EXPECT_NE(r.err.find(path + ": cannot read: not a regular file\n"), std::string::npos);
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    WatchSeesAnOpen(watch, special.front());
+}
+
 TEST_F(BadInputsCli, TheXmlDocumentStaysWellFormedForEveryName) {
     const BoundedRun r = RunScanBounded({"-r", "--format", "xml", s_dir->Path()}, {60000, true});
     ASSERT_FALSE(r.timedOut);

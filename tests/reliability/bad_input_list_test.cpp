@@ -106,6 +106,27 @@ TEST_F(BadInputsList, DroppedBadInputsGiveTheSameRows) {
     EXPECT_EQ(ShownPaths(), expected);
 }
 
+// Not even opened to be looked at, neither in a fill nor when dropped.
+TEST_F(BadInputsList, APipeOrDeviceIsNeverOpened) {
+    std::filesystem::create_directory(m_dir + "/../make");
+    MakeBadInputs(m_dir + "/../make");
+    COpenWatch watch;
+    const std::vector<std::string> special =
+        MakeSpecialFiles(m_dir, Read(m_dir + "/../make/" + GoodFileName()), watch);
+    std::vector<std::string> paths = special;
+    StartWith({});
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(ShownPaths(), std::set<std::string>{m_dir + "/good.mp3"});
+    m_received.clear();
+    paths.push_back(m_dir + "/good.mp3");
+    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0, MakePayload(std::move(paths)));
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(ShownPaths(), std::set<std::string>{m_dir + "/good.mp3"});
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    WatchSeesAnOpen(watch, special.front());
+}
+
 TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
     MakeBadInputs(m_dir);
     StartWith({});

@@ -1,7 +1,10 @@
 #include "bad_inputs.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -154,4 +157,53 @@ std::vector<BadInput> MakeBadInputs(const std::string& folder) {
         {"<a&b>\"c'.mp3", "name with XML special characters", CliOutcome::Scanned, true, ""},
         {"ctl\x01\x1B.mp3", "name with control characters", CliOutcome::Scanned, true, ""},
     };
+}
+
+COpenWatch::COpenWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(m_fd, 0) << "no inotify";
+}
+
+COpenWatch::~COpenWatch() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void COpenWatch::Watch(const std::string& path) {
+    const int wd = ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_DONT_FOLLOW);
+    ASSERT_GE(wd, 0) << path;
+    m_watches.emplace_back(wd, path);
+}
+
+std::vector<std::string> COpenWatch::Opened() {
+    std::vector<std::string> opened;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            for (const auto& [wd, path] : m_watches)
+                if (wd == event->wd && (event->mask & IN_OPEN)) opened.push_back(path);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return opened;
+}
+
+std::vector<std::string> MakeSpecialFiles(const std::string& folder, const std::string& goodBytes,
+                                          COpenWatch& watch) {
+    std::vector<std::string> made;
+    const std::string pipe = folder + "/pipe.mp3", null = folder + "/null.mp3";
+    EXPECT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    made.push_back(pipe);
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) made.push_back(null);
+    WriteBytes(folder + "/good.mp3", goodBytes);
+    for (const std::string& path : made) watch.Watch(path);
+    return made;
+}
+
+void WatchSeesAnOpen(COpenWatch& watch, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ::close(fd);
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{path}) << "the watch sees nothing";
 }

@@ -38,6 +38,32 @@ std::string GoodFileName();
 inline constexpr std::int64_t kSparseSize = 2500000000;  // over 2 GiB, over 2^31
 inline constexpr std::size_t kLeadingTagSize = 600 * 1024;
 
+// Watches files for being opened (by anyone): a FIFO or device node must never be, since
+// opening one can block or act on the device.
+class COpenWatch {
+public:
+    COpenWatch();
+    ~COpenWatch();
+    COpenWatch(const COpenWatch&) = delete;
+    COpenWatch& operator=(const COpenWatch&) = delete;
+    void Watch(const std::string& path);
+    // The watched paths opened since the watch began (or since the last call).
+    std::vector<std::string> Opened();
+
+private:
+    int m_fd = -1;
+    std::vector<std::pair<int, std::string>> m_watches;
+};
+
+// A folder with a FIFO ("pipe.mp3"), when the system allows a character device node
+// ("null.mp3", the null device) and an ordinary MP3 file ("good.mp3"), every special one
+// watched. Returns the special paths made.
+std::vector<std::string> MakeSpecialFiles(const std::string& folder, const std::string& goodBytes,
+                                          COpenWatch& watch);
+
+// Checks the watch itself: opening `path` here must show.
+void WatchSeesAnOpen(COpenWatch& watch, const std::string& path);
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 void RunShell(const std::string& command);  // fails the test unless it exits with 0

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -95,6 +99,32 @@ TEST(SettingsFaults, GarbageGivesTheDefaults) {
     EXPECT_EQ(loaded.frame.left, MainFrameSettings{}.left);
 }
 
+// A named pipe where the file belongs: reading must not wait for a writer, and a save leaves it.
+TEST(SettingsFaults, APipeInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
+    TempFolder folder;
+    const std::string path = folder.File("tavlero.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    auto done = std::make_shared<std::promise<Loaded>>();
+    std::future<Loaded> loaded = done->get_future();
+    std::thread([done, path] { done->set_value(Load(path)); }).detach();
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the settings waits on the pipe";
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+        if (writer >= 0) ::close(writer);
+        loaded.wait();
+    }
+    const Loaded result = loaded.get();
+    EXPECT_FALSE(result.opened);
+    EXPECT_EQ(result.list, ListSettings{});
+
+    CIniFile fresh(path);
+    fresh.WriteString("global", "logging", "1");
+    EXPECT_FALSE(WriteSettingsFile(fresh));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // Cut at any byte, the file never gives half a value: each setting is the one saved or its
 // default, since a last line without its line end is dropped with its group.
 TEST(SettingsFaults, AFileCutShortAtAnyByteGivesWholeValuesOrDefaults) {
@@ -155,6 +185,24 @@ TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
         const std::string now = ReadAll(path);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
+
+    // What the killed saves left beside it goes with the next save, once it is old enough not
+    // to be another save under way.
+    const timespec longAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    std::vector<std::string> leftovers;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        if (e.path().filename() != "tavlero.ini") leftovers.push_back(e.path().string());
+    for (const std::string& leftover : leftovers)
+        ::utimensat(AT_FDCWD, leftover.c_str(), longAgo, 0);
+    const std::string fresh = folder.File(".tavlero.ini.Fresh1");
+    WriteAll(fresh, "a save under way");
+    ASSERT_TRUE(WriteSettingsFile(versionA));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tavlero.ini.Fresh1", "tavlero.ini"}))
+        << leftovers.size() << " left by the kills";
 }
 
 }  // namespace
