@@ -3,6 +3,9 @@
 #include <QtGui/QColor>
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "filelist/window/readable_name.h"
 
 namespace {
 
@@ -38,12 +41,16 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            // The name as the eye reads it; the item keeps its plain valid text for the
+            // exports and the sort.
+            if (columnId == kColumnName)
+                return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
             return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
         case Qt::BackgroundRole:
             if (gradedCell) return ColorFromRef(m_colors[size_t(item->texts.quality)]);
-            if (index.row() % 2 == 0) return QColor(kEvenRowRed, kEvenRowGreen, kEvenRowBlue);
+            if (index.row() % 2 == 0) return ColorFromRef(kEvenRowColor);
             return {};  // the style's window colour
         case Qt::ForegroundRole:
             if (gradedCell) return QColor(Qt::white);
@@ -163,6 +170,102 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     if (!wasShown && place + 1 < m_shown)
         emit dataChanged(index(place + 1, 0), index(m_shown - 1, std::max(0, columnCount() - 1)));
     return true;
+}
+
+const _LVItemData* CListModel::Find(std::uint64_t id) const {
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
+int CListModel::ApplyScans(std::vector<ScanDone> batch) {
+    // A few notices cost less one by one than the reordering of every row below.
+    constexpr size_t kSmallBatch = 4;
+    if (batch.size() <= kSmallBatch) {
+        int applied = 0;
+        for (const ScanDone& done : batch) applied += ApplyScan(done) ? 1 : 0;
+        return applied;
+    }
+
+    // The last notice of each item counts, and its rank among the others decides the order of
+    // items with equal keys, as it would one by one.
+    std::unordered_map<const _LVItemData*, size_t> rank;
+    std::vector<const _LVItemData*> touched;
+    for (const ScanDone& done : batch) {
+        const _LVItemData* item = Find(done.nId);
+        if (!item) continue;
+        if (rank.count(item)) touched.erase(std::find(touched.begin(), touched.end(), item));
+        rank[item] = touched.size();
+        touched.push_back(item);
+    }
+    for (size_t r = 0; r < touched.size(); ++r) rank[touched[r]] = r;
+    if (touched.empty()) return 0;
+    int newly = 0, applied = 0;
+    for (const ScanDone& done : batch) {
+        auto* item = const_cast<_LVItemData*>(Find(done.nId));
+        if (!item) continue;
+        ++applied;
+        if (!item->bScanned) ++newly;
+        item->result = done.result;
+        item->texts = done.texts;
+        item->bScanned = true;
+    }
+
+    // The new rows first join the shown ones at their end (the hidden ones keep their order)...
+    if (newly > 0) {
+        beginInsertRows(QModelIndex(), m_shown, m_shown + newly - 1);
+        std::stable_partition(m_items.begin() + m_shown, m_items.end(),
+                              [&](const std::unique_ptr<_LVItemData>& p) {
+                                  return rank.count(p.get()) != 0;
+                              });
+        m_shown += newly;
+        endInsertRows();
+    }
+
+    // ...then one reordering puts every touched row in its place among the others, which stay
+    // sorted: each goes in front of the first other row that sorts after it.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const _LVItemData*> rowItems;
+    rowItems.reserve(size_t(before.size()));
+    for (const QModelIndex& i : before) rowItems.push_back(m_items[size_t(i.row())].get());
+
+    std::vector<std::unique_ptr<_LVItemData>> others, moved;
+    others.reserve(size_t(m_shown));
+    moved.reserve(touched.size());
+    for (int row = 0; row < m_shown; ++row) {
+        auto& p = m_items[size_t(row)];
+        (rank.count(p.get()) ? moved : others).push_back(std::move(p));
+    }
+    const auto sortsBefore = [&](const _LVItemData& a, const _LVItemData& b) {
+        return Compare(m_catalogue, m_order, a, b) == -1;
+    };
+    std::sort(moved.begin(), moved.end(), [&](const auto& a, const auto& b) {
+        if (sortsBefore(*a, *b)) return true;
+        if (sortsBefore(*b, *a)) return false;
+        return rank.at(a.get()) < rank.at(b.get());
+    });
+    size_t out = 0, from = 0;
+    for (auto& item : moved) {
+        const auto after = std::partition_point(
+            others.begin() + std::ptrdiff_t(from), others.end(),
+            [&](const std::unique_ptr<_LVItemData>& other) { return !sortsBefore(*item, *other); });
+        const size_t upTo = size_t(after - others.begin());
+        for (; from < upTo; ++from) m_items[out++] = std::move(others[from]);
+        m_items[out++] = std::move(item);
+    }
+    for (; from < others.size(); ++from) m_items[out++] = std::move(others[from]);
+
+    std::unordered_map<const _LVItemData*, int> rowOf;
+    const std::unordered_set<const _LVItemData*> wanted(rowItems.begin(), rowItems.end());
+    for (int row = 0; row < m_shown && rowOf.size() < wanted.size(); ++row)
+        if (wanted.count(m_items[size_t(row)].get())) rowOf.emplace(m_items[size_t(row)].get(), row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype n = 0; n < before.size(); ++n)
+        after.push_back(index(rowOf.at(rowItems[size_t(n)]), before[n].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return applied;
 }
 
 bool CListModel::RemoveItem(std::uint64_t id) {

@@ -20,8 +20,9 @@
 #include "filelist/list_item.h"
 #include "scan/list_scan_types.h"
 
-// The pale blue of even rows (0, 2, 4, ...).
-inline constexpr int kEvenRowRed = 0xEB, kEvenRowGreen = 0xEB, kEvenRowBlue = 0xFF;
+// The pale blue of even rows (0, 2, 4, ...), a colour value like the stored ones: 0x00BBGGRR,
+// red in the low byte (red 0xEB, green 0xEB, blue 0xFF).
+inline constexpr int kEvenRowColor = 0xFFEBEB;
 
 class CListModel : public QAbstractTableModel {
 public:
@@ -61,6 +62,13 @@ public:
     // A completed scan: copies the result into its item and moves the item to its place. False
     // when the item is gone (the notice is stale).
     bool ApplyScan(const ScanDone& done);
+    // Several completed scans at once (the notices of a few milliseconds of a fast scan): the
+    // rows end as applying them one by one would leave them, but the view hears of it in one
+    // insertion and one reordering instead of a move per file. Notices of items that are gone
+    // are skipped. Returns the number applied.
+    int ApplyScans(std::vector<ScanDone> batch);
+    // The item of an id, or none.
+    const _LVItemData* Find(std::uint64_t id) const;
     // A file that is not MP3: deletes its item. False when the item is gone.
     bool RemoveItem(std::uint64_t id);
 

@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kWatchPeriodMs = 5000;
 constexpr int kMinFirstColumnWidth = 200;
+// Completions wait at most this long for the next ones before they join the rows: rows and
+// counts move 25 times a second at most, which the eye takes for at once, and a window over
+// thousands of rows repaints that often rather than once per file.
+constexpr int kFlushDelayMs = 40;
 
 void Log(const std::string& line) {
     if (g_bLogging) WriteLog(line);
@@ -135,6 +139,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
         if (e->type() == CMessageEvent::eventType())
             return OnMessage(*static_cast<CMessageEvent*>(e));
         if (e->type() == QEvent::KeyPress) {
+            FlushCompletions();
             const int key = static_cast<QKeyEvent*>(e)->key();
             const int row = View()->currentIndex().row();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -150,6 +155,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     };
     view->onDestroy = [this] { OnDestroy(); };
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) {
+        FlushCompletions();
         m_model->ClickColumn(section);
         InsertColumns();
     });
@@ -158,6 +164,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     QObject::connect(view, &QWidget::customContextMenuRequested, view,
                      [this](const QPoint& at) { ShowContextMenu(at); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
+        FlushCompletions();
         if (const _LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
@@ -171,6 +178,10 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
     m_watch->start();
+    m_flush = new QTimer(view);
+    m_flush->setSingleShot(true);
+    m_flush->setInterval(kFlushDelayMs);
+    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
     SetUpFileOps(view);
     return m_hWnd;
 }
@@ -254,6 +265,8 @@ void CTavleroList::AutoSizeFirstColumn() {
 }
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
+    // Whatever else comes sees every completion that arrived before it in the rows.
+    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
             OnFill(reinterpret_cast<const _TVItemData*>(message.wParam()));
@@ -323,6 +336,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     ++m_nGeneration;
     m_bFullPass = false;
     m_bDropped = false;
+    DropPendingCompletions();
     m_model->Clear();
     std::vector<std::string> paths;
     paths.reserve(names->size());
@@ -345,35 +359,71 @@ void CTavleroList::PostRequest(unsigned generation, unsigned frameLimit,
 
 void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     std::unique_ptr<MessagePayload> payload = message.takePayload();
-    const auto* done = dynamic_cast<const ScanDone*>(payload.get());
+    auto* done = dynamic_cast<ScanDone*>(payload.get());
     if (!done) return;
     // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
     // by their item alone.
     const unsigned generation = NoticeGeneration(word);
     if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
-    if (!m_model->ApplyScan(*done)) return;  // the item went with a refill or a drop
-    if (const int k = m_model->IndexOf(done->nId); k >= 0)
-        Log("CTavleroList::OnThreadDone: inserting item  " + m_model->Items()[size_t(k)]->strName);
+    const _LVItemData* item = m_model->Find(done->nId);
+    if (!item) return;  // the item went with a refill or a drop
+    Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
+    // The row joins the others with the completions of the next few milliseconds, and the
+    // progress text is posted once for them: a folder that scans fast costs one reordering, one
+    // repaint and one status text per flush, not one per file. The counts count it at once.
+    if (!item->bScanned) m_pendingNew.insert(done->nId);
+    m_pending.push_back(std::move(*done));
     if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
-    if (m_model->Waiting() > 0) {
-        PostStatus(0, ProgressText(m_model->Shown(), m_model->Waiting()));
+    if (int(m_model->Items().size()) > ScannedCount()) {
+        m_progressDue = true;
+        if (!m_flush)
+            FlushCompletions();
+        else if (!m_flush->isActive())
+            m_flush->start();
         return;
     }
+    m_progressDue = false;
+    FlushCompletions();
     PostTotals();
     if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }
 
 void CTavleroList::OnBadFile(std::uint64_t id) {
+    // An earlier completion of the item that still waits goes with it.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [id](const ScanDone& done) { return done.nId == id; }),
+                    m_pending.end());
+    m_pendingNew.erase(id);
     if (!m_model->RemoveItem(id)) return;
     Log("CTavleroList::OnBadFile");
-    if (m_model->Waiting() > 0) return;
+    if (int(m_model->Items().size()) > ScannedCount()) return;
+    FlushCompletions();
     PostTotals();
     PostToParent(UWM_ANIMATE, 0);
     // The last file of a fill being bad changes nothing about the rest of it.
     if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }
+
+void CTavleroList::FlushCompletions() {
+    if (m_flush) m_flush->stop();
+    if (!m_pending.empty()) {
+        m_pendingNew.clear();
+        m_model->ApplyScans(std::exchange(m_pending, {}));
+    }
+    if (std::exchange(m_progressDue, false) && m_model->Waiting() > 0)
+        PostStatus(0, ProgressText(m_model->Shown(), m_model->Waiting()));
+}
+
+void CTavleroList::DropPendingCompletions() {
+    if (m_flush) m_flush->stop();
+    m_pending.clear();
+    m_pendingNew.clear();
+    m_progressDue = false;
+}
+
+int CTavleroList::ScannedCount() const { return m_model->Shown() + int(m_pendingNew.size()); }
 
 void CTavleroList::StartFullPass() {
     if (m_bFullPass) return;
@@ -387,6 +437,7 @@ void CTavleroList::StartFullPass() {
 }
 
 void CTavleroList::ScanItems(const std::vector<const _LVItemData*>& items) {
+    FlushCompletions();
     PostToParent(UWM_ANIMATE, 1);
     PostRequest(0, 0, m_model->RequestFor(items));
 }
@@ -409,6 +460,7 @@ void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
         return;
     }
     m_bDropped = true;
+    DropPendingCompletions();
     m_model->Clear();
     std::vector<std::string> accepted;
     for (const std::string& path : paths->value)
@@ -491,6 +543,7 @@ void CTavleroList::RequestDetails(const _LVItemData& item) {
 }
 
 void CTavleroList::ShowContextMenu(const QPoint& at) {
+    FlushCompletions();
     const std::vector<const _LVItemData*> selected = SelectedItems();
     if (selected.empty()) return;
     QMenu menu(m_hWnd);
@@ -499,11 +552,19 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
     AddFileEntries(menu, selected);
     menu.setDefaultAction(details);
+    std::vector<std::uint64_t> ids;
+    for (const _LVItemData* item : selected) ids.push_back(item->nId);
     QAction* chosen = menu.exec(View()->viewport()->mapToGlobal(at));
+    // The menu ran an event loop of its own: the folder watch may have filled the list again
+    // meanwhile and taken the items with it. Only the files still listed count.
+    FlushCompletions();
+    std::vector<const _LVItemData*> still;
+    for (std::uint64_t id : ids)
+        if (const _LVItemData* item = m_model->Find(id)) still.push_back(item);
     if (chosen == details) {
-        for (const _LVItemData* item : selected) RequestDetails(*item);
+        for (const _LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
-        ScanItems(selected);
+        if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, UWM_RENAME);
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
@@ -85,6 +86,11 @@ private:
     bool FillFolder(const std::string& folder);
     void OnThreadDone(WPARAM word, CMessageEvent& message);
     void OnBadFile(std::uint64_t id);
+    // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
+    // the first of them arrived, and before anything else reads the rows.
+    void FlushCompletions();
+    void DropPendingCompletions();  // their items are going
+    int ScannedCount() const;
     void OnDrop(WPARAM keyState, CMessageEvent& message);
     void OnStopScan();
     void OnExport();
@@ -132,6 +138,10 @@ private:
     bool m_bFullPass = false;
     bool m_bDropped = false;
     QPointer<QTimer> m_watch;
+    QPointer<QTimer> m_flush;
+    std::vector<ScanDone> m_pending;
+    std::unordered_set<std::uint64_t> m_pendingNew;  // pending items that were not shown yet
+    bool m_progressDue = false;                       // a progress text waits for the flush
     QPointer<QLineEdit> m_renameEdit;
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.

@@ -107,6 +107,68 @@ TEST_F(ListModelTest, ShownRowsStaySortedWhateverTheOrderOfCompletions) {
     }
 }
 
+// Completions applied in batches leave exactly the rows one by one would, ties included, and a
+// selection on the batched model follows its file.
+TEST(ListModelBatches, LeaveTheRowsOneByOneWould) {
+    for (const SortOrder order : {SortOrder{kColumnBitrate, false}, SortOrder{kColumnBitrate, true},
+                                  SortOrder{kColumnName, false}, SortOrder{kColumnQuality, true}}) {
+        CColumnCatalogue catalogue;
+        CListModel single(catalogue), batched(catalogue);
+        std::vector<std::vector<ScanItem>> requests;
+        for (CListModel* model : {&single, &batched}) {
+            model->SetColumns(DefaultVisibleColumnIds());
+            model->SetSortOrder(order);
+            std::vector<std::string> paths;
+            for (int i = 0; i < 300; ++i)
+                paths.push_back("/music/Track " + std::to_string(i * 37 % 300) + ".mp3");
+            requests.push_back(model->AddFiles(paths));
+        }
+        // Notices by request position: first scans in a shuffled order, then rescans of some,
+        // with ids of items that are gone among them; bitrates from a few values, so keys tie.
+        std::mt19937 random(11);
+        std::vector<size_t> notices(300);
+        for (size_t i = 0; i < notices.size(); ++i) notices[i] = i;
+        std::shuffle(notices.begin(), notices.end(), random);
+        for (int i = 0; i < 200; ++i) notices.push_back(random() % 300);
+        auto done = [&](size_t model, size_t n, int kbps) {
+            ScanDone d;
+            d.nId = n == 999 ? 0xFFFFFFFFFFull : requests[model][n].nId;
+            d.result.avgBitrate = kbps;
+            d.texts.quality = kbps % 3;
+            d.texts.bitrateText = std::to_string(kbps);
+            return d;
+        };
+        QItemSelectionModel selection(&batched);
+        std::string selectedName;
+        size_t at = 0;
+        while (at < notices.size()) {
+            const size_t size = 1 + random() % 40;
+            std::vector<ScanDone> batch;
+            for (size_t n = 0; n < size && at < notices.size(); ++n, ++at) {
+                const int kbps = 32 * int(1 + random() % 4);
+                single.ApplyScan(done(0, notices[at], kbps));
+                batch.push_back(done(1, notices[at], kbps));
+                if (random() % 10 == 0) batch.push_back(done(1, 999, kbps));  // gone
+            }
+            batched.ApplyScans(std::move(batch));
+            ASSERT_EQ(batched.rowCount(), single.rowCount());
+            for (int row = 0; row < single.rowCount(); ++row)
+                ASSERT_EQ(batched.ItemAt(row)->strName, single.ItemAt(row)->strName)
+                    << "row " << row << " after " << at << " notices";
+            if (!selectedName.empty()) {
+                const auto rows = selection.selectedRows();
+                ASSERT_EQ(rows.size(), 1);
+                ASSERT_EQ(batched.ItemAt(rows.front().row())->strName, selectedName);
+            } else if (batched.rowCount() > 10) {
+                selection.select(batched.index(5, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selectedName = batched.ItemAt(5)->strName;
+            }
+        }
+        EXPECT_EQ(batched.Waiting(), 0);
+    }
+}
+
 TEST_F(ListModelTest, ARescanMovesAShownRowOnlyWhenItsKeyChanged) {
     const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
     for (const char* n : {"a.mp3", "b.mp3", "c.mp3"}) Done(request, n, 128);
@@ -215,6 +277,12 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
             EXPECT_FALSE(background.isValid()) << "odd rows keep the window colour";
     }
     EXPECT_EQ(ColorFromRef(MakeColorRef(1, 2, 3)), QColor(1, 2, 3));
+    // Stored values have red in the low byte: the defaults are the pastels the user knows.
+    EXPECT_EQ(ColorFromRef(9869055), QColor(255, 150, 150)) << "bad: pale red";
+    EXPECT_EQ(ColorFromRef(9895935), QColor(255, 255, 150)) << "fair: pale yellow";
+    EXPECT_EQ(ColorFromRef(9895830), QColor(150, 255, 150)) << "good: pale green";
+    EXPECT_EQ(model.data(model.index(0, quality), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 150, 150));
 
     // The rule follows the column, wherever it stands; rows keep alternating after a sort.
     model.SetColumns({kColumnQuality, kColumnName});
@@ -225,6 +293,30 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
     EXPECT_EQ(model.data(model.index(0, 1), Qt::BackgroundRole).value<QColor>(), paleBlue);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QString::fromUtf8("Qualité"));
+}
+
+TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
+    struct Case {
+        std::string bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9.mp3", "Caf\xC3\xA9.mp3"},          // UTF-8 as it is
+        {"Caf\xE9.mp3", "Caf\xC3\xA9.mp3"},               // Latin-1 / Windows-1252
+        {"\x93Quoted\x94.mp3", "\xE2\x80\x9CQuoted\xE2\x80\x9D.mp3"},  // Windows quotes
+        {"Na\xC3\xAFve \xE9t\xE9.mp3", "Na\xC3\xAFve \xC3\xA9t\xC3\xA9.mp3"},  // both
+        {"a\x81" "b.mp3", "a\xEF\xBF\xBD" "b.mp3"},           // undefined in the code page
+        {"two\nlines\t.mp3", "two\xEF\xBF\xBDlines\xEF\xBF\xBD.mp3"},  // controls
+    };
+    for (const Case& c : cases) {
+        model.Clear();
+        const auto request = Add({c.bytes});
+        ASSERT_EQ(request.size(), 1u);
+        EXPECT_EQ(request[0].strPath, "/music/" + c.bytes) << "the scan opens the real name";
+        ASSERT_TRUE(Done(request, c.bytes));
+        EXPECT_EQ(model.data(model.index(0, Section(kColumnName)), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 }  // namespace

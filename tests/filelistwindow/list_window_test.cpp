@@ -19,7 +19,9 @@
 #include <mutex>
 #include <sstream>
 
+#include "filelist/export_writers.h"
 #include "filelist/window/details_request.h"
+#include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
 #include "tests/support/list_window_support.h"
 #include "platform/message_box.h"
@@ -39,6 +41,7 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {192, 20, 1});
     m_scan.Set("c.mp3", {320, 10, 0});
+    m_scan.SetPaced(true);  // a status text for each file, as with files that take time
     Start();
     ASSERT_EQ(StatusTexts(1), std::vector<std::string>{}) << "posted, not yet delivered";
     Fill(m_dir);
@@ -51,6 +54,34 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
     EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0})) << "stop, start, last of the batch";
     EXPECT_EQ(m_list->CurrentFolder(), m_dir);
     for (const auto& call : m_scan.Calls()) EXPECT_EQ(call.second, 1000) << call.first;
+}
+
+// Many notices in one turn of the event loop: counts that only grow, every row in its place.
+TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
+    constexpr int kCount = 60;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "t" + std::to_string(i * 7 % kCount) + ".mp3";
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {32 * (1 + i % 5), 10, 2});
+    }
+    Start();
+    ClickHeader(kColumnBitrate);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    std::vector<std::string> texts = StatusTexts(0);
+    EXPECT_EQ(texts.back().rfind("60 files, ", 0), 0u) << texts.back();
+    texts.pop_back();
+    int last = 0;
+    for (const std::string& text : texts) {
+        const int read = std::atoi(text.c_str());
+        EXPECT_GT(read, last) << text;
+        EXPECT_EQ(text, ProgressText(read, kCount - read));
+        last = read;
+    }
+    ASSERT_EQ(m_list->Model().rowCount(), kCount);
+    const auto shown = m_list->Model().ShownItems();
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i - 1]->result.avgBitrate, shown[i]->result.avgBitrate) << i;
 }
 
 TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
@@ -74,6 +105,109 @@ TEST_F(ListWindowTest, BadFilesAreDroppedAndTheLastBadOneStillEndsTheScan) {
     EXPECT_EQ(m_list->Model().Items().size(), 1u) << "the bad item is deleted";
     EXPECT_EQ(StatusTexts(0).back(), "1 file, 0.0 MB, 128.0 kbps");
     EXPECT_EQ(Animations().back(), 0u);
+}
+
+// "Scanner tout" finds a shown file broken: its row goes, and nothing after it counts it.
+TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    m_scan.Set("b.mp3", {192, 10, 1});
+    m_scan.Set("c.mp3", {320, 10, 0});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    QTableView* view = m_list->View();
+    view->selectionModel()->select(
+        QItemSelection(m_list->Model().index(1, 0), m_list->Model().index(2, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(m_list->Model().ItemAt(2)->strName, "c.mp3");
+
+    m_scan.Forget("b.mp3");
+    m_received.clear();
+    const size_t calls = m_scan.Calls().size();
+    m_list->ScanItems(m_list->Model().ShownItems());
+    ASSERT_TRUE(WaitFor([&] {
+        return m_scan.Calls().size() == calls + 3 && Totals() && !Animations().empty() &&
+               Animations().back() == 0;
+    }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+    EXPECT_EQ(m_list->Model().rowCount(), 2);
+    EXPECT_EQ(m_list->Model().Items().size(), 2u) << "rows = scanned items";
+    EXPECT_EQ(view->verticalHeader()->count(), 2) << "the view was told";
+    EXPECT_EQ(StatusTexts(0).back(), "2 files, 0.0 MB, 224.0 kbps");
+    const auto selected = view->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(m_list->Model().ItemAt(selected.front().row())->strName, "c.mp3");
+    EXPECT_TRUE(m_list->Model().ItemAt(1)->bSelected);
+    EXPECT_FALSE(m_list->Model().ItemAt(0)->bSelected);
+
+    // The export sees the two rows left, and the menu the one selected.
+    const std::string out = m_dir + "/../after-rescan.xml";
+    const auto previousChooser = CTavleroList::SetExportPathChooser([&](QWidget*) { return out; });
+    const auto previousOpener = CTavleroList::SetDocumentOpener([](const std::string&) {});
+    SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+    CTavleroList::SetExportPathChooser(previousChooser);
+    CTavleroList::SetDocumentOpener(previousOpener);
+    const std::string xml = Read(out);
+    size_t files = 0;
+    for (size_t at = xml.find("<file>"); at != std::string::npos; at = xml.find("<file>", at + 1))
+        ++files;
+    EXPECT_EQ(files, 2u) << xml;
+    EXPECT_EQ(xml.find("b.mp3"), std::string::npos);
+}
+
+// Everything a completed fill does happens also when its last file turns out not to be MP3.
+TEST_F(ListWindowTest, TheLastFileOfAFillBeingBadStillAutoSizesAndStartsTheFullPass) {
+    for (const char* name : {"a.mp3", "zz-bad.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start({{"readallinitial", 1}, {"frameres", 500}});
+    m_parent->resize(1700, 400);
+    m_list->View()->resize(1600, 300);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitFor([&] {
+        return m_scan.Calls().size() == 3 && Animations().size() >= 4 && Animations().back() == 0;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_scan.Calls()[1], (std::pair<std::string, int>{"zz-bad.mp3", 500}));
+    EXPECT_EQ(m_scan.Calls()[2], (std::pair<std::string, int>{"a.mp3", 0})) << "the full pass";
+    EXPECT_TRUE(m_list->FullPass());
+    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(StatusTexts(0).back(), "1 file, 0.0 MB, 128.0 kbps");
+    QHeaderView* header = m_list->View()->horizontalHeader();
+    int others = 0;
+    for (int s = 1; s < header->count(); ++s) others += header->sectionSize(s);
+    EXPECT_EQ(header->sectionSize(0), m_list->View()->viewport()->width() - others)
+        << "auto-sized";
+}
+
+// What the screen shows: the grade's colour in the quality cell, pale blue on even rows.
+TEST_F(ListWindowTest, TheCellsArePaintedInTheirColours) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    m_scan.Set("a.mp3", {128, 10, 0});
+    m_scan.Set("b.mp3", {128, 10, 1});
+    m_scan.Set("c.mp3", {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    QTableView* view = m_list->View();
+    m_parent->resize(1700, 400);
+    view->resize(1600, 300);  // every column in sight
+    view->clearSelection();
+    view->setCurrentIndex(QModelIndex());
+    const QImage shot = view->viewport()->grab().toImage();
+    auto pixel = [&](int row, int columnId) {
+        const QRect cell = view->visualRect(m_list->Model().index(row, Section(columnId)));
+        // Near the right edge, away from any text.
+        return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+    };
+    EXPECT_EQ(pixel(0, kColumnQuality), QColor(255, 150, 150)) << "bad";
+    EXPECT_EQ(pixel(1, kColumnQuality), QColor(255, 255, 150)) << "fair";
+    EXPECT_EQ(pixel(2, kColumnQuality), QColor(150, 255, 150)) << "good";
+    EXPECT_EQ(pixel(0, kColumnFrames), QColor(0xEB, 0xEB, 0xFF)) << "even row";
+    EXPECT_EQ(pixel(2, kColumnFrames), QColor(0xEB, 0xEB, 0xFF)) << "even row";
+    EXPECT_NE(pixel(1, kColumnFrames), QColor(0xEB, 0xEB, 0xFF)) << "odd row";
 }
 
 TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
@@ -110,6 +244,39 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 
+// Esc stops the scan: the files not read yet stay hidden. F5 fills the folder again.
+TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "f" + std::to_string(10 + i) + ".mp3";
+        Write(m_dir + "/" + name, "x");
+        m_scan.Set(name, {128, 10, 2});
+    }
+    m_scan.SetDelay(std::chrono::milliseconds(40));
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().rowCount() >= 2; }));
+    SendMessage(m_list->GetHwnd(), UWM_STOPSCAN);
+    EXPECT_EQ(Animations().size(), 2u) << "posted, not yet delivered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Animations().back(), 0u);
+    const size_t calls = m_scan.Calls().size();
+    QTest::qWait(300);
+    EXPECT_EQ(m_scan.Calls().size(), calls) << "nothing more is read";
+    EXPECT_LT(m_list->Model().rowCount(), 12);
+    EXPECT_EQ(m_list->Model().Items().size(), 12u);
+    EXPECT_FALSE(Totals());
+
+    m_scan.SetDelay(std::chrono::milliseconds(0));
+    Write(m_dir + "/f99.mp3", "x");
+    m_scan.Set("f99.mp3", {128, 10, 2});
+    const unsigned generation = m_list->Generation();
+    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_EQ(m_list->Model().rowCount(), 13);
+    EXPECT_EQ(StatusTexts(0).back(), "13 files, 0.0 MB, 128.0 kbps");
+}
+
 TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {192, 10, 2});
@@ -139,6 +306,27 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
     m_list->SaveSettings(ini);
     EXPECT_EQ(ini.ReadInt(kListGroup, "sortcolid", -1), kColumnBitrate);
     EXPECT_EQ(ini.ReadInt(kListGroup, "sort_reverse", -1), 1);
+}
+
+// The widths the user left are read back when the window goes, before the settings are saved;
+// a column dragged elsewhere on screen keeps its stored place.
+TEST_F(ListWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
+    Start();
+    QHeaderView* header = m_list->View()->horizontalHeader();
+    header->resizeSection(Section(kColumnBitrate), 173);
+    header->moveSection(Section(kColumnQuality), 0);
+    const std::vector<int> columns = m_list->Model().Columns();
+    delete m_list->GetHwnd();  // as the main frame's window goes first
+    CIniFile ini(m_dir + "/../widths.ini");
+    m_list->SaveSettings(ini);
+    const int n = ini.ReadInt(kListGroup, "num_columns2", 0);
+    ASSERT_EQ(n, int(columns.size()));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1), columns[size_t(i)]);
+        if (columns[size_t(i)] == kColumnBitrate) {
+            EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), 173);
+        }
+    }
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
@@ -371,6 +559,21 @@ TEST_F(ListWindowTest, TheMenusOfTheHeaderAndTheRows) {
     emit view->customContextMenuRequested(QPoint(5, 5));
     QCoreApplication::processEvents();
     EXPECT_EQ(count(UWM_SHOWDETAILS), 1);
+
+    // The folder changes while the menu is open and the watch fills the list again: the
+    // chosen entry finds its files gone and does nothing with them.
+    view->selectRow(0);
+    Write(m_dir + "/c.mp3", "x");
+    m_scan.Set("c.mp3", {128, 10, 2});
+    QTimer::singleShot(0, [this] {
+        m_list->CheckFolder();
+        ChooseInNextMenu(QString::fromUtf8("&Détails"));
+    });
+    const unsigned generation = m_list->Generation();
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_list->Generation(), generation + 1);
+    EXPECT_EQ(count(UWM_SHOWDETAILS), 1) << "no details for a file the list no longer holds";
 }
 
 TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
@@ -417,6 +620,22 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
             EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
         }
     }
+    // The disk fills while writing: the same box, and nothing is opened.
+    if (std::filesystem::exists("/dev/full")) {
+        const std::string full = m_dir + "/../full.xml";
+        std::filesystem::create_symlink("/dev/full", full);
+        boxes.clear();
+        opened.clear();
+        target = full;
+        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Unable to write to file\n" + full, 0), 0u) << boxes[0];
+        EXPECT_TRUE(opened.empty());
+    }
+    const CColumnCatalogue catalogue;
+    const std::vector<const _LVItemData*> shown = m_list->Model().ShownItems();
+    EXPECT_EQ(Read(out + ".xml"), BuildXmlExport(catalogue, m_list->Model().Columns(), shown));
+    EXPECT_EQ(Read(out + ".txt"), BuildTextExport(catalogue, m_list->Model().Columns(), shown));
     const std::string xml = Read(out + ".xml");
     EXPECT_EQ(
         xml.rfind(
@@ -466,6 +685,29 @@ TEST_F(ListWindowTest, RealFilesAreScannedAndTheOthersLeftOut) {
     }
     ClickHeader(kColumnBitrate);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"one.mp3", "two.mp3", "three.mp3"}));
+}
+
+// A name in Latin-1 bytes, as old Windows archives leave them: shown readably, scanned in full.
+TEST_F(ListWindowTest, ANameThatIsNotUtf8IsShownReadablyAndScanned) {
+    const std::string wav = m_dir + "/../tone.wav";
+    if (std::system(("sox -R -D -n -r 44100 -c 2 -b 16 '" + wav + "' synth 2 sine 440 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "sox is missing";
+    const std::string latin1 = m_dir + "/Caf\xE9 cr\xE8me.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -b 160 '" + wav + "' '" + latin1 + "'").c_str()), 0);
+    Start({}, /*realScan=*/true);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    ASSERT_EQ(m_list->Model().rowCount(), 1);
+    const _LVItemData* item = m_list->Model().ItemAt(0);
+    EXPECT_EQ(item->strPath, latin1) << "the file keeps its bytes";
+    EXPECT_EQ(m_list->Model().data(m_list->Model().index(0, Section(kColumnName)),
+                                   Qt::DisplayRole).toString(),
+              QString::fromUtf8("Café crème.mp3"));
+    EXPECT_EQ(item->result.avgBitrate, 160);
+    EXPECT_EQ(item->result.fileSize, std::int64_t(std::filesystem::file_size(latin1)));
+    EXPECT_NE(item->texts.quality, -1);
+    EXPECT_EQ(StatusTexts(0).back().rfind("1 file, 0.", 0), 0u) << StatusTexts(0).back();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <QtWidgets/QApplication>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,29 @@ public:
         std::lock_guard lock(m_mutex);
         m_figures[name] = f;
     }
+    // From now on the file is not MP3 (a rescan finds it broken).
+    void Forget(const std::string& name) {
+        std::lock_guard lock(m_mutex);
+        m_figures.erase(name);
+    }
+    // Paced: each scan after the first waits until the list has shown the one before (the
+    // fixture releases one per status text), as scans slower than the window would.
+    void SetPaced(bool paced) {
+        std::lock_guard lock(m_mutex);
+        m_paced = paced;
+    }
+    // Each scan takes this long, as a big file would.
+    void SetDelay(std::chrono::milliseconds delay) {
+        std::lock_guard lock(m_mutex);
+        m_delay = delay;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_released;
+        }
+        m_releasedChanged.notify_all();
+    }
     std::vector<std::pair<std::string, int>> Calls() {
         std::lock_guard lock(m_mutex);
         return m_calls;
@@ -98,7 +124,16 @@ public:
         return [this](const std::string& path, int frameLimit, bool, bool, CMp3File::sink*,
                       Mp3Result& result, Mp3Texts& texts) {
             const std::string name = path.substr(path.rfind('/') + 1);
-            std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            if (m_delay.count() > 0) {
+                const auto delay = m_delay;
+                lock.unlock();
+                std::this_thread::sleep_for(delay);
+                lock.lock();
+            }
+            if (m_paced)
+                m_releasedChanged.wait_for(lock, std::chrono::seconds(20),
+                                           [&] { return m_released >= m_calls.size(); });
             m_calls.emplace_back(name, frameLimit);
             const auto it = m_figures.find(name);
             if (it == m_figures.end()) return ScanOutcome::NotMp3;
@@ -114,6 +149,10 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_releasedChanged;
+    bool m_paced = false;
+    std::chrono::milliseconds m_delay{0};
+    size_t m_released = 0;
     std::map<std::string, Figures> m_figures;
     std::vector<std::pair<std::string, int>> m_calls;
 };
@@ -133,6 +172,7 @@ protected:
             if (e->type() != CMessageEvent::eventType()) return false;
             auto& m = *static_cast<CMessageEvent*>(e);
             Received r{m.message(), m.wParam(), {}};
+            if (r.message == UWM_SETSTATUSTEXT && r.wParam == 0) m_scan.Release();
             if (auto* s = m.payloadAs<Payload<std::string>>()) r.text = s->value;
             if (auto* d = m.payloadAs<DetailsRequest>()) {
                 r.text = d->path;

@@ -1,0 +1,262 @@
+// The file list under a scan of 20,000 files, without a display (offscreen platform):
+//  - completions into the model alone, and into a shown table view;
+//  - the whole completion path of the list window: a folder of 20,000 files filled, a worker
+//    whose scan answers at once, every notice handled until the totals text, with the longest
+//    time the window spent away from its event loop (what a user feels as a stall);
+//  - a sort of 20,000 shown rows by a text and by a number column.
+// Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableView>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/mp3_texts.h"
+#include "filelist/column_catalogue.h"
+#include "filelist/window/list_model.h"
+#include "filelist/window/tavlero_list.h"
+#include "platform/tree_item_data.h"
+#include "platform/window_widget.h"
+#include "settings/list_settings.h"
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+std::string NameOf(int i) {
+    // Names that do not arrive in their sorted order, as a real folder's rarely do.
+    return "Artist " + std::to_string((i * 7919) % 613) + " - Track " + std::to_string(i) + ".mp3";
+}
+
+// What a scan would leave: varied bitrates, sizes and grades.
+ScanDone Completion(std::uint64_t id, std::mt19937& random) {
+    ScanDone done;
+    done.nId = id;
+    done.result.avgBitrate = 32 * int(1 + random() % 10);
+    done.result.duration = int(60 + random() % 400);
+    done.result.fileSize = std::int64_t(done.result.avgBitrate) * done.result.duration * 125;
+    done.result.frames = int(random() % 20000);
+    MakeTexts(done.texts, done.result, false);
+    done.texts.quality = int(random() % 3);
+    return done;
+}
+
+struct ModelFixture {
+    CColumnCatalogue catalogue;
+    CListModel model{catalogue};
+    std::vector<ScanItem> request;
+
+    ModelFixture() {
+        model.SetColumns(DefaultVisibleColumnIds());
+        model.SetColors({kDefaultColorBad, kDefaultColorFair, kDefaultColorGood});
+        std::vector<std::string> paths;
+        for (int i = 0; i < kFiles; ++i) paths.push_back("/music/" + NameOf(i));
+        request = model.AddFiles(paths);
+    }
+    void CompleteAll(QTableView* view) {
+        std::mt19937 random(42);
+        std::shuffle(request.begin(), request.end(), random);
+        int n = 0;
+        for (const ScanItem& item : request) {
+            model.ApplyScan(Completion(item.nId, random));
+            // A real loop paints between bursts of notices.
+            if (view && ++n % 64 == 0) QCoreApplication::processEvents();
+        }
+    }
+};
+
+void BM_CompletionsIntoModel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<ModelFixture>();
+        state.ResumeTiming();
+        fixture->CompleteAll(nullptr);
+        benchmark::DoNotOptimize(fixture->model.Shown());
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_CompletionsIntoModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CompletionsIntoShownView(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<ModelFixture>();
+        auto view = std::make_unique<QTableView>();
+        view->resize(1000, 700);
+        view->setModel(&fixture->model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        fixture->CompleteAll(view.get());
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        view.reset();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_CompletionsIntoShownView)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// CPU time of the calling thread (the window's), in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A folder of empty .mp3 files; the scan below never opens them.
+const std::string& BenchFolder() {
+    static const std::string folder = [] {
+        std::string dir = "/tmp/tavlero-bench-list-" + std::to_string(::getpid());
+        std::filesystem::create_directories(dir);
+        for (int i = 0; i < kFiles; ++i) std::ofstream(dir + "/" + NameOf(i));
+        std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
+        return dir;
+    }();
+    return folder;
+}
+
+// The list window in a parent that shows the status texts, over a scan that takes the given
+// microseconds per file: 0 floods the window with notices, 200 is a scan faster than the
+// engine's on real files, so notices come one or a few per turn of the event loop.
+void BM_ListWindowFillOf20000(benchmark::State& state) {
+    const std::string folder = BenchFolder();
+    const auto perFile = std::chrono::microseconds(state.range(0));
+    qint64 worstStall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWindowWidget<QWidget> parent;
+        parent.resize(1100, 760);
+        QLabel status(&parent);  // as the main frame shows the texts
+        bool totals = false;
+        int statusTexts = 0;
+        parent.onEvent = [&](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 0) {
+                ++statusTexts;
+                if (auto* s = m.payloadAs<Payload<std::string>>()) {
+                    status.setText(QString::fromStdString(s->value));
+                    totals = s->value.find(" kbps") != std::string::npos;
+                }
+            }
+            return true;
+        };
+        QWidget* parentHandle = &parent;
+        std::mt19937 random(42);
+        std::mutex randomMutex;
+        auto list = std::make_unique<CTavleroList>(
+            &parentHandle, [&](const std::string&, int, bool, bool, CMp3File::sink*,
+                               Mp3Result& result, Mp3Texts& texts) {
+                if (perFile.count() > 0) std::this_thread::sleep_for(perFile);
+                std::lock_guard lock(randomMutex);
+                ScanDone done = Completion(0, random);
+                result = done.result;
+                texts = done.texts;
+                return ScanOutcome::Scanned;
+            });
+        QWidget* view = list->Create(&parent, nullptr);
+        view->resize(1080, 740);
+        parent.show();
+        QCoreApplication::processEvents();
+        // The longest gap between two ticks of a 5 ms timer: time the loop was not free.
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTick.restart());
+        });
+        state.ResumeTiming();
+
+        sinceTick.start();
+        tick.start();
+        _TVItemData record;
+        record.strPath = folder;
+        QElapsedTimer fillTime;
+        fillTime.start();
+        SendMessage(list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        const qint64 fill = fillTime.elapsed();
+        // From here on: the completions only.
+        sinceTick.restart();
+        QCoreApplication::processEvents();
+        sinceTick.restart();
+        stall = 0;
+        const double cpuBefore = ThreadCpuMs();
+        while (!totals)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const double cpu = ThreadCpuMs() - cpuBefore;
+        tick.stop();
+
+        state.PauseTiming();
+        worstStall = std::max(worstStall, stall);
+        state.counters["fill_ms"] = double(fill);
+        state.counters["window_cpu_ms"] = cpu;
+        state.counters["status_texts"] = statusTexts;
+        if (list->Model().rowCount() != kFiles) state.SkipWithError("not every row is shown");
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_stall_after_fill_ms"] = double(worstStall);
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_ListWindowFillOf20000)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// One header click on 20,000 scanned rows, with a shown view and a selection to carry along.
+void BM_SortShownRows(benchmark::State& state) {
+    ModelFixture fixture;
+    fixture.CompleteAll(nullptr);
+    QTableView view;
+    view.resize(1000, 700);
+    view.setModel(&fixture.model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.show();
+    view.selectRow(kFiles / 2);
+    QCoreApplication::processEvents();
+    const int column = int(state.range(0));
+    const auto& columns = fixture.model.Columns();
+    const int section = int(std::find(columns.begin(), columns.end(), column) - columns.begin());
+    for (auto _ : state) {
+        fixture.model.ClickColumn(section);  // flips the direction each time: a full reorder
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_SortShownRows)->Arg(kColumnName)->Arg(kColumnBitrate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
