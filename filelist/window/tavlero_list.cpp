@@ -367,7 +367,7 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
     const _LVItemData* item = m_model->Find(done->nId);
     if (!item) return;  // the item went with a refill or a drop
-    Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
+    if (g_bLogging) Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
     // The row joins the others with the completions of the next few milliseconds, and the
     // progress text is posted once for them: a folder that scans fast costs one reordering, one
     // repaint and one status text per flush, not one per file. The counts count it at once.
