@@ -329,6 +329,32 @@ TEST_F(ListWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
     }
 }
 
+// The window opens with the widths of the catalogue, or those the settings brought back.
+TEST_F(ListWindowTest, TheWindowOpensWithTheStoredOrCatalogueWidths) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> settings;
+        std::map<int, int> widths;  // column id -> width on screen
+    };
+    const std::vector<Case> cases = {
+        {{}, {{kColumnName, 200}, {kColumnEncoder, 100}, {kColumnBitrate, 60}, {kColumnFrames, 50},
+              {kColumnComplete, 50}, {kColumnQuality, 50}}},
+        {{{"num_columns2", 3}, {"colid0", kColumnEncoder}, {"colwidth0", 170},
+          {"colid1", kColumnBitrate}, {"colwidth1", 0}, {"colid2", kColumnName},
+          {"colwidth2", 321}},
+         {{kColumnEncoder, 170}, {kColumnBitrate, 60}, {kColumnName, 321}}},
+    };
+    for (const Case& c : cases) {
+        Start(c.settings);
+        const QHeaderView* header = m_list->View()->horizontalHeader();
+        for (const auto& [id, width] : c.widths)
+            EXPECT_EQ(header->sectionSize(Section(id)), width) << "column " << id;
+        ClickHeader(kColumnBitrate);
+        for (const auto& [id, width] : c.widths)
+            EXPECT_EQ(header->sectionSize(Section(id)), width) << "after a sort, column " << id;
+        m_list.reset();
+    }
+}
+
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     const std::string other = m_dir + "/other";
     std::filesystem::create_directory(other);
