@@ -311,8 +311,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
 }
 
 void CTavleroList::OnFill(const _TVItemData* record) {
-    Log("CTavleroList::OnFill");
     if (!record) {
+        Log("CTavleroList::OnFill");
         m_thread.Stop();
         PostToParent(UWM_ANIMATE, 0);
         m_currentFolder.reset();
@@ -325,9 +325,16 @@ void CTavleroList::OnFill(const _TVItemData* record) {
 }
 
 bool CTavleroList::FillFolder(const std::string& folder) {
+    // A refresh, the folder watch and the options fill again as a selection does, trace included.
+    Log("CTavleroList::OnFill");
     m_thread.Stop();
     PostToParent(UWM_ANIMATE, 0);
     CWaitCursor wait;
+    if (!IsFolder(folder)) {
+        Log("CTavleroList::OnFill Failed to obtain interface to selected folder...");
+        return false;
+    }
+    Log("CTavleroList::OnFill found selected folder interface");
     Log("CTavleroList::FillListView");
     // One listing serves the fill and the watch's snapshot, so a file that arrives in between is
     // not missed until the next change.

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/log.h"
 #include "filelist/export_writers.h"
 #include "filelist/window/details_request.h"
 #include "filelist/window/list_status.h"
@@ -353,6 +354,41 @@ TEST_F(ListWindowTest, TheWindowOpensWithTheStoredOrCatalogueWidths) {
             EXPECT_EQ(header->sectionSize(Section(id)), width) << "after a sort, column " << id;
         m_list.reset();
     }
+}
+
+// With logging on, each fill leaves its trace, whoever asked for it; a folder that cannot be
+// opened says so and leaves the list as it was.
+TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
+    const std::string config = m_dir + "/../config";
+    std::filesystem::create_directory(config);
+    ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start();
+    g_bLogging = 1;
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    m_received.clear();
+    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    ASSERT_TRUE(WaitForTotals());
+    Fill(m_dir + "/no such folder");
+    g_bLogging = 0;
+    ::unsetenv("TAVLERO_CONFIG_DIR");
+    std::ifstream in(config + "/tavlero.log", std::ios::binary);
+    std::vector<std::string> fills;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("CTavleroList::OnFill", 0) == 0 || line.rfind("CTavleroList::Fill", 0) == 0)
+            fills.push_back(line);
+    const std::vector<std::string> one = {
+        "CTavleroList::OnFill", "CTavleroList::OnFill found selected folder interface",
+        "CTavleroList::FillListView", "CTavleroList::FillListView obtained IEnumIDList interface"};
+    std::vector<std::string> expected = one;
+    expected.insert(expected.end(), one.begin(), one.end());  // the refresh
+    expected.push_back("CTavleroList::OnFill");
+    expected.push_back("CTavleroList::OnFill Failed to obtain interface to selected folder...");
+    EXPECT_EQ(fills, expected);
+    EXPECT_EQ(m_list->CurrentFolder(), m_dir);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"a.mp3"});
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
