@@ -1,6 +1,8 @@
 #pragma once
 // Runs work(i) for i = 0 .. count-1 on a few threads and hands the results to emit(i, r) on
 // the calling thread in index order, so the output never depends on which thread was faster.
+// The workers stay at most a fixed window ahead of the caller, so a slow writer (a pipe, a
+// terminal) never makes results pile up in memory.
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +28,7 @@ public:
         if (count == 0) return;
         const std::size_t threads = std::max<std::size_t>(
             1, std::min<std::size_t>(count, jobs > 0 ? static_cast<std::size_t>(jobs) : 1));
-        State state(count);
+        State state(count, threads * kAheadPerThread);
         std::vector<std::thread> workers;
         workers.reserve(threads);
         for (std::size_t t = 0; t < threads; ++t) {
@@ -49,28 +51,42 @@ public:
                     }
                 }
                 result = std::move(state.slots[i]);
+                state.taken = i + 1;
             }
+            state.room.notify_all();
             emit(i, std::move(*result));
         }
         for (std::thread& w : workers) w.join();
         if (tick) tick(count);
     }
 
+    // How many results each worker may have finished before the caller takes them.
+    static constexpr std::size_t kAheadPerThread = 64;
+
 private:
     struct State {
-        explicit State(std::size_t n) : slots(n) {}
+        State(std::size_t n, std::size_t ahead) : slots(n), window(ahead) {}
         std::mutex mutex;
-        std::condition_variable ready;
+        std::condition_variable ready;  // a result arrived
+        std::condition_variable room;   // the caller took one, so the window moved
         std::vector<std::unique_ptr<Result>> slots;  // filled by the workers, emptied in order
         std::size_t next = 0;                        // next index to take
         std::size_t finished = 0;
+        std::size_t taken = 0;        // results handed to the caller so far
+        const std::size_t window;     // next - taken never exceeds it
     };
 
     static void WorkLoop(State& state, const Work& work) {
         for (;;) {
             std::size_t i = 0;
             {
-                std::lock_guard lock(state.mutex);
+                std::unique_lock lock(state.mutex);
+                // The item the caller waits for is always inside the window, so this never
+                // waits on itself.
+                state.room.wait(lock, [&] {
+                    return state.next >= state.slots.size() ||
+                           state.next < state.taken + state.window;
+                });
                 if (state.next >= state.slots.size()) return;
                 i = state.next++;
             }

@@ -1,8 +1,12 @@
 #include "filelist/window/list_export.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 
 #include "filelist/export_writers.h"
+#include "settings/file_replace.h"
 
 ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catalogue,
                           const std::vector<int>& columns,
@@ -17,6 +21,15 @@ ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catal
             break;
         case ExportFormat::Unrecognized:
             return ExportOutcome::UnrecognizedType;
+    }
+    // An earlier export is replaced only once the new one is whole, so a full disk or a cut
+    // write keeps the old file. Anything that is not a plain file (a device, a pipe) is
+    // written into as it is, never replaced.
+    struct stat st {};
+    const bool plainFile = ::stat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+    if (plainFile) {
+        return ReplaceFileContents(path, document) ? ExportOutcome::Written
+                                                   : ExportOutcome::Unwritable;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return ExportOutcome::Unwritable;

@@ -73,4 +73,31 @@ TEST(OrderedRunner, NothingToDo) {
     EXPECT_FALSE(called);
 }
 
+// A slow caller (a pipe that is read slowly) holds the workers back instead of letting every
+// result wait in memory.
+TEST(OrderedRunner, WorkersStayWithinTheirWindowAheadOfASlowCaller) {
+    constexpr int kJobs = 3;
+    constexpr std::size_t kWindow = kJobs * COrderedRunner<int>::kAheadPerThread;
+    const std::size_t count = kWindow * 4;
+    std::mutex m;
+    std::size_t emitted = 0;
+    std::size_t furthestAhead = 0;
+    COrderedRunner<int>::Run(
+        count, kJobs,
+        [&](std::size_t i) {
+            std::lock_guard lock(m);
+            furthestAhead = std::max(furthestAhead, i - emitted);
+            return static_cast<int>(i);
+        },
+        [&](std::size_t i, int&& r) {
+            EXPECT_EQ(r, static_cast<int>(i));
+            if (i % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard lock(m);
+            ++emitted;
+        });
+    EXPECT_EQ(emitted, count);
+    EXPECT_LE(furthestAhead, kWindow);
+    EXPECT_GT(furthestAhead, 0u) << "the workers did run ahead";
+}
+
 }  // namespace

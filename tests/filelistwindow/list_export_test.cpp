@@ -1,6 +1,9 @@
 #include "filelist/window/list_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QtCore/QTemporaryDir>
 #include <filesystem>
@@ -66,6 +69,41 @@ TEST(ListExport, AnExistingFileIsEmptiedFirst) {
     CColumnCatalogue catalogue;
     ASSERT_EQ(WriteExport(path, catalogue, DefaultVisibleColumns(), {}), ExportOutcome::Written);
     EXPECT_EQ(Read(path), "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n</tavelro>\r\n");
+}
+
+// A write cut short (here by a file-size limit, as a full disk would) fails and leaves the earlier
+// export whole, not emptied or cut.
+TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
+    QTemporaryDir temp;
+    const std::string path = temp.path().toStdString() + "/old.txt";
+    const std::string earlier(3000, 'x');
+    std::ofstream(path, std::ios::binary) << earlier;
+    CColumnCatalogue catalogue;
+    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<const _LVItemData*> rows;
+    for (int i = 0; i < 400; ++i) {
+        items.push_back(MakeListItem("/music/song " + std::to_string(i) + ".mp3"));
+        items.back()->bScanned = true;
+        rows.push_back(items.back().get());
+    }
+    ASSERT_GT(BuildTextExport(catalogue, DefaultVisibleColumns(), rows).size(), 8192u);
+
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ExportOutcome outcome = WriteExport(path, catalogue, DefaultVisibleColumns(), rows);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_EQ(outcome, ExportOutcome::Unwritable);
+    EXPECT_EQ(Read(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path().toStdString()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left behind";
 }
 
 TEST(ListExport, FailureTexts) {
