@@ -15,6 +15,7 @@
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "filelist/product_info.h"
+#include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -36,7 +37,8 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
     }
     setModal(false);
     setObjectName(QStringLiteral("details"));
-    setWindowTitle(QString::fromStdString(m_strPath));
+    // The path as the list shows names: a byte that is not UTF-8 reads as its letter.
+    setWindowTitle(QString::fromStdString(ReadableFileName(m_strPath)));
     setSizeGripEnabled(true);
     const QFontMetrics metrics(font());
     m_dluX = metrics.averageCharWidth() / 4.0;

@@ -143,6 +143,25 @@ TEST(InfoDialog, WithoutARecordTheWorkerScansTheWholeFile) {
     EXPECT_EQ(Column(d.dialog->List(), 1)[4], "4500");
 }
 
+// The title is the file's path as the list shows its name: a Latin-1 byte reads as its letter,
+// not as a replacement mark.
+TEST(InfoDialog, TheTitleReadsThePathAsTheListShowsNames) {
+    TestApplication();
+    const Mp3Result record = ScanOf(MonoFile());
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/m/caf\xE9.mp3", "/m/caf\xC3\xA9.mp3"},
+        {"/m/\xC3\xA9t\xC3\xA9.mp3", "/m/\xC3\xA9t\xC3\xA9.mp3"},
+    };
+    for (const auto& c : cases) {
+        Dialog d(c.path, &record);
+        EXPECT_EQ(d.dialog->windowTitle().toStdString(), c.title);
+        EXPECT_EQ(d.dialog->Path(), c.path) << "the worker and the report keep the bytes";
+    }
+}
+
 TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
     TestApplication();
     std::vector<std::string> boxes, captions;
