@@ -34,6 +34,19 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// The longest name one folder entry takes on the usual file systems, in bytes.
+constexpr size_t kNameMax = 255;
+
+// stem + suffix, the stem cut (at the start of a character) so that the whole fits one name:
+// the helper names made beside a file (a copy being written, a trash record) must not fail on
+// a name that is itself near the limit.
+std::string FitName(const std::string& stem, const std::string& suffix) {
+    if (stem.size() + suffix.size() <= kNameMax) return stem + suffix;
+    size_t keep = suffix.size() < kNameMax ? kNameMax - suffix.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    return stem.substr(0, keep) + suffix;
+}
+
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -108,7 +121,7 @@ CopyResult CopyFile(const std::string& source, const std::string& target, bool r
         error = ErrorText(errno);
         return CopyResult::Failed;
     }
-    std::string part = Join(FolderOf(target), "." + BaseName(target) + ".part-XXXXXX");
+    std::string part = Join(FolderOf(target), FitName("." + BaseName(target), ".part-XXXXXX"));
     CFd out(::mkostemp(part.data(), O_CLOEXEC));
     if (out.get() < 0) {
         error = ErrorText(errno);
@@ -165,7 +178,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
     if (code == EEXIST && CaseOnlyRename(from, to)) {
         // A case-insensitive mount sees the new name as the file itself: go through a free
         // name of the same folder, and come back to the old one if the new name is taken.
-        std::string step = Join(FolderOf(from), "." + BaseName(from) + ".rename-XXXXXX");
+        std::string step =
+            Join(FolderOf(from), FitName("." + BaseName(from), ".rename-XXXXXX"));
         const int fd = ::mkstemp(step.data());  // reserves a name nobody else will take
         if (fd >= 0) {
             ::close(fd);
@@ -230,10 +244,15 @@ TrashOutcome MoveToTrash(const std::string& path, std::string& error) {
     const size_t dot = name.find_last_of('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    static const std::string kRecordSuffix = ".trashinfo";
     int code = EEXIST;
     for (int n = 1; code == EEXIST && n < 10000; ++n) {
-        const std::string trashName = n == 1 ? name : stem + "." + std::to_string(n) + ext;
-        const std::string record = Join(info, trashName + ".trashinfo");
+        // A long name is cut so that its record's name fits too; the record keeps the whole
+        // path, so the file comes back under its own name.
+        const std::string tail = (n == 1 ? std::string() : "." + std::to_string(n)) + ext;
+        std::string trashName = FitName(stem, tail + kRecordSuffix);
+        trashName.resize(trashName.size() - kRecordSuffix.size());
+        const std::string record = Join(info, trashName + kRecordSuffix);
         const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             code = errno;

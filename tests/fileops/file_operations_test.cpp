@@ -187,6 +187,46 @@ TEST_F(FileOpsTest, PathsLongerThanTheOldLimitAreHandledWhole) {
               std::string::npos);
 }
 
+// A name near the file system's limit of 255 bytes still copies, moves and goes to the trash:
+// the helper names the program makes beside it (the copy being written, the trash record) must
+// not outgrow that limit.
+TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
+    const std::string name = std::string(240, 'n') + "\xC3\xA9\xC3\xA9\xC3\xA9.mp3";  // 250 bytes
+    ASSERT_EQ(name.size(), 250u);
+    const std::string file = m_dir + "/src/" + name;
+    Write(file, "long name");
+    TransferOutcome outcome = TransferFiles({file}, m_dir + "/dst", false, {});
+    EXPECT_TRUE(outcome.Succeeded()) << (outcome.errors.empty() ? "" : outcome.errors[0]);
+    EXPECT_EQ(Read(m_dir + "/dst/" + name), "long name");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()), 1)
+        << "nothing left on the way";
+
+    std::string error;
+    ASSERT_EQ(MoveToTrash(file, error), TrashOutcome::Trashed) << error;
+    EXPECT_FALSE(Exists(file));
+    // The record still says where the file came from, whatever name the trash gave it.
+    std::string record;
+    for (const auto& entry : fs::directory_iterator(m_dir + "/data/Trash/info")) {
+        record = Read(entry.path().string());
+        const std::string stem = entry.path().filename().string();
+        ASSERT_LE(stem.size(), 255u);
+        const std::string inTrash = stem.substr(0, stem.size() - std::string(".trashinfo").size());
+        EXPECT_EQ(Read(m_dir + "/data/Trash/files/" + inTrash), "long name");
+        EXPECT_EQ(inTrash.substr(inTrash.size() - 4), ".mp3") << "the type stays readable";
+    }
+    EXPECT_NE(record.find("Path=" + m_dir + "/src/" + std::string(240, 'n') +
+                          "%C3%A9%C3%A9%C3%A9.mp3\n"),
+              std::string::npos)
+        << record;
+
+    // Two such files with the same long name each get a place of their own.
+    Write(file, "again");
+    ASSERT_EQ(MoveToTrash(file, error), TrashOutcome::Trashed) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/data/Trash/files"),
+                            fs::directory_iterator()),
+              2);
+}
+
 TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
     const struct {
         bool move;
