@@ -91,11 +91,15 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         case CommandAction::UsageError:
             return UsageError(err, parsed.error);
         case CommandAction::Help:
-            std::fputs(UsageText().c_str(), out);
-            return 0;
-        case CommandAction::Version:
-            std::fputs((VersionTitle() + "\n").c_str(), out);
-            return 0;
+        case CommandAction::Version: {
+            // A help text that never arrived (a full disk, a closed output) is no success.
+            COutput output(out);
+            output.Write(parsed.action == CommandAction::Help ? UsageText()
+                                                               : VersionTitle() + "\n");
+            if (output.Finish()) return 0;
+            Say(err, "cannot write the output: " + output.Error());
+            return 1;
+        }
         case CommandAction::Scan:
             break;
     }
