@@ -76,16 +76,23 @@ QIcon ItemIcon(const std::string& id, bool isRoot) {
     return folder;
 }
 
-// Scrolls sideways, when needed, so the current item's icon and the start of its name are in view,
-// its expand button at the left edge.
-void ShowCurrentItemName(QTreeWidget* tree) {
+// Scrolls sideways, when needed, so the current item's icon and name are in view (as much of the
+// name as the pane can show), its expand button at the left edge. False while the pane has no
+// width yet or the scroll range is too short for that.
+bool ShowCurrentItemName(QTreeWidget* tree) {
     QTreeWidgetItem* item = tree->currentItem();
-    if (!item) return;
+    if (!item) return true;
+    const int width = tree->viewport()->width();
+    if (!tree->isVisible() || width <= 0) return false;  // no width yet to judge by
     const int left = tree->visualItemRect(item).left();  // after the item's indentation
     const int lead = tree->indentation();
-    if (left >= 0 && left + 2 * lead <= tree->viewport()->width()) return;
+    const int name =
+        tree->iconSize().width() + 8 + tree->fontMetrics().horizontalAdvance(item->text(0));
+    if (left >= 0 && left + name <= width) return true;
     QScrollBar* bar = tree->horizontalScrollBar();
-    bar->setValue(bar->value() + left - lead);
+    const int wanted = bar->value() + left - lead;
+    bar->setValue(wanted);
+    return bar->value() == wanted;
 }
 
 bool PathExists(const std::string& path) {
@@ -127,10 +134,23 @@ QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
         return OnMessage(*static_cast<CMessageEvent*>(e));
     };
     tree->onDestroy = [this] { OnDestroy(); };
+    // Shown, the view scrolls back to the start of its column, and the pane gets its width only
+    // then: the name comes in after that, and again when the pane's width changes.
+    tree->afterEvent = [this](QEvent* e) {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Resize) RevealCurrentItemName();
+    };
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
                      [this](QTreeWidgetItem* item) { OnItemExpanding(item); });
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                         OnSelChanged(current);
+                         RevealCurrentItemName();
+                     });
+    // The tree's width is laid out lazily: a name that could not be reached yet is brought in
+    // once the scroll range has grown.
+    QObject::connect(tree->horizontalScrollBar(), &QScrollBar::rangeChanged, tree, [this] {
+        if (m_bRevealPending && m_hWnd) m_bRevealPending = !ShowCurrentItemName(Tree());
+    });
     QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
                      [this](const QPoint& position) { OnContextMenu(position); });
     // The right button only opens the menu: an item view would make the item under it current,
@@ -290,11 +310,16 @@ void CTavleroTree::SelectItem(QTreeWidgetItem* item) {
         return;
     }
     tree->setCurrentItem(item);
-    if (!item) return;
-    tree->scrollToItem(item);
+    if (item) tree->scrollToItem(item);
+}
+
+void CTavleroTree::RevealCurrentItemName() {
     // Scrolling to an item keeps the column's start in view, so a deep folder's name can lie past
     // the pane's right edge. Brought in once the pane has its final width.
-    QTimer::singleShot(0, tree, [tree] { ShowCurrentItemName(tree); });
+    m_bRevealPending = true;
+    QTimer::singleShot(0, Tree(), [this] {
+        if (m_bRevealPending && m_hWnd) m_bRevealPending = !ShowCurrentItemName(Tree());
+    });
 }
 
 void CTavleroTree::OnContextMenu(const QPoint& position) {

@@ -68,6 +68,7 @@ private:
     bool AddChildren(QTreeWidgetItem* parent);
     void ExpandItem(QTreeWidgetItem* item);
     void SelectItem(QTreeWidgetItem* item);
+    void RevealCurrentItemName();
     void DeleteAllItems();
     QTreeWidgetItem* RootItem() const;
 
@@ -75,5 +76,6 @@ private:
     std::string m_strInitDir;
     int m_bUseRecent = 0;
     int m_bSuppressSelChange = 0;
+    bool m_bRevealPending = false;  // the current item's name is still to be brought into view
     std::shared_ptr<CTreeOptionPages> m_optionPages;  // made when the sheet first opens
 };

@@ -157,7 +157,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) {
         FlushCompletions();
         m_model->ClickColumn(section);
-        InsertColumns();
+        ShowSortIndicator();
     });
     QObject::connect(header, &QWidget::customContextMenuRequested, view,
                      [this](const QPoint& at) { ShowHeaderMenu(at); });
@@ -226,14 +226,18 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 void CTavleroList::InsertColumns() {
     QTableView* view = View();
     if (!view) return;
-    if (m_model->Columns() != m_settings.columns || m_model->columnCount() == 0) {
-        m_model->SetColumns(m_settings.columns);
-        QHeaderView* header = view->horizontalHeader();
-        for (int section = 0; section < m_model->columnCount(); ++section) {
-            const int width = m_catalogue.Width(m_model->ColumnIdAt(section));
-            header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
-        }
+    m_model->SetColumns(m_settings.columns);
+    QHeaderView* header = view->horizontalHeader();
+    for (int section = 0; section < m_model->columnCount(); ++section) {
+        const int width = m_catalogue.Width(m_model->ColumnIdAt(section));
+        header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
     }
+    ShowSortIndicator();
+}
+
+void CTavleroList::ShowSortIndicator() {
+    QTableView* view = View();
+    if (!view) return;
     // The sort column shows its direction, when it is visible.
     const auto& columns = m_model->Columns();
     const auto at = std::find(columns.begin(), columns.end(), m_model->Order().columnId);
@@ -307,8 +311,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
 }
 
 void CTavleroList::OnFill(const _TVItemData* record) {
-    Log("CTavleroList::OnFill");
     if (!record) {
+        Log("CTavleroList::OnFill");
         m_thread.Stop();
         PostToParent(UWM_ANIMATE, 0);
         m_currentFolder.reset();
@@ -321,9 +325,16 @@ void CTavleroList::OnFill(const _TVItemData* record) {
 }
 
 bool CTavleroList::FillFolder(const std::string& folder) {
+    // A refresh, the folder watch and the options fill again as a selection does, trace included.
+    Log("CTavleroList::OnFill");
     m_thread.Stop();
     PostToParent(UWM_ANIMATE, 0);
     CWaitCursor wait;
+    if (!IsFolder(folder)) {
+        Log("CTavleroList::OnFill Failed to obtain interface to selected folder...");
+        return false;
+    }
+    Log("CTavleroList::OnFill found selected folder interface");
     Log("CTavleroList::FillListView");
     // One listing serves the fill and the watch's snapshot, so a file that arrives in between is
     // not missed until the next change.

@@ -107,6 +107,7 @@ private:
     void ShowContextMenu(const QPoint& at);
     void ShowHeaderMenu(const QPoint& at);
     void InsertColumns();
+    void ShowSortIndicator();
     void AutoSizeFirstColumn();
     void CaptureColumnWidths();
     void OnDestroy();

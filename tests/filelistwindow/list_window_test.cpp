@@ -19,6 +19,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/log.h"
 #include "filelist/export_writers.h"
 #include "filelist/window/details_request.h"
 #include "filelist/window/list_status.h"
@@ -327,6 +328,67 @@ TEST_F(ListWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
             EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), 173);
         }
     }
+}
+
+// The window opens with the widths of the catalogue, or those the settings brought back.
+TEST_F(ListWindowTest, TheWindowOpensWithTheStoredOrCatalogueWidths) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> settings;
+        std::map<int, int> widths;  // column id -> width on screen
+    };
+    const std::vector<Case> cases = {
+        {{}, {{kColumnName, 200}, {kColumnEncoder, 100}, {kColumnBitrate, 60}, {kColumnFrames, 50},
+              {kColumnComplete, 50}, {kColumnQuality, 50}}},
+        {{{"num_columns2", 3}, {"colid0", kColumnEncoder}, {"colwidth0", 170},
+          {"colid1", kColumnBitrate}, {"colwidth1", 0}, {"colid2", kColumnName},
+          {"colwidth2", 321}},
+         {{kColumnEncoder, 170}, {kColumnBitrate, 60}, {kColumnName, 321}}},
+    };
+    for (const Case& c : cases) {
+        Start(c.settings);
+        const QHeaderView* header = m_list->View()->horizontalHeader();
+        for (const auto& [id, width] : c.widths)
+            EXPECT_EQ(header->sectionSize(Section(id)), width) << "column " << id;
+        ClickHeader(kColumnBitrate);
+        for (const auto& [id, width] : c.widths)
+            EXPECT_EQ(header->sectionSize(Section(id)), width) << "after a sort, column " << id;
+        m_list.reset();
+    }
+}
+
+// With logging on, each fill leaves its trace, whoever asked for it; a folder that cannot be
+// opened says so and leaves the list as it was.
+TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
+    const std::string config = m_dir + "/../config";
+    std::filesystem::create_directory(config);
+    ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+    Write(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start();
+    g_bLogging = 1;
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    m_received.clear();
+    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    ASSERT_TRUE(WaitForTotals());
+    Fill(m_dir + "/no such folder");
+    g_bLogging = 0;
+    ::unsetenv("TAVLERO_CONFIG_DIR");
+    std::ifstream in(config + "/tavlero.log", std::ios::binary);
+    std::vector<std::string> fills;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("CTavleroList::OnFill", 0) == 0 || line.rfind("CTavleroList::Fill", 0) == 0)
+            fills.push_back(line);
+    const std::vector<std::string> one = {
+        "CTavleroList::OnFill", "CTavleroList::OnFill found selected folder interface",
+        "CTavleroList::FillListView", "CTavleroList::FillListView obtained IEnumIDList interface"};
+    std::vector<std::string> expected = one;
+    expected.insert(expected.end(), one.begin(), one.end());  // the refresh
+    expected.push_back("CTavleroList::OnFill");
+    expected.push_back("CTavleroList::OnFill Failed to obtain interface to selected folder...");
+    EXPECT_EQ(fills, expected);
+    EXPECT_EQ(m_list->CurrentFolder(), m_dir);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"a.mp3"});
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {

@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeWidget>
 #include <memory>
 #include <ostream>
@@ -366,6 +367,38 @@ TEST_F(FolderTreeTest, ADeepFolderSelectedInANarrowTreeShowsItsName) {
         EXPECT_LT(rect.left() + Widget()->iconSize().width(), Widget()->viewport()->width())
             << path << ": the folder's icon and name begin inside the pane";
     }
+}
+
+// The name shows also when the folder was chosen before the pane had its width (the start-up
+// folder) and when the user moves to it with the keys rather than through SelectPath.
+TEST_F(FolderTreeTest, ADeepFolderShowsItsNameAtStartAndWhenReachedByKeys) {
+    const std::string deep = m_outside + "/Collection/Artist/Album/Disc/Bonus/Extra";
+    CTestHome::MakeFolder(deep + "/Deeper");
+    Start("tree_settings\r\ninitdir\t" + deep + "\r\nuserecent\t0\r\n\r\n");
+    auto nameInView = [&](const std::string& what) {
+        const QRect rect = Widget()->visualItemRect(Current());
+        EXPECT_GE(rect.left(), 0) << what;
+        EXPECT_LT(rect.left() + Widget()->iconSize().width() +
+                      Widget()->fontMetrics().horizontalAdvance(Current()->text(0)),
+                  Widget()->viewport()->width())
+            << what << ": the folder's short name is wholly inside the pane";
+    };
+    m_view.resize(140, 400);
+    Widget()->setGeometry(0, 0, 140, 400);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    ProcessEvents();
+    ASSERT_EQ(CurrentPath(), deep);
+    nameInView("the start-up folder");
+
+    Widget()->horizontalScrollBar()->setValue(0);
+    QTreeWidgetItem* deeper = Find(deep + "/Deeper");
+    ASSERT_NE(deeper, nullptr);
+    Widget()->setFocus();
+    QTest::keyClick(Widget(), Qt::Key_Down);  // from the open folder to its first child
+    ProcessEvents();
+    ASSERT_EQ(CurrentPath(), deep + "/Deeper");
+    nameInView("a folder reached with the keys");
 }
 
 TEST_F(FolderTreeTest, SelectFolderMessageTakesAPath) {
