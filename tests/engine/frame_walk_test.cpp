@@ -522,7 +522,7 @@ TEST(ProcessFrames, LargeLeadingTag) {
         const int64_t seconds = 1000 * 1152 / 44100;
         const double average = double(c.audio) * 8 / (double(seconds) * 1000);
         EXPECT_EQ(r.avgBitrate, int(average)) << c.what;
-        EXPECT_EQ(r.duration, int(double(c.audio) * 8 / (average * 1000))) << c.what;
+        EXPECT_EQ(r.duration, seconds) << c.what << ": bytes / (bytes / s) is s";
         EXPECT_EQ(r.frames, 100) << c.what;
         Mp3Texts t;
         MakeTexts(t, r, false);
