@@ -29,7 +29,10 @@ CDropTarget::CDropTarget(QObject* watched, std::function<QObject*()> receiver)
 
 bool CDropTarget::Refused(const QDropEvent& event) const {
     if (m_ignored && event.source() == m_ignored) return true;
-    return !event.mimeData() || !HasFileList(*event.mimeData());
+    if (!event.mimeData() || !HasFileList(*event.mimeData())) return true;
+    // A list of web links (a link dragged out of a browser) names no file this program could
+    // read: refused like any other data, so letting it go does not stop the list's scan.
+    return FileListPaths(*event.mimeData()).empty();
 }
 
 bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
-// The drop target of a window: accepts data holding a file list, turns Ctrl into a copy and Shift
-// into a move while dragging over, and on a drop posts UWM_ADDFILES to the receiving window with
-// the key state and the dropped paths. Data without a file list is refused.
+// The drop target of a window: accepts data holding a list of local files, turns Ctrl into a
+// copy and Shift into a move while dragging over, and on a drop posts UWM_ADDFILES to the
+// receiving window with the key state and the dropped paths. Other data is refused.
 
 #include <QtCore/QObject>
 #include <functional>

@@ -76,11 +76,10 @@ QIcon ItemIcon(const std::string& id, bool isRoot) {
     return folder;
 }
 
-// Scrolls sideways, when needed, so the current item's icon and name are in view (as much of the
-// name as the pane can show), its expand button at the left edge. False while the pane has no
-// width yet or the scroll range is too short for that.
-bool ShowCurrentItemName(QTreeWidget* tree) {
-    QTreeWidgetItem* item = tree->currentItem();
+// Scrolls sideways, when needed, so the item's icon and name are in view (as much of the name as
+// the pane can show), its expand button at the left edge. False while the pane has no width yet
+// or the scroll range is too short for that.
+bool ShowItemName(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (!item) return true;
     const int width = tree->viewport()->width();
     if (!tree->isVisible() || width <= 0) return false;  // no width yet to judge by
@@ -94,6 +93,24 @@ bool ShowCurrentItemName(QTreeWidget* tree) {
     bar->setValue(wanted);
     return bar->value() == wanted;
 }
+
+bool ShowCurrentItemName(QTreeWidget* tree) { return ShowItemName(tree, tree->currentItem()); }
+
+// The tree view brings an item into view by scrolling back to the start of its only column, which
+// in a narrow pane hides a deep folder's name, also a moment after a click. Here the view scrolls
+// up and down as it does, and sideways only to show the item's name.
+class CFolderTreeWidget : public CWindowWidget<QTreeWidget> {
+public:
+    using CWindowWidget<QTreeWidget>::CWindowWidget;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        QScrollBar* bar = horizontalScrollBar();
+        const int sideways = bar->value();
+        CWindowWidget<QTreeWidget>::scrollTo(index, hint);
+        bar->setValue(sideways);
+        ShowItemName(this, itemFromIndex(index));
+    }
+};
 
 bool PathExists(const std::string& path) {
     struct stat st {};
@@ -116,7 +133,7 @@ QWidget* CTavleroTree::View() const { return m_phWndParent ? *m_phWndParent : nu
 QTreeWidget* CTavleroTree::Tree() const { return static_cast<QTreeWidget*>(m_hWnd); }
 
 QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
-    auto* tree = new CWindowWidget<QTreeWidget>(parent);
+    auto* tree = new CFolderTreeWidget(parent);
     m_hWnd = tree;
     tree->setObjectName(QStringLiteral("folderTree"));
     tree->setHeaderHidden(true);

@@ -20,6 +20,7 @@
 
 #include "filelist/window/file_operations.h"
 #include "filelist/window/file_ops_hooks.h"
+#include "filelist/window/readable_name.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/command_ids.h"
 #include "platform/window_widget.h"
@@ -32,6 +33,11 @@ constexpr int kRefreshDelayMs = 500;
 
 QString DisplayText(const std::string& bytes) { return QString::fromStdString(bytes); }
 std::string FileSystemBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// The name as the row shows it: the field starts from what the user reads there.
+std::string ShownName(const _LVItemData& item) {
+    return ReadableFileName(FileNameOfPath(item.strPath));
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -185,7 +191,7 @@ void CTavleroList::OnRename() {
     edit->setObjectName(QStringLiteral("renameEdit"));
     edit->setFrame(true);
     edit->setGeometry(view->visualRect(m_model->index(row, section)));
-    edit->setText(DisplayText(item->strName));
+    edit->setText(DisplayText(ShownName(*item)));
     edit->selectAll();
     m_renameEdit = edit;
     const std::uint64_t id = item->nId;
@@ -233,7 +239,9 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
     _LVItemData* item = row >= 0 ? m_model->ItemAt(row) : nullptr;
     if (!item) return false;
     const std::string& old = item->strPath;
-    if (*typed == item->strName) return false;  // nothing changed
+    // Nothing changed: the text is still the one the field started with (which, for a name
+    // that is not UTF-8, is not the file's bytes).
+    if (*typed == item->strName || *typed == ShownName(*item)) return false;
     if (!ValidFileName(*typed)) {
         CurrentFileOpsHooks().showError(
             m_hWnd, "Impossible de renommer \xC2\xAB " + item->strName +

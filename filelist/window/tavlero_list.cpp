@@ -226,6 +226,7 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 void CTavleroList::InsertColumns() {
     QTableView* view = View();
     if (!view) return;
+    // The model's reset clears the view's selection without a word; the items still hold it.
     m_model->SetColumns(m_settings.columns);
     QHeaderView* header = view->horizontalHeader();
     for (int section = 0; section < m_model->columnCount(); ++section) {
@@ -233,6 +234,26 @@ void CTavleroList::InsertColumns() {
         header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
     }
     ShowSortIndicator();
+    ReapplySelection();
+}
+
+void CTavleroList::ReapplySelection() {
+    QTableView* view = View();
+    if (!view || m_model->columnCount() == 0) return;
+    // Taken from the items before the view reports anything: each report rewrites the flags.
+    QItemSelection selection;
+    int focused = -1;
+    for (int row = 0; row < m_model->Shown(); ++row) {
+        const _LVItemData* item = m_model->ItemAt(row);
+        if (item->bFocused) focused = row;
+        if (item->bSelected)
+            selection.select(m_model->index(row, 0),
+                             m_model->index(row, m_model->columnCount() - 1));
+    }
+    QItemSelectionModel* model = view->selectionModel();
+    if (focused >= 0)
+        model->setCurrentIndex(m_model->index(focused, 0), QItemSelectionModel::NoUpdate);
+    model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CTavleroList::ShowSortIndicator() {

@@ -108,6 +108,7 @@ private:
     void ShowHeaderMenu(const QPoint& at);
     void InsertColumns();
     void ShowSortIndicator();
+    void ReapplySelection();
     void AutoSizeFirstColumn();
     void CaptureColumnWidths();
     void OnDestroy();

@@ -391,6 +391,37 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
     EXPECT_EQ(Rows(), std::vector<std::string>{"a.mp3"});
 }
 
+// OK in the options rebuilds the columns: the files chosen before stay chosen, on screen as in
+// the items that the file commands act on.
+TEST_F(ListWindowTest, TheSelectionSurvivesOptionsThatRebuildTheColumns) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) m_scan.Set(name, {128, 10, 2});
+    Start();
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    QTableView* view = m_list->View();
+    view->selectionModel()->select(
+        QItemSelection(m_list->Model().index(1, 0), m_list->Model().index(2, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(m_list->Model().index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    int changed = 0;
+    m_list->InitOptionPages(&changed);
+    m_list->ApplyOptionPages(changed);
+    QCoreApplication::processEvents();
+    std::vector<std::string> flagged, onScreen;
+    for (int row = 0; row < m_list->Model().rowCount(); ++row) {
+        const _LVItemData* item = m_list->Model().ItemAt(row);
+        if (item->bSelected) flagged.push_back(item->strName);
+        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
+            onScreen.push_back(item->strName);
+    }
+    EXPECT_EQ(flagged, (std::vector<std::string>{"b.mp3", "c.mp3"}));
+    EXPECT_EQ(onScreen, flagged);
+    EXPECT_EQ(view->currentIndex().row(), 2) << "the focus stays on its file";
+    EXPECT_TRUE(m_list->Model().ItemAt(2)->bFocused);
+}
+
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     const std::string other = m_dir + "/other";
     std::filesystem::create_directory(other);

@@ -180,7 +180,9 @@ TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
         SendMessage(m_list->GetHwnd(), UWM_RENAME);
         QLineEdit* edit = RenameEditor();
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->text().toStdString(), c.from);
+        // The field starts from the name the row shows (the whole file name).
+        EXPECT_EQ(edit->text(),
+                  m_list->Model().data(m_list->Model().index(RowOf(c.from), 0), Qt::DisplayRole));
         if (c.typed) {
             edit->setText(QString::fromUtf8(c.typed));
             QTest::keyClick(edit, Qt::Key_Return);
@@ -197,6 +199,49 @@ TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
     }
     EXPECT_EQ(Read(m_music + "/Pris.mp3"), "taken");
     EXPECT_EQ(Read(m_music + "/Chanson.old"), "Titre.mp3");
+}
+
+// The field starts from the name the row shows, whatever the file's bytes: a Latin-1 name reads
+// "café" in the row and in the field, and Enter on it unchanged leaves the file alone.
+TEST_F(FileOpsWindowTest, TheRenameFieldStartsFromTheNameTheRowShows) {
+    const std::string latin = "caf\xE9.mp3";  // not UTF-8
+    Write(m_music + "/" + latin, "latin");
+    m_scan.Set(latin, {128, 10, 2});
+    Start();
+    Fill(m_music);
+    ASSERT_TRUE(WaitForTotals());
+    ASSERT_EQ(m_list->Model().Shown(), 4);
+    const struct {
+        const char* from;  // the item's name
+        const char* typed;  // nullptr: Enter on the text as it starts
+        const char* shownBefore;
+        const char* onDisk;
+    } cases[] = {
+        {"caf\xEF\xBF\xBD.mp3", nullptr, "caf\xC3\xA9.mp3", "caf\xE9.mp3"},
+        {"Titre.mp3", "Chanson", "Titre.mp3", "Chanson.mp3"},
+        {"Chanson", nullptr, "Chanson.mp3", "Chanson.mp3"},
+        {"caf\xEF\xBF\xBD.mp3", "caf\xC3\xA9 bis", "caf\xC3\xA9.mp3", "caf\xC3\xA9 bis.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownBefore);
+        const int row = RowOf(c.from);
+        ASSERT_GE(row, 0);
+        const QModelIndex name = m_list->Model().index(row, 0);
+        EXPECT_EQ(m_list->Model().data(name, Qt::DisplayRole).toString().toStdString(),
+                  c.shownBefore);
+        Select({c.from});
+        SendMessage(m_list->GetHwnd(), UWM_RENAME);
+        QLineEdit* edit = RenameEditor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().toStdString(), c.shownBefore);
+        if (c.typed) edit->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Exists(m_music + "/" + c.onDisk));
+        EXPECT_TRUE(m_errors.empty());
+    }
+    EXPECT_FALSE(Exists(m_music + "/caf\xE9.mp3"));
+    EXPECT_EQ(Read(m_music + "/caf\xC3\xA9 bis.mp3"), "latin");
 }
 
 TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {

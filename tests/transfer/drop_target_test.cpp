@@ -132,18 +132,31 @@ TEST_F(DropTargetTest, ADropPostsThePathsInOrderWithTheKeys) {
     EXPECT_EQ(m_receiverObject.posted[0].paths, paths);
 }
 
-TEST_F(DropTargetTest, ADropOfUnreadableDataStillPostsAnEmptyListAndNoReceiverDropsIt) {
+// Web links are no file list here: nothing could read them, and a drop would only stop the
+// list's scan. A list with one local file among them is taken, with that file.
+TEST_F(DropTargetTest, WebLinksAloneAreRefusedAndNoReceiverDropsThePaths) {
     QMimeData web;
     web.setData(QString::fromLatin1(kUriListFormat), "https://example.org/a.mp3\r\n");
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    Send(enter);
+    EXPECT_FALSE(enter.isAccepted());
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &web, Qt::NoButton, Qt::ShiftModifier);
     Send(drop);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(m_receiverObject.posted.empty());
+
+    QMimeData mixed;
+    mixed.setData(QString::fromLatin1(kUriListFormat),
+                  "https://example.org/a.mp3\r\nfile:///m/b.mp3\r\n");
+    QDropEvent taken(QPointF(1, 1), Qt::CopyAction, &mixed, Qt::NoButton, Qt::ShiftModifier);
+    Send(taken);
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_receiverObject.posted.size(), 1u);
     EXPECT_EQ(m_receiverObject.posted[0].keys, kKeyShift);
-    EXPECT_TRUE(m_receiverObject.posted[0].paths.empty());
+    EXPECT_EQ(m_receiverObject.posted[0].paths, std::vector<std::string>{"/m/b.mp3"});
 
     m_receiver = nullptr;  // the receiver went: nothing is posted, nothing leaks
-    QDropEvent lost(QPointF(1, 1), Qt::CopyAction, &web, Qt::NoButton, Qt::NoModifier);
+    QDropEvent lost(QPointF(1, 1), Qt::CopyAction, &mixed, Qt::NoButton, Qt::NoModifier);
     Send(lost);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_receiverObject.posted.size(), 1u);

@@ -7,9 +7,11 @@
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -399,6 +401,18 @@ TEST_F(FolderTreeTest, ADeepFolderShowsItsNameAtStartAndWhenReachedByKeys) {
     ProcessEvents();
     ASSERT_EQ(CurrentPath(), deep + "/Deeper");
     nameInView("a folder reached with the keys");
+
+    // A click: the view brings the clicked item into view once more, a moment later.
+    QTest::keyClick(Widget(), Qt::Key_Up);
+    ProcessEvents();
+    ASSERT_EQ(CurrentPath(), deep);
+    const QRect target = Widget()->visualItemRect(deeper);
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, {},
+                      QPoint(std::max(target.left(), 0) + 30, target.center().y()));
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    ProcessEvents();
+    ASSERT_EQ(CurrentPath(), deep + "/Deeper");
+    nameInView("a folder chosen with the mouse");
 }
 
 TEST_F(FolderTreeTest, SelectFolderMessageTakesAPath) {
