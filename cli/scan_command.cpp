@@ -8,7 +8,9 @@
 
 #include "cli/collect_files.h"
 #include "cli/file_report.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/ordered_runner.h"
+#include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
@@ -89,32 +91,37 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         case CommandAction::UsageError:
             return UsageError(err, parsed.error);
         case CommandAction::Help:
-            std::fputs(UsageText().c_str(), out);
-            return 0;
-        case CommandAction::Version:
-            std::fputs((VersionTitle() + "\n").c_str(), out);
-            return 0;
+        case CommandAction::Version: {
+            // A help text that never arrived (a full disk, a closed output) is no success.
+            COutput output(out);
+            output.Write(parsed.action == CommandAction::Help ? UsageText()
+                                                               : VersionTitle() + "\n");
+            if (output.Finish()) return 0;
+            Say(err, "cannot write the output: " + output.Error());
+            return 1;
+        }
         case CommandAction::Scan:
             break;
     }
     const ScanOptions& options = parsed.options;
 
     // Opened before the scan, so that a wrong name costs nothing.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
-    if (!options.outputPath.empty()) {
-        file.reset(std::fopen(options.outputPath.c_str(), "wb"));
-        if (!file) {
+    COutputFile outputFile;
+    const bool toFile = !options.outputPath.empty();
+    if (toFile) {
+        if (const std::string problem = outputFile.Open(options.outputPath); !problem.empty()) {
             return UsageError(err, "cannot write '" + PrintableUtf8(options.outputPath) +
-                                       "': " + std::strerror(errno));
+                                       "': " + problem);
         }
     }
-    COutput output(file ? file.get() : out);
+    COutput output(toFile ? outputFile.Stream() : out);
 
     const CollectedTargets collected =
         CollectScanTargets(options.paths, options.recursive, options.fileTypes);
     bool allScanned = collected.problems.empty();
 
     CProgressBar bar(err, progress, collected.targets.size());
+    if (progress) SetInterruptBarFd(fileno(err));
     for (const std::string& problem : collected.problems)
         bar.Message(std::string(kProgram) + ": " + PrintableUtf8(problem));
     for (const std::string& note : collected.notes)
@@ -128,7 +135,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
     // update draws the bar again below.
-    const bool sharesTheBar = progress && !file;
+    const bool sharesTheBar = progress && !toFile;
     auto write = [&](const std::string& text) {
         if (text.empty()) return;
         if (sharesTheBar) bar.Clear();
@@ -166,14 +173,16 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         for (const FileReport& report : held) write(writer->Entry(report));
     }
     write(writer->Tail());
+    SetInterruptBarFd(-1);
     if (!output.Finish()) {
         Say(err, "cannot write the output: " + output.Error());
         return 1;
     }
-    if (file && std::fclose(file.release()) != 0) {
-        Say(err,
-            "cannot write '" + PrintableUtf8(options.outputPath) + "': " + std::strerror(errno));
-        return 1;
+    if (toFile) {
+        if (const std::string problem = outputFile.Commit(); !problem.empty()) {
+            Say(err, "cannot write '" + PrintableUtf8(options.outputPath) + "': " + problem);
+            return 1;
+        }
     }
     return allScanned ? 0 : 1;
 }

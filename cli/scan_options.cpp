@@ -306,5 +306,5 @@ std::string UsageText() {
            "\n"
            "Files that are not MP3 or cannot be read are reported on the standard error and\n"
            "the others go on. Exit status: 0 when every file was scanned, 1 when some were\n"
-           "not, 2 for a wrong command line.\n";
+           "not or the output could not be written, 2 for a wrong command line.\n";
 }

@@ -296,6 +296,10 @@ int CMp3File::Finish(Mp3Result& result, sink* progress) {
         }
     } else if (average > 0.0) {
         seconds = double(AudioBytes(result)) * 8.0 / (average * 1000.0);
+        // With a Xing average this is bytes / (bytes / s), which can come back a hair under
+        // the whole s it started from: truncated, a 60 s file would read 59 s.
+        const double whole = std::round(seconds);
+        if (std::fabs(seconds - whole) <= 1e-9 * std::max(1.0, whole)) seconds = whole;
     }
     result.duration = TruncateToInt(seconds);
     result.avgBitrate = TruncateToInt(average);

@@ -382,6 +382,22 @@ TEST_F(ScanCommand, AFailedWriteIsNoSuccess) {
     }
 }
 
+TEST_F(ScanCommand, HelpOrVersionThatCannotBeWrittenIsNoSuccess) {
+    for (const char* option : {"--help", "--version"}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(RunScanCommand({option}, full, err, false), 1) << option;
+        std::fclose(full);
+        std::string said;
+        std::rewind(err);
+        for (int c; (c = std::fgetc(err)) != EOF;) said += static_cast<char>(c);
+        std::fclose(err);
+        EXPECT_EQ(said, "tavlero-scan: cannot write the output: No space left on device\n");
+    }
+}
+
 TEST_F(ScanCommand, FoldersFilesTypesAndSorting) {
     CTempDir tmp;
     MakeFolder(tmp / "sub");

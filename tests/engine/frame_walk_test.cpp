@@ -450,6 +450,21 @@ TEST(ProcessFrames, XingFrameCountGivesTheAverage) {
     }
 }
 
+TEST(ProcessFrames, APartlyReadXingFileKeepsItsWholeSeconds) {
+    // 2297 frames at 44100 Hz are 60 whole seconds; 459714 bytes give 61.2952 kbit/s, and
+    // 459714 x 8 / 61295.2 is 60 on paper but a hair under it in floating point.
+    FrameSpec padded;
+    padded.padding = true;
+    Bytes data = FrameWithPayload(FrameSpec{}, XingPayload(2297), 36);
+    for (int i = 1; i < 1102; ++i) Append(data, Frame(i <= 180 ? padded : FrameSpec{}));
+    ASSERT_EQ(data.size(), 459714u);
+    for (int limit : {100, -1}) {
+        const Mp3Result r = ScanBytes(data, limit);
+        EXPECT_EQ(r.avgBitrate, 61) << limit;
+        EXPECT_EQ(r.duration, limit < 0 ? 1101 * 1152 / 44100 : 60) << limit;
+    }
+}
+
 TEST(ProcessFrames, UselessXingCountsFallBackToTheFramesMean) {
     struct Case {
         int32_t frameCount;
@@ -507,7 +522,7 @@ TEST(ProcessFrames, LargeLeadingTag) {
         const int64_t seconds = 1000 * 1152 / 44100;
         const double average = double(c.audio) * 8 / (double(seconds) * 1000);
         EXPECT_EQ(r.avgBitrate, int(average)) << c.what;
-        EXPECT_EQ(r.duration, int(double(c.audio) * 8 / (average * 1000))) << c.what;
+        EXPECT_EQ(r.duration, seconds) << c.what << ": bytes / (bytes / s) is s";
         EXPECT_EQ(r.frames, 100) << c.what;
         Mp3Texts t;
         MakeTexts(t, r, false);
