@@ -24,12 +24,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+char32_t Windows1252CodePoint(uint8_t byte) {
+    return (byte >= 0x80 && byte < 0xA0) ? char32_t(kHigh[byte - 0x80]) : char32_t(byte);
+}
+
 std::string Windows1252ToUtf8(const uint8_t* bytes, size_t length) {
     std::string out;
     out.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
-        const uint8_t b = bytes[i];
-        AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? char32_t(kHigh[b - 0x80]) : char32_t(b));
-    }
+    for (size_t i = 0; i < length; ++i) AppendUtf8(out, Windows1252CodePoint(bytes[i]));
     return out;
 }
