@@ -223,11 +223,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
 
     // ...then one reordering puts every touched row in its place among the others, which stay
     // sorted: each goes in front of the first other row that sorts after it.
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<const _LVItemData*> rowItems;
-    rowItems.reserve(size_t(before.size()));
-    for (const QModelIndex& i : before) rowItems.push_back(m_items[size_t(i.row())].get());
+    const Reorder reorder = BeginReorder();
 
     std::vector<std::unique_ptr<_LVItemData>> others, moved;
     others.reserve(size_t(m_shown));
@@ -255,16 +251,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     }
     for (; from < others.size(); ++from) m_items[out++] = std::move(others[from]);
 
-    std::unordered_map<const _LVItemData*, int> rowOf;
-    const std::unordered_set<const _LVItemData*> wanted(rowItems.begin(), rowItems.end());
-    for (int row = 0; row < m_shown && rowOf.size() < wanted.size(); ++row)
-        if (wanted.count(m_items[size_t(row)].get())) rowOf.emplace(m_items[size_t(row)].get(), row);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype n = 0; n < before.size(); ++n)
-        after.push_back(index(rowOf.at(rowItems[size_t(n)]), before[n].column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    EndReorder(reorder);
     return applied;
 }
 
@@ -294,19 +281,30 @@ void CListModel::ClickColumn(int section) {
 }
 
 void CListModel::SortAll() {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<const _LVItemData*> rowItems;
-    for (const QModelIndex& i : before) rowItems.push_back(m_items[size_t(i.row())].get());
-
+    const Reorder reorder = BeginReorder();
     SortItems(m_catalogue, m_order, m_items.begin(), m_items.end());
+    EndReorder(reorder);
+}
 
+CListModel::Reorder CListModel::BeginReorder() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    Reorder reorder{persistentIndexList(), {}};
+    reorder.items.reserve(size_t(reorder.before.size()));
+    for (const QModelIndex& i : reorder.before)
+        reorder.items.push_back(m_items[size_t(i.row())].get());
+    return reorder;
+}
+
+void CListModel::EndReorder(const Reorder& reorder) {
+    // Only the items that indexes point at are looked for, and the walk ends once all are found.
     std::unordered_map<const _LVItemData*, int> rowOf;
-    for (size_t row = 0; row < m_items.size(); ++row) rowOf.emplace(m_items[row].get(), int(row));
+    const std::unordered_set<const _LVItemData*> wanted(reorder.items.begin(), reorder.items.end());
+    for (size_t row = 0; row < m_items.size() && rowOf.size() < wanted.size(); ++row)
+        if (wanted.count(m_items[row].get())) rowOf.emplace(m_items[row].get(), int(row));
     QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype n = 0; n < before.size(); ++n)
-        after.push_back(index(rowOf.at(rowItems[size_t(n)]), before[n].column()));
-    changePersistentIndexList(before, after);
+    after.reserve(reorder.before.size());
+    for (qsizetype n = 0; n < reorder.before.size(); ++n)
+        after.push_back(index(rowOf.at(reorder.items[size_t(n)]), reorder.before[n].column()));
+    changePersistentIndexList(reorder.before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

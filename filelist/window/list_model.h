@@ -78,6 +78,15 @@ public:
     void SortAll();
 
 private:
+    // A reordering of rows the view hears of as one layout change: the persistent indexes (the
+    // selection, the current row) follow the items they pointed at.
+    struct Reorder {
+        QModelIndexList before;
+        std::vector<const _LVItemData*> items;  // the item of each index in `before`
+    };
+    Reorder BeginReorder();
+    void EndReorder(const Reorder& reorder);
+
     const CColumnCatalogue& m_catalogue;
     std::vector<int> m_columns;
     std::array<int, 3> m_colors{};
