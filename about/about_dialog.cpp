@@ -50,7 +50,8 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     m_credits = new QTextBrowser(this);
     m_credits->setObjectName(QStringLiteral("credits"));
     m_credits->setPlainText(QString::fromStdString(CreditsText()));
-    m_credits->setTabStopDistance(m_credits->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
+    m_credits->setTabStopDistance(m_credits->fontMetrics().horizontalAdvance(QLatin1Char('x')) *
+                                  16);
     m_credits->setFixedHeight(m_credits->fontMetrics().lineSpacing() * 7);
 
     m_mailLink = MakeLink(this, MailLinkTarget(MakerMailAddress()), MakerMailAddress(), "mailLink");

@@ -22,12 +22,23 @@ std::string EscapeHtml(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -47,5 +58,7 @@ std::string CreditsText() {
 }
 
 std::string TranslationCreditText() {
-    return "Interface en fran\xC3\xA7" "ais : the Tavlero contributors, d\xC3\xA9" "cembre 2026";
+    return "Interface en fran\xC3\xA7"
+           "ais : the Tavlero contributors, d\xC3\xA9"
+           "cembre 2026";
 }

@@ -184,9 +184,8 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         qint64 stall = 0;
         QTimer tick;
         tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            stall = std::max(stall, sinceTick.restart());
-        });
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { stall = std::max(stall, sinceTick.restart()); });
         state.ResumeTiming();
 
         sinceTick.start();

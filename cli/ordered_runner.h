@@ -67,13 +67,13 @@ private:
     struct State {
         State(std::size_t n, std::size_t ahead) : slots(n), window(ahead) {}
         std::mutex mutex;
-        std::condition_variable ready;  // a result arrived
-        std::condition_variable room;   // the caller took one, so the window moved
+        std::condition_variable ready;               // a result arrived
+        std::condition_variable room;                // the caller took one, so the window moved
         std::vector<std::unique_ptr<Result>> slots;  // filled by the workers, emptied in order
         std::size_t next = 0;                        // next index to take
         std::size_t finished = 0;
-        std::size_t taken = 0;        // results handed to the caller so far
-        const std::size_t window;     // next - taken never exceeds it
+        std::size_t taken = 0;     // results handed to the caller so far
+        const std::size_t window;  // next - taken never exceeds it
     };
 
     static void WorkLoop(State& state, const Work& work) {

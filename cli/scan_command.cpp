@@ -95,7 +95,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
             // A help text that never arrived (a full disk, a closed output) is no success.
             COutput output(out);
             output.Write(parsed.action == CommandAction::Help ? UsageText()
-                                                               : VersionTitle() + "\n");
+                                                              : VersionTitle() + "\n");
             if (output.Finish()) return 0;
             Say(err, "cannot write the output: " + output.Error());
             return 1;
@@ -110,8 +110,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     const bool toFile = !options.outputPath.empty();
     if (toFile) {
         if (const std::string problem = outputFile.Open(options.outputPath); !problem.empty()) {
-            return UsageError(err, "cannot write '" + PrintableUtf8(options.outputPath) +
-                                       "': " + problem);
+            return UsageError(
+                err, "cannot write '" + PrintableUtf8(options.outputPath) + "': " + problem);
         }
     }
     COutput output(toFile ? outputFile.Stream() : out);

@@ -16,11 +16,12 @@ DetailsContent MakeDetailsContent(const Mp3Result& r) {
     c.bitrateCaptions.push_back("Free");
     // An empty record (lsf 0, layer 0) has no table row: its captions stay blank.
     for (int index = 1; index <= 14; ++index) {
-        const int kbps = r.layer >= 1 && r.layer <= 3 ? BitrateKbps(r.lsf ? 1 : 0, r.layer, index) : 0;
+        const int kbps =
+            r.layer >= 1 && r.layer <= 3 ? BitrateKbps(r.lsf ? 1 : 0, r.layer, index) : 0;
         c.bitrateCaptions.push_back(kbps > 0 ? std::to_string(kbps) : std::string());
     }
-    c.flags = {r.xingFound != 0, r.vbr != 0,       r.padding != 0,  r.scalefacScale != 0,
-               r.scfsi != 0,     r.original != 0,  r.copyright != 0, r.lastFrameWhole != 0};
+    c.flags = {r.xingFound != 0, r.vbr != 0,      r.padding != 0,   r.scalefacScale != 0,
+               r.scfsi != 0,     r.original != 0, r.copyright != 0, r.lastFrameWhole != 0};
     c.rows = {
         {"Type", texts.typeText},
         {"Bitrate Moyen  ", texts.bitrateText},

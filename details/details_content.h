@@ -21,7 +21,7 @@ struct DetailsContent {
 };
 
 inline constexpr std::array<const char*, 8> kDetailsFlagTexts = {
-    "En-tête Xing", "Vbr (estimation)", "Delayage", "Répartition des défauts",
+    "En-tête Xing", "Vbr (estimation)", "Delayage",  "Répartition des défauts",
     "Scfsi",        "Original",         "Copyright", "Complet"};
 
 DetailsContent MakeDetailsContent(const Mp3Result& result);
@@ -34,7 +34,7 @@ struct ChartRect {
 struct ChartLayout {
     ChartRect bitrate;
     ChartRect block;
-    ChartRect stereo;        // meaningful only with the joint-stereo chart shown
+    ChartRect stereo;         // meaningful only with the joint-stereo chart shown
     ChartRect stereoCaption;  // likewise
     ChartRect blockCaption;
 };

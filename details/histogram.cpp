@@ -8,7 +8,9 @@
 namespace {
 constexpr std::size_t kMaxColors = 20;
 
-QRect ToRect(const HistogramBox& b) { return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top); }
+QRect ToRect(const HistogramBox& b) {
+    return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
 }  // namespace
 
 CHistogram::CHistogram(int decimals, QWidget* parent)
@@ -31,7 +33,8 @@ void CHistogram::paintEvent(QPaintEvent* event) {
     // Lines and outlines are filled pixel rectangles rather than pen strokes, so they land on
     // whole device pixels at any pixel ratio and stay sharp.
     p.fillRect(QRect(QPoint(0, 0), client.size()), palette().color(QPalette::Base));
-    if (g.axisRight > g.axisLeft) p.fillRect(g.axisLeft, g.axisY, g.axisRight - g.axisLeft, 1, Qt::black);
+    if (g.axisRight > g.axisLeft)
+        p.fillRect(g.axisLeft, g.axisY, g.axisRight - g.axisLeft, 1, Qt::black);
 
     QFont font = this->font();
     if (!m_strFontName.empty()) font.setFamily(QString::fromStdString(m_strFontName));

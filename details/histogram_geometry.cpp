@@ -22,14 +22,14 @@ HistogramGeometry LayoutHistogram(int width, int height, const std::vector<float
 
     const float max = *std::max_element(values.begin(), values.end());
     // Equal nonzero values (a one-bar chart, three equal counts) stand at full height.
-    const float scale =
-        max > 0 ? static_cast<float>(top - base) / max : 0.0f;
+    const float scale = max > 0 ? static_cast<float>(top - base) / max : 0.0f;
     double sum = 0;
     for (float v : values) sum += v;
 
     for (unsigned j = 0; j < n; ++j) {
         HistogramBar bar;
-        bar.colorIndex = colorCount > 0 ? static_cast<int>(j % static_cast<unsigned>(colorCount)) : 0;
+        bar.colorIndex =
+            colorCount > 0 ? static_cast<int>(j % static_cast<unsigned>(colorCount)) : 0;
         const int barTop = static_cast<int>(scale * values[j] + static_cast<float>(base));
         const int left = x0 + static_cast<int>(j) * w;
         bar.rect = {left, barTop, x0 + static_cast<int>(j + 1) * w + 1, base + 1};

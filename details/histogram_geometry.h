@@ -11,16 +11,16 @@ struct HistogramBox {
 };
 
 struct HistogramBar {
-    HistogramBox rect;     // outlined and filled
-    std::string share;     // "100%", "12.5%"; empty when not written
-    HistogramBox caption;  // below the axis
+    HistogramBox rect;        // outlined and filled
+    std::string share;        // "100%", "12.5%"; empty when not written
+    HistogramBox caption;     // below the axis
     std::string captionText;  // empty when the bar has no caption
     int colorIndex = 0;
 };
 
 struct HistogramGeometry {
     int axisLeft = 0, axisRight = 0, axisY = 0;  // the axis ends just before axisRight
-    int fontTenths = 0;  // text height in tenths of a point
+    int fontTenths = 0;                          // text height in tenths of a point
     std::vector<HistogramBar> bars;
 };
 

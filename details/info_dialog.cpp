@@ -1,8 +1,8 @@
 #include "details/info_dialog.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -30,7 +30,10 @@ constexpr int kWorkerEndPollMs = 10;
 }  // namespace
 
 CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
-    : QDialog(owner, Qt::Window), m_strPath(std::move(path)), m_hNotify(owner), m_thread(m_strPath) {
+    : QDialog(owner, Qt::Window),
+      m_strPath(std::move(path)),
+      m_hNotify(owner),
+      m_thread(m_strPath) {
     if (result) {
         m_result = *result;
         m_bHaveResult = true;
@@ -68,8 +71,9 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
     m_hList->header()->setSectionsClickable(false);
     m_hList->header()->setStretchLastSection(false);
     for (int column = 0; column < 2; ++column)
-        m_hList->setColumnWidth(column, m_hList->fontMetrics().horizontalAdvance(
-                                            m_hList->headerItem()->text(column)) + 15);
+        m_hList->setColumnWidth(
+            column,
+            m_hList->fontMetrics().horizontalAdvance(m_hList->headerItem()->text(column)) + 15);
 
     Place(close, 321, 306, 50, 14);
     Place(copy, 262, 306, 53, 14);
@@ -176,7 +180,9 @@ void CInfoDlg::FitColumns() {
 
 void CInfoDlg::LayoutHistograms() {
     const ChartLayout l = LayoutCharts(width(), m_group->geometry().top(), m_bShowStereo);
-    const auto apply = [](QWidget* w, const ChartRect& r) { w->setGeometry(r.x, r.y, r.width, r.height); };
+    const auto apply = [](QWidget* w, const ChartRect& r) {
+        w->setGeometry(r.x, r.y, r.width, r.height);
+    };
     apply(m_histBitrate, l.bitrate);
     apply(m_histBlock, l.block);
     if (m_bShowStereo) {
@@ -191,7 +197,8 @@ void CInfoDlg::resizeEvent(QResizeEvent* e) {
     if (m_moving.empty()) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
-    for (const Placed& p : m_moving) p.widget->setGeometry(p.start.translated(p.right ? dx : 0, dy));
+    for (const Placed& p : m_moving)
+        p.widget->setGeometry(p.start.translated(p.right ? dx : 0, dy));
     // The box has moved already, so the charts follow it in the same step.
     LayoutHistograms();
     FitColumns();
@@ -217,7 +224,8 @@ bool CInfoDlg::event(QEvent* e) {
 }
 
 void CInfoDlg::CopyInfo() {
-    const std::string text = BuildCopyInfoText(m_result, m_strPath, VersionTitle(), MakerWebAddress());
+    const std::string text =
+        BuildCopyInfoText(m_result, m_strPath, VersionTitle(), MakerWebAddress());
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
@@ -243,7 +251,8 @@ void CInfoDlg::done(int r) {
 
 void CInfoDlg::HandBack() {
     if (m_hNotify)
-        PostMessage(m_hNotify, UWM_DETAILSCLOSED, 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(this)));
+        PostMessage(m_hNotify, UWM_DETAILSCLOSED, 0,
+                    reinterpret_cast<LPARAM>(static_cast<QWidget*>(this)));
     else
         deleteLater();
 }

@@ -236,10 +236,11 @@ void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_
     int mainDataBegin = 0;
     bool scfsi = false;
     const bool mono = h.channels == 1;
-    const GranuleCounts c = h.id == 1 ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi)
-                                              : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi))
-                                      : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi)
-                                              : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi));
+    const GranuleCounts c = h.id == 1
+                                ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi)
+                                        : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi))
+                                : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi)
+                                        : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi));
     if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
     if (scfsi) result.scfsi = 1;
     const int granules = (h.id == 1 ? 2 : 1) * h.channels;

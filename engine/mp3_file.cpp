@@ -112,7 +112,8 @@ void CMp3File::FillBuffer(int64_t pos) {
     m_bufLen = kept;
     // Nothing is asked past the end of the file: no read that can only return nothing.
     const int64_t rest = m_fileSize - (pos + int64_t(kept));
-    const size_t want = rest > 0 ? size_t(std::min<int64_t>(rest, int64_t(m_bufCapacity - kept))) : 0;
+    const size_t want =
+        rest > 0 ? size_t(std::min<int64_t>(rest, int64_t(m_bufCapacity - kept))) : 0;
     if (want > 0) m_bufLen += m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, want);
 }
 
@@ -221,8 +222,8 @@ int CMp3File::FindSync(int chain) {
             // What the buffer holds from i on, or a fresh buffer from i when it holds nothing.
             const int64_t at = p0 + int64_t(i);
             const int64_t held = m_bufStart + int64_t(m_bufLen) - at;
-            size_t span = std::min(stop - i, at >= m_bufStart && held > 0 ? size_t(held)
-                                                                           : m_bufCapacity);
+            size_t span =
+                std::min(stop - i, at >= m_bufStart && held > 0 ? size_t(held) : m_bufCapacity);
             const uint8_t* p = Buffered(at, at + int64_t(span));
             if (!p) {
                 // A read error: what was read stands, the rest counts as zeros (no FF byte).

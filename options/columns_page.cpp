@@ -21,7 +21,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         for (const InsertMark* mark : {&m_page->m_markAvailable, &m_page->m_markUsed})
-            if (mark->shown) DrawMark(painter, MarkGeometry(*mark, this), mark->arrow, mark->colour);
+            if (mark->shown)
+                DrawMark(painter, MarkGeometry(*mark, this), mark->arrow, mark->colour);
     }
 
 private:
@@ -44,7 +45,8 @@ CColumnsPage::CColumnsPage(CPropListColumns& values)
     : m_values(values),
       m_available(MakeList(this, "available")),
       m_used(MakeList(this, "used")),
-      m_autosize(new QCheckBox(QStringLiteral("Ajuster automatiquement la taille des colonnes"), this)),
+      m_autosize(
+          new QCheckBox(QStringLiteral("Ajuster automatiquement la taille des colonnes"), this)),
       m_layer(new CMarkLayer(this)) {
     setWindowTitle(QStringLiteral("Affichage des Colonnes"));
     m_autosize->setObjectName(QStringLiteral("autosize"));
@@ -53,7 +55,8 @@ CColumnsPage::CColumnsPage(CPropListColumns& values)
     layout->addWidget(new QLabel(QString::fromUtf8("Utilisées"), this), 0, 1);
     layout->addWidget(m_available, 1, 0);
     layout->addWidget(m_used, 1, 1);
-    layout->addWidget(new QLabel(QString::fromUtf8("Utiliser le Glisser/Déposer..."), this), 2, 0, 1, 2);
+    layout->addWidget(new QLabel(QString::fromUtf8("Utiliser le Glisser/Déposer..."), this), 2, 0,
+                      1, 2);
     layout->addWidget(m_autosize, 3, 0, 1, 2);
 
     m_markAvailable.list = m_available;
@@ -75,11 +78,13 @@ void CColumnsPage::OnApply() {
 
 std::vector<std::string> CColumnsPage::Titles(const QListWidget* list) {
     std::vector<std::string> titles;
-    for (int row = 0; row < list->count(); ++row) titles.push_back(list->item(row)->text().toStdString());
+    for (int row = 0; row < list->count(); ++row)
+        titles.push_back(list->item(row)->text().toStdString());
     return titles;
 }
 
-void CColumnsPage::SetTitles(QListWidget* list, const std::vector<std::string>& titles, int selected) {
+void CColumnsPage::SetTitles(QListWidget* list, const std::vector<std::string>& titles,
+                             int selected) {
     list->clear();
     for (const std::string& title : titles) list->addItem(QString::fromStdString(title));
     if (selected >= 0 && selected < list->count()) list->setCurrentRow(selected);
@@ -135,7 +140,8 @@ void CColumnsPage::UpdateMark(InsertMark& mark, const QPoint& globalPos) {
 }
 
 void CColumnsPage::EraseMark(InsertMark& mark) {
-    for (const QRect& area : MarkAreas(MarkGeometry(mark, m_layer), mark.arrow)) m_layer->update(area);
+    for (const QRect& area : MarkAreas(MarkGeometry(mark, m_layer), mark.arrow))
+        m_layer->update(area);
 }
 
 void CColumnsPage::DragEnd(const QPoint& globalPos) {

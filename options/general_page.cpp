@@ -22,8 +22,8 @@ public:
         m_frames = new QLineEdit(scanBox);
         m_frames->setObjectName(QStringLiteral("frames"));
         // Digits only, as typed; a count too large for the scan is caught on OK.
-        m_frames->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_frames));
+        m_frames->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*")), m_frames));
         m_frames->setMaximumWidth(m_frames->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
         auto* framesLabel = new QLabel(QString::fromUtf8("Nombre de Trames à lire :"), scanBox);
         framesLabel->setBuddy(m_frames);
@@ -52,7 +52,8 @@ public:
     }
 
     void OnApply() override {
-        if (!m_values.Apply(m_frames->text().toStdString(), CheckOf(m_unknown), CheckOf(m_initial))) {
+        if (!m_values.Apply(m_frames->text().toStdString(), CheckOf(m_unknown),
+                            CheckOf(m_initial))) {
             Beep();
             m_frames->setFocus();
         }

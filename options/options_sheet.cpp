@@ -79,9 +79,9 @@ void COptionsSheet::showEvent(QShowEvent* event) {
     const bool ownerShown = owner && owner->isVisible() && !owner->isMinimized();
     QScreen* screen = ownerShown ? owner->screen() : this->screen();
     if (!screen) return;
-    const QRect placed = CentredSheetRect(
-        frameGeometry().size(),
-        ownerShown ? std::optional<QRect>(owner->frameGeometry()) : std::nullopt,
-        screen->availableGeometry());
+    const QRect placed =
+        CentredSheetRect(frameGeometry().size(),
+                         ownerShown ? std::optional<QRect>(owner->frameGeometry()) : std::nullopt,
+                         screen->availableGeometry());
     move(placed.topLeft());
 }

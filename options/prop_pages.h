@@ -18,8 +18,8 @@ struct CPropListGeneral {
     int* m_pChanged = nullptr;
 
     // Takes the controls' values. A frame text that is no whole number from 0 to 65535 stores 0,
-    // leaves both check values alone and returns false (the page beeps). Any value that differs from before
-    // sets the changed flag.
+    // leaves both check values alone and returns false (the page beeps). Any value that differs
+    // from before sets the changed flag.
     bool Apply(const std::string& framesText, int readAllUnknown, int readAllInitial);
 };
 

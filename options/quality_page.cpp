@@ -50,7 +50,8 @@ public:
         setFixedSize(33, 23);
         connect(this, &QPushButton::clicked, this, [this] {
             QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : window();
-            if (const std::optional<QColor> chosen = Chooser()(QColorFromColorRef(m_colorRef), owner)) {
+            if (const std::optional<QColor> chosen =
+                    Chooser()(QColorFromColorRef(m_colorRef), owner)) {
                 m_colorRef = ColorRefFromQColor(*chosen);
                 update();
             }

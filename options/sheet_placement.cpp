@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-QRect CentredSheetRect(const QSize& sheet, const std::optional<QRect>& owner, const QRect& workArea) {
+QRect CentredSheetRect(const QSize& sheet, const std::optional<QRect>& owner,
+                       const QRect& workArea) {
     const QRect over = owner.value_or(workArea);
     QRect placed(QPoint(0, 0), sheet);
     placed.moveCenter(over.center());

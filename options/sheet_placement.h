@@ -5,4 +5,5 @@
 #include <QtCore/QRect>
 #include <optional>
 
-QRect CentredSheetRect(const QSize& sheet, const std::optional<QRect>& owner, const QRect& workArea);
+QRect CentredSheetRect(const QSize& sheet, const std::optional<QRect>& owner,
+                       const QRect& workArea);

@@ -10,9 +10,8 @@ namespace {
 void RunSheet(QWidget* owner, CWindowWithSettings* list, CWindowWithSettings* tree) {
     QWidget* active = QApplication::activeWindow();
     COptionsSheet sheet(active ? active : (owner ? owner->window() : nullptr));
-    RunOptionPages(list, tree, sheet, [](COptionsSheet& shown) {
-        return shown.exec() == QDialog::Accepted ? 1 : 0;
-    });
+    RunOptionPages(list, tree, sheet,
+                   [](COptionsSheet& shown) { return shown.exec() == QDialog::Accepted ? 1 : 0; });
 }
 
 const bool registered = [] {

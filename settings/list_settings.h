@@ -39,10 +39,11 @@ struct ListSettings {
     int sortColId = 0;       // column id the list sorts by
     int sortReverse = 0;     // 1 = descending
     int monoQuality = 0;     // the mono rule of the quality grade
-    std::array<int, 3> colors = {kDefaultColorBad, kDefaultColorFair, kDefaultColorGood};  // by grade
-    int autosize = 1;  // the first column takes the remaining width
+    std::array<int, 3> colors = {kDefaultColorBad, kDefaultColorFair,
+                                 kDefaultColorGood};  // by grade
+    int autosize = 1;                                 // the first column takes the remaining width
     std::vector<int> columns = DefaultVisibleColumnIds();  // visible column ids, in display order
-    std::string fileTypes = ".mp3;";                    // accepted extensions, each with its dot
+    std::string fileTypes = ".mp3;";                       // accepted extensions, each with its dot
 
     // Reads every key, each with its default. Stored column widths other than 0 go into
     // `catalogueWidths`; with no stored column list the widths are left alone. The list copies

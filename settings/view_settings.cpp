@@ -13,4 +13,6 @@ void ViewSettings::Load(const CIniFile& ini) {
     }
 }
 
-void ViewSettings::Save(CIniFile& ini) const { ini.WriteInt(kViewGroup, "splitter_pos", splitterPos); }
+void ViewSettings::Save(CIniFile& ini) const {
+    ini.WriteInt(kViewGroup, "splitter_pos", splitterPos);
+}

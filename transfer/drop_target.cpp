@@ -51,8 +51,7 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
                 move->ignore();
                 return true;
             }
-            const Qt::DropAction action =
-                DragOverAction(move->modifiers(), move->proposedAction());
+            const Qt::DropAction action = DragOverAction(move->modifiers(), move->proposedAction());
             if (move->possibleActions() & action) {
                 move->setDropAction(action);
                 move->accept();

@@ -10,7 +10,6 @@ class QDropEvent;
 
 #include "platform/messages.h"
 
-
 // Key states of a drop, as UWM_ADDFILES carries them.
 inline constexpr WPARAM kKeyLeftButton = 0x1;
 inline constexpr WPARAM kKeyShift = 0x4;

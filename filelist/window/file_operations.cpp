@@ -105,9 +105,10 @@ bool CaseOnlyRename(const std::string& from, const std::string& to) {
         if (std::tolower(static_cast<unsigned char>(from[i])) !=
             std::tolower(static_cast<unsigned char>(to[i])))
             return false;
-    struct stat a {}, b {};
-    return ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    struct stat a {
+    }, b{};
+    return ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 enum class CopyResult { Done, Failed, Cancelled };
@@ -157,8 +158,8 @@ CopyResult CopyFile(const std::string& source, const std::string& target, bool r
 
 std::string RenameTarget(const std::string& oldPath, const std::string& typed) {
     const size_t slash = oldPath.find_last_of('/');
-    std::string target = (slash == std::string::npos ? std::string() : oldPath.substr(0, slash + 1)) +
-                         typed;
+    std::string target =
+        (slash == std::string::npos ? std::string() : oldPath.substr(0, slash + 1)) + typed;
     const size_t dot = oldPath.find_last_of('.');
     if (typed.find('.') == std::string::npos && dot != std::string::npos &&
         (slash == std::string::npos || dot > slash))
@@ -178,8 +179,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
     if (code == EEXIST && CaseOnlyRename(from, to)) {
         // A case-insensitive mount sees the new name as the file itself: go through a free
         // name of the same folder, and come back to the old one if the new name is taken.
-        std::string step =
-            Join(FolderOf(from), FitName("." + BaseName(from), ".rename-XXXXXX"));
+        std::string step = Join(FolderOf(from), FitName("." + BaseName(from), ".rename-XXXXXX"));
         const int fd = ::mkstemp(step.data());  // reserves a name nobody else will take
         if (fd >= 0) {
             ::close(fd);
@@ -302,7 +302,8 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
     std::uint64_t total = 0, done = 0;
     for (const std::string& source : sources) {
         struct stat st {};
-        if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
+        if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            total += std::uint64_t(st.st_size);
     }
     bool replaceAll = false;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -314,8 +315,9 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            outcome.errors.push_back(source + ": dossier ; seuls des fichiers sont copi\xC3\xA9s ou "
-                                              "d\xC3\xA9plac\xC3\xA9s ici");
+            outcome.errors.push_back(source +
+                                     ": dossier ; seuls des fichiers sont copi\xC3\xA9s ou "
+                                     "d\xC3\xA9plac\xC3\xA9s ici");
             continue;
         }
         if (!S_ISREG(st.st_mode)) {
@@ -334,7 +336,7 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
                 outcome.errors.push_back(target + ": " + ErrorText(EISDIR));
                 continue;
             }
-            OverwriteAnswer answer = replaceAll ? OverwriteAnswer::Yes
+            OverwriteAnswer answer = replaceAll               ? OverwriteAnswer::Yes
                                      : callbacks.askOverwrite ? callbacks.askOverwrite(target)
                                                               : OverwriteAnswer::No;
             if (answer == OverwriteAnswer::Cancel) {
@@ -366,8 +368,7 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
             }
         }
         std::string error;
-        const CopyResult copied =
-            CopyFile(source, target, replace, done, total, callbacks, error);
+        const CopyResult copied = CopyFile(source, target, replace, done, total, callbacks, error);
         if (copied == CopyResult::Cancelled) {
             outcome.cancelled = true;
             return finish();

@@ -26,8 +26,8 @@ std::vector<std::string> Names(const std::vector<std::string>& paths) {
 
 bool DefaultConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer la suppression"),
-                    QString::fromStdString(DeleteQuestionText(Names(paths))),
-                    QMessageBox::NoButton, Owner(owner));
+                    QString::fromStdString(DeleteQuestionText(Names(paths))), QMessageBox::NoButton,
+                    Owner(owner));
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -38,11 +38,14 @@ bool DefaultConfirmDelete(QWidget* owner, const std::vector<std::string>& paths)
 
 // Nothing can bring these files back: the safe answer is the default.
 bool DefaultConfirmPermanentDelete(QWidget* owner, const std::vector<std::string>& paths) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Supprimer d\xC3\xA9" "finitivement"),
+    QMessageBox box(QMessageBox::Warning,
+                    QString::fromUtf8("Supprimer d\xC3\xA9"
+                                      "finitivement"),
                     QString::fromStdString(PermanentDeleteQuestionText(Names(paths))),
                     QMessageBox::NoButton, Owner(owner));
-    QPushButton* erase =
-        box.addButton(QString::fromUtf8("&Supprimer d\xC3\xA9" "finitivement"), QMessageBox::AcceptRole);
+    QPushButton* erase = box.addButton(QString::fromUtf8("&Supprimer d\xC3\xA9"
+                                                         "finitivement"),
+                                       QMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
@@ -92,10 +95,10 @@ std::unique_ptr<CTransferProgress> DefaultMakeProgress(QWidget* owner, bool move
 }
 
 OverwriteAnswer DefaultAskOverwrite(QWidget* owner, const std::string& target) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer le remplacement"),
-                    QString::fromStdString(OverwriteQuestionText(
-                        target.substr(target.find_last_of('/') + 1))),
-                    QMessageBox::NoButton, Owner(owner));
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Confirmer le remplacement"),
+        QString::fromStdString(OverwriteQuestionText(target.substr(target.find_last_of('/') + 1))),
+        QMessageBox::NoButton, Owner(owner));
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* all = box.addButton(QStringLiteral("Oui pour &tout"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
@@ -164,11 +167,15 @@ std::string PermanentDeleteQuestionText(const std::vector<std::string>& names) {
     if (names.size() == 1)
         return "\xC2\xAB " + names.front() +
                " \xC2\xBB ne peut pas \xC3\xAAtre mis \xC3\xA0 la corbeille. Voulez-vous le "
-               "supprimer d\xC3\xA9" "finitivement ? Il ne pourra pas \xC3\xAAtre r\xC3\xA9" "cup\xC3\xA9r\xC3\xA9.";
+               "supprimer d\xC3\xA9"
+               "finitivement ? Il ne pourra pas \xC3\xAAtre r\xC3\xA9"
+               "cup\xC3\xA9r\xC3\xA9.";
     return "Ces " + std::to_string(names.size()) +
            " \xC3\xA9l\xC3\xA9ments ne peuvent pas \xC3\xAAtre mis \xC3\xA0 la corbeille. "
-           "Voulez-vous les supprimer d\xC3\xA9" "finitivement ? Ils ne pourront pas \xC3\xAAtre "
-           "r\xC3\xA9" "cup\xC3\xA9r\xC3\xA9s.";
+           "Voulez-vous les supprimer d\xC3\xA9"
+           "finitivement ? Ils ne pourront pas \xC3\xAAtre "
+           "r\xC3\xA9"
+           "cup\xC3\xA9r\xC3\xA9s.";
 }
 
 std::string OverwriteQuestionText(const std::string& name) {

@@ -3,6 +3,8 @@
 // entries that open files. Each operation that changes the folder leaves the refill to the folder
 // watch, or asks it to look again half a second later.
 
+#include <sys/stat.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
@@ -14,8 +16,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "filelist/window/file_operations.h"
@@ -88,8 +88,8 @@ private:
 void CTavleroList::SetUpFileOps(QTableView* view) {
     view->setDragEnabled(true);
     view->viewport()->setAcceptDrops(true);
-    auto* target = new CDropTarget(view->viewport(),
-                                   [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
+    auto* target = new CDropTarget(
+        view->viewport(), [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     target->IgnoreDragsFrom(view);  // the drag's source is the list widget (see BeginDrag)
     new CDragStarter(view, [this] { BeginDrag(); });
 }
@@ -200,7 +200,7 @@ void CTavleroList::OnRename() {
     auto finish = [this, edit, id, done](bool accepted) {
         if (*done) return;
         *done = true;
-        if (!m_hWnd) accepted = false;  // the list is going: a half-typed name is no answer
+        if (!m_hWnd) accepted = false;   // the list is going: a half-typed name is no answer
         edit->setObjectName(QString());  // ended: the next rename makes its own
         std::optional<std::string> typed;
         if (accepted) typed = FileSystemBytes(edit->text());
@@ -244,9 +244,10 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
     if (*typed == item->strName || *typed == ShownName(*item)) return false;
     if (!ValidFileName(*typed)) {
         CurrentFileOpsHooks().showError(
-            m_hWnd, "Impossible de renommer \xC2\xAB " + item->strName +
-                        " \xC2\xBB : un nom de fichier ne peut \xC3\xAAtre vide, \xC2\xAB . \xC2\xBB "
-                        "ou \xC2\xAB .. \xC2\xBB, ni contenir \xC2\xAB / \xC2\xBB.");
+            m_hWnd,
+            "Impossible de renommer \xC2\xAB " + item->strName +
+                " \xC2\xBB : un nom de fichier ne peut \xC3\xAAtre vide, \xC2\xAB . \xC2\xBB "
+                "ou \xC2\xAB .. \xC2\xBB, ni contenir \xC2\xAB / \xC2\xBB.");
         return false;
     }
     const std::string target = RenameTarget(old, *typed);
@@ -291,7 +292,8 @@ void CTavleroList::OnPaste() {
     if (left.empty())
         QGuiApplication::clipboard()->clear();
     else if (left != kept)
-        QGuiApplication::clipboard()->setMimeData(MakeFileListData(left, DropEffect::Move).release());
+        QGuiApplication::clipboard()->setMimeData(
+            MakeFileListData(left, DropEffect::Move).release());
 }
 
 bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move,
@@ -343,10 +345,9 @@ void CTavleroList::AddFileEntries(QMenu& menu, const std::vector<const _LVItemDa
                          for (const std::string& path : paths)
                              CurrentFileOpsHooks().openUrl(FileUrlFromPath(path));
                      });
-    QObject::connect(menu.addAction(QStringLiteral("Ouvrir le &dossier contenant")),
-                     &QAction::triggered, &menu, [paths] {
-                         CurrentFileOpsHooks().openUrl(FileUrlFromPath(FolderOf(paths.front())));
-                     });
+    QObject::connect(
+        menu.addAction(QStringLiteral("Ouvrir le &dossier contenant")), &QAction::triggered, &menu,
+        [paths] { CurrentFileOpsHooks().openUrl(FileUrlFromPath(FolderOf(paths.front()))); });
     QObject::connect(menu.addAction(QStringLiteral("Copier le c&hemin")), &QAction::triggered,
                      &menu, [paths] {
                          QString text;

@@ -213,10 +213,9 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     // The new rows first join the shown ones at their end (the hidden ones keep their order)...
     if (newly > 0) {
         beginInsertRows(QModelIndex(), m_shown, m_shown + newly - 1);
-        std::stable_partition(m_items.begin() + m_shown, m_items.end(),
-                              [&](const std::unique_ptr<_LVItemData>& p) {
-                                  return rank.count(p.get()) != 0;
-                              });
+        std::stable_partition(
+            m_items.begin() + m_shown, m_items.end(),
+            [&](const std::unique_ptr<_LVItemData>& p) { return rank.count(p.get()) != 0; });
         m_shown += newly;
         endInsertRows();
     }

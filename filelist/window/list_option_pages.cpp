@@ -32,7 +32,8 @@ void CTavleroList::InitOptionPages(int* changed) {
     pages.columns.m_used.clear();
     pages.columns.m_available.clear();
     for (int id : m_settings.columns)
-        if (m_catalogue.Contains(id)) pages.columns.m_used.push_back(m_catalogue.GetColumnTitle(id));
+        if (m_catalogue.Contains(id))
+            pages.columns.m_used.push_back(m_catalogue.GetColumnTitle(id));
     for (int id : m_catalogue.Order())
         if (std::find(m_settings.columns.begin(), m_settings.columns.end(), id) ==
             m_settings.columns.end())

@@ -143,7 +143,7 @@ private:
     QPointer<QTimer> m_flush;
     std::vector<ScanDone> m_pending;
     std::unordered_set<std::uint64_t> m_pendingNew;  // pending items that were not shown yet
-    bool m_progressDue = false;                       // a progress text waits for the flush
+    bool m_progressDue = false;                      // a progress text waits for the flush
     QPointer<QLineEdit> m_renameEdit;
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.

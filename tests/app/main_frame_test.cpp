@@ -19,7 +19,6 @@
 
 #include "app/busy_indicator.h"
 #include "app/command_table.h"
-#include "tests/app/list_placeholder.h"
 #include "app/splitter_view.h"
 #include "engine/log.h"
 #include "filelist/product_info.h"
@@ -28,6 +27,7 @@
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
 #include "tests/app/gui_test_support.h"
+#include "tests/app/list_placeholder.h"
 
 namespace {
 

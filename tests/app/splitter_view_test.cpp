@@ -17,7 +17,6 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/app/list_placeholder.h"
 #include "app/main_frame.h"
 #include "platform/command_ids.h"
 #include "platform/details_dialogs.h"
@@ -26,6 +25,7 @@
 #include "platform/startup_globals.h"
 #include "platform/tree_item_data.h"
 #include "tests/app/gui_test_support.h"
+#include "tests/app/list_placeholder.h"
 #include "tree/folder_tree.h"
 
 namespace {

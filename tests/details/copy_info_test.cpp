@@ -9,8 +9,8 @@
 
 #include "engine/mp3_file.h"
 #include "engine/mp3_texts.h"
-#include "frame_writer.h"
 #include "filelist/utf8_text.h"
+#include "frame_writer.h"
 
 namespace {
 
@@ -105,22 +105,23 @@ TEST(CopyInfo, ByteForByteForAScannedConstantBitrateFile) {
         "-----------------\r\n"
         "\r\n"
         "Bitrates:\r\n" +
-        rule + "\r\n" +
-        "128     ||||||||||||||||||||||||||||||||||||||||      100.0%\r\n" +
-        rule + "\r\n" +
+        rule + "\r\n" + "128     ||||||||||||||||||||||||||||||||||||||||      100.0%\r\n" + rule +
+        "\r\n" +
         "\r\n"
         "Type                : mpeg 1 layer III\r\n"
         "Bitrate             : 128\r\n"
         "Mode                : joint stereo\r\n"
         "Fr\xC3\xA9quence           : 44100 Hz\r\n"
         "Trames              : 400\r\n"
-        "Dur\xC3\xA9" "e               : 00:00:10\r\n"
+        "Dur\xC3\xA9"
+        "e               : 00:00:10\r\n"
         "R\xC3\xA9servoir Max       : 0\r\n"
         "Renfort             : non \r\n"
-        "R\xC3\xA9parat\xC2\xB0            : " + texts.scalefacUse + "\r\n" +
+        "R\xC3\xA9parat\xC2\xB0            : " +
+        texts.scalefacUse + "\r\n" +
         "Complet             : yes\r\n"
-        "Codeur              : " + texts.encoder + "\r\n" +
-        "\r\n" + kSignature + "\r\n";
+        "Codeur              : " +
+        texts.encoder + "\r\n" + "\r\n" + kSignature + "\r\n";
     EXPECT_EQ(BuildCopyInfoText(r, path, kTitle, kAddress), expected);
 }
 

@@ -34,8 +34,8 @@ Mp3Result JointStereoRecord() {
 TEST(DetailsContent, RowsCarryTheLabelsExactlyAndTheRecordsValues) {
     const DetailsContent c = MakeDetailsContent(JointStereoRecord());
     const std::vector<std::string> labels = {
-        "Type",         "Bitrate Moyen  ", "Mode",     "Fréquence", "Nombre of Trames", "Durée ",
-        "Réservoir Max", "Erreur Sync",    "Renfort ", "Réparat°",  "Codeur "};
+        "Type",          "Bitrate Moyen  ", "Mode",     "Fréquence", "Nombre of Trames", "Durée ",
+        "Réservoir Max", "Erreur Sync",     "Renfort ", "Réparat°",  "Codeur "};
     ASSERT_EQ(c.rows.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(c.rows[i].first, labels[i]) << i;
     EXPECT_EQ(c.rows[3].second, "44100Hz");  // no blank before the unit
@@ -169,7 +169,8 @@ TEST(HistogramGeometry, TextSizeIsThreeTenthsOfAPointPerBarPixelUpToEightPoints)
         int barWidth, tenths;
     } cases[] = {{340, 20, 60}, {436, 26, 78}, {452, 27, 80}, {1000, 61, 80}, {36, 1, 3}};
     for (const auto& c : cases) {
-        const HistogramGeometry g = LayoutHistogram(c.width, 200, std::vector<float>(16, 1.0f), {}, 0, 2);
+        const HistogramGeometry g =
+            LayoutHistogram(c.width, 200, std::vector<float>(16, 1.0f), {}, 0, 2);
         EXPECT_EQ(g.bars[0].rect.right - g.bars[0].rect.left - 1, c.barWidth) << c.width;
         EXPECT_EQ(g.fontTenths, c.tenths) << c.width;
         EXPECT_EQ(g.axisLeft, 10);

@@ -1,13 +1,12 @@
 // The bar chart as painted: bar colours in turn, a single full-height bar with its share, and the
 // same sharp picture on a screen with two device pixels per pixel.
-#include "details/histogram.h"
-
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <algorithm>
 #include <set>
 
+#include "details/histogram.h"
 #include "details/histogram_geometry.h"
 #include "gui_test_support.h"
 
@@ -60,7 +59,8 @@ TEST(HistogramPaint, ASingleBarFillsTheWholeHeightAndTheOthersLieFlat) {
     // Its share is written in white somewhere in the middle of the bar.
     bool white = false;
     for (int y = 30; y < 55 && !white; ++y)
-        for (int x = 186; x < 215 && !white; ++x) white = chart.At(image, x, y) == QColor(Qt::white);
+        for (int x = 186; x < 215 && !white; ++x)
+            white = chart.At(image, x, y) == QColor(Qt::white);
     EXPECT_TRUE(white) << "the 100% text";
     // Flat bars: nothing above the axis.
     for (int x : {20, 100, 250, 320}) EXPECT_EQ(chart.At(image, x, 70), chart.Base()) << x;
@@ -114,15 +114,17 @@ TEST(HistogramPaint, TwoDevicePixelsPerPixelGiveTheSameSharpBars) {
             const QColor expected = chart.At(plain, x, y);
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
-                    ASSERT_EQ(sharp.pixelColor((chart.border + x) * 2 + dx, (chart.border + y) * 2 + dy),
-                              expected)
+                    ASSERT_EQ(
+                        sharp.pixelColor((chart.border + x) * 2 + dx, (chart.border + y) * 2 + dy),
+                        expected)
                         << "at " << x << "," << y;
         }
     }
     // Above its text the tall bar holds its fill colour alone, in every device pixel.
     std::set<QRgb> seen;
     for (int y = 2 * (chart.border + 11); y < 2 * (chart.border + 30); ++y)
-        for (int x = 2 * (chart.border + 191); x < 2 * (chart.border + 210); ++x) seen.insert(sharp.pixel(x, y));
+        for (int x = 2 * (chart.border + 191); x < 2 * (chart.border + 210); ++x)
+            seen.insert(sharp.pixel(x, y));
     EXPECT_EQ(seen, (std::set<QRgb>{kLight.rgb()}));
 }
 

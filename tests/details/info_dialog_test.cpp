@@ -6,10 +6,10 @@
 
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 #include <filesystem>
 
@@ -187,7 +187,8 @@ TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
         EXPECT_EQ(captions[0], c.path) << "the box says which file";
         EXPECT_FALSE(d.dialog->isVisible());
         ASSERT_EQ(d.owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
-        EXPECT_EQ(d.owner.received[0].lParam, reinterpret_cast<LPARAM>(static_cast<QWidget*>(d.dialog)));
+        EXPECT_EQ(d.owner.received[0].lParam,
+                  reinterpret_cast<LPARAM>(static_cast<QWidget*>(d.dialog)));
         EXPECT_EQ(Column(d.dialog->List(), 0).size(), 0u);  // stays empty
     }
     SetMessageBoxHandler(previous);
@@ -244,7 +245,8 @@ TEST(InfoDialog, ClosingDuringTheScanGoesAtOnceAndHandsBackOnceTheWorkerHasEnded
         ASSERT_TRUE(QTest::qWaitFor([&owner] { return !owner.received.empty(); }, 60000));
         ProcessEvents();
         EXPECT_EQ(owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
-        EXPECT_EQ(owner.workerDone, std::vector<bool>{true}) << "the dialog's end waits for its worker";
+        EXPECT_EQ(owner.workerDone, std::vector<bool>{true})
+            << "the dialog's end waits for its worker";
         // Stopped at a report: it never read the whole file.
         EXPECT_LT(dialog->Result().frames, 40000);
         delete dialog;
@@ -307,8 +309,8 @@ TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
 TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
     TestApplication();
     std::vector<std::string> boxes;
-    const MessageBoxHandler previous =
-        SetMessageBoxHandler([&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
+    const MessageBoxHandler previous = SetMessageBoxHandler(
+        [&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
     const std::string path = JointStereoFile("late");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);

@@ -177,7 +177,8 @@ Bytes Id3v2(const Id3Layout& layout) {
     out.push_back(layout.major);
     out.push_back(0);
     out.push_back(uint8_t(layout.flags | (layout.extendedHeader ? 0x40 : 0)));
-    PutSyncSafe(out, uint32_t(layout.declaredSize < 0 ? int64_t(body.size()) : layout.declaredSize));
+    PutSyncSafe(out,
+                uint32_t(layout.declaredSize < 0 ? int64_t(body.size()) : layout.declaredSize));
     Append(out, body);
     return out;
 }

@@ -41,18 +41,18 @@ TEST(ID3Tag, FramesAndCueSheet) {
 
     const CueCase cases[] = {
         {"TIT2, TPE1, GEOB with a cue sheet",
-         Id3v2(
-             Id3Layout{3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
+         Id3v2(Id3Layout{
+             3, 0, {Fr("TIT2", "t"), Fr("TPE1", "a"), Fr("GEOB", cue)}, 20, -1, false, 6}),
          1, 3, 2},
         {"only the first GEOB counts",
          Id3v2(Id3Layout{3, 0, {Fr("GEOB", "other data"), Fr("GEOB", cue)}, 0, -1, false, 6}), 1, 2,
          -1},
         {"GEOB without a cue sheet",
          Id3v2(Id3Layout{3, 0, {Fr("GEOB", "CUE SHEET")}, 0, -1, false, 6}), 1, 1, -1},
-        {"identifier compared exactly", Id3v2(Id3Layout{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}), 1,
-         1, -1},
-        {"ID3v2.2 three-character frames", Id3v2(Id3Layout{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}),
+        {"identifier compared exactly", Id3v2(Id3Layout{3, 0, {Fr("geob", cue)}, 0, -1, false, 6}),
          1, 1, -1},
+        {"ID3v2.2 three-character frames",
+         Id3v2(Id3Layout{2, 0, {Fr("GEO", cue)}, 0, -1, false, 6}), 1, 1, -1},
         {"tag larger than 100000: present, no frames", Id3v2(big), 1, 0, -1},
         {"padding ends the walk", Id3v2(Id3Layout{4, 0, {Fr("TIT2", "t")}, 30, -1, false, 6}), 1, 1,
          -1},
@@ -116,7 +116,7 @@ TEST(ID3Tag, HostileSizesEndTheWalkInsideTheData) {
 TEST(ID3Tag, ReadsOnlyTheFirst100000Bytes) {
     Id3Layout layout;
     layout.frames = {Fr("TIT2", std::string(98000, 't')),
-                   Fr("GEOB", "CUESHEET" + std::string(3000, 'c'))};
+                     Fr("GEOB", "CUESHEET" + std::string(3000, 'c'))};
     layout.declaredSize = 99000;
     const Bytes tag = Id3v2(layout);
     ASSERT_GT(tag.size(), 100000u);

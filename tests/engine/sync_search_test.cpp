@@ -124,8 +124,9 @@ TEST(SyncSearch, TheLastFewBytesOfAFile) {
         for (size_t size = 0; size <= 16; ++size) {
             for (const bool withHeader : {false, true}) {
                 Bytes data(size, fill);
-                if (withHeader && size >= 4) std::memcpy(data.data() + size / 2, header.data(),
-                                                         std::min<size_t>(4, size - size / 2));
+                if (withHeader && size >= 4)
+                    std::memcpy(data.data() + size / 2, header.data(),
+                                std::min<size_t>(4, size - size / 2));
                 for (int64_t p0 = 0; p0 <= int64_t(size) + 1; ++p0) {
                     EXPECT_EQ(Search(data, p0), BlockSearch(data, p0, 5))
                         << size << " bytes of " << int(fill) << (withHeader ? " and a header" : "")
@@ -175,7 +176,8 @@ TEST(SyncSearch, LongChainsCrossTheReadBuffer) {
         data.resize(200000);
         EXPECT_EQ(Search(data, 0), BlockSearch(data, 0, 5)) << "trial " << trial;
         const int64_t p0 = int64_t(rng() % 50000);
-        EXPECT_EQ(Search(data, p0), BlockSearch(data, p0, 5)) << "trial " << trial << " from " << p0;
+        EXPECT_EQ(Search(data, p0), BlockSearch(data, p0, 5))
+            << "trial " << trial << " from " << p0;
     }
 }
 
@@ -195,13 +197,17 @@ TEST(SyncSearch, RandomStreamsOfHeadersAndJunk) {
         const size_t target = trial % 10 == 0 ? 200000 + rng() % 100000 : rng() % 20000;
         while (data.size() < target) {
             switch (rng() % 6) {
-                case 0: Append(data, Frames(specs[rng() % 4], int(1 + rng() % 6))); break;
+                case 0:
+                    Append(data, Frames(specs[rng() % 4], int(1 + rng() % 6)));
+                    break;
                 case 1: {
                     const Bytes f = Frame(specs[rng() % 4]);
                     data.insert(data.end(), f.begin(), f.begin() + long(rng() % f.size()));
                     break;
                 }
-                case 2: data.insert(data.end(), 1 + rng() % 50, 0xFF); break;
+                case 2:
+                    data.insert(data.end(), 1 + rng() % 50, 0xFF);
+                    break;
                 case 3: {
                     const uint32_t w = 0xFFE00000u | (rng() & 0x1FFFFF);
                     for (int k = 3; k >= 0; --k) data.push_back(uint8_t(w >> (8 * k)));
@@ -215,8 +221,8 @@ TEST(SyncSearch, RandomStreamsOfHeadersAndJunk) {
             const int64_t p0 = data.empty() ? 0 : int64_t(rng() % (data.size() + 2));
             const int chain = probe == 0 ? 5 : int(1 + rng() % 6);
             EXPECT_EQ(Search(data, p0, chain), BlockSearch(data, p0, chain))
-                << "trial " << trial << ", " << data.size() << " bytes, from " << p0
-                << ", chain " << chain;
+                << "trial " << trial << ", " << data.size() << " bytes, from " << p0 << ", chain "
+                << chain;
         }
     }
 }

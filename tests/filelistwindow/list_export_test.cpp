@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
-
 #include <QtCore/QTemporaryDir>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,7 +88,7 @@ TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
     ASSERT_GT(BuildTextExport(catalogue, DefaultVisibleColumns(), rows).size(), 8192u);
 
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
+    rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
     rlimit small = previous;
     small.rlim_cur = 4096;

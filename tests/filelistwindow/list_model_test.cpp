@@ -301,11 +301,14 @@ TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Caf\xC3\xA9.mp3", "Caf\xC3\xA9.mp3"},          // UTF-8 as it is
-        {"Caf\xE9.mp3", "Caf\xC3\xA9.mp3"},               // Latin-1 / Windows-1252
+        {"Caf\xC3\xA9.mp3", "Caf\xC3\xA9.mp3"},                        // UTF-8 as it is
+        {"Caf\xE9.mp3", "Caf\xC3\xA9.mp3"},                            // Latin-1 / Windows-1252
         {"\x93Quoted\x94.mp3", "\xE2\x80\x9CQuoted\xE2\x80\x9D.mp3"},  // Windows quotes
         {"Na\xC3\xAFve \xE9t\xE9.mp3", "Na\xC3\xAFve \xC3\xA9t\xC3\xA9.mp3"},  // both
-        {"a\x81" "b.mp3", "a\xEF\xBF\xBD" "b.mp3"},           // undefined in the code page
+        {"a\x81"
+         "b.mp3",
+         "a\xEF\xBF\xBD"
+         "b.mp3"},                                                     // undefined in the code page
         {"two\nlines\t.mp3", "two\xEF\xBF\xBDlines\xEF\xBF\xBD.mp3"},  // controls
     };
     for (const Case& c : cases) {

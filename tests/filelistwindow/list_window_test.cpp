@@ -24,11 +24,11 @@
 #include "filelist/window/details_request.h"
 #include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
-#include "tests/support/list_window_support.h"
 #include "platform/message_box.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
+#include "tests/support/list_window_support.h"
 
 namespace {
 
@@ -179,8 +179,7 @@ TEST_F(ListWindowTest, TheLastFileOfAFillBeingBadStillAutoSizesAndStartsTheFullP
     QHeaderView* header = m_list->View()->horizontalHeader();
     int others = 0;
     for (int s = 1; s < header->count(); ++s) others += header->sectionSize(s);
-    EXPECT_EQ(header->sectionSize(0), m_list->View()->viewport()->width() - others)
-        << "auto-sized";
+    EXPECT_EQ(header->sectionSize(0), m_list->View()->viewport()->width() - others) << "auto-sized";
 }
 
 // What the screen shows: the grade's colour in the quality cell, pale blue on even rows.
@@ -337,10 +336,19 @@ TEST_F(ListWindowTest, TheWindowOpensWithTheStoredOrCatalogueWidths) {
         std::map<int, int> widths;  // column id -> width on screen
     };
     const std::vector<Case> cases = {
-        {{}, {{kColumnName, 200}, {kColumnEncoder, 100}, {kColumnBitrate, 60}, {kColumnFrames, 50},
-              {kColumnComplete, 50}, {kColumnQuality, 50}}},
-        {{{"num_columns2", 3}, {"colid0", kColumnEncoder}, {"colwidth0", 170},
-          {"colid1", kColumnBitrate}, {"colwidth1", 0}, {"colid2", kColumnName},
+        {{},
+         {{kColumnName, 200},
+          {kColumnEncoder, 100},
+          {kColumnBitrate, 60},
+          {kColumnFrames, 50},
+          {kColumnComplete, 50},
+          {kColumnQuality, 50}}},
+        {{{"num_columns2", 3},
+          {"colid0", kColumnEncoder},
+          {"colwidth0", 170},
+          {"colid1", kColumnBitrate},
+          {"colwidth1", 0},
+          {"colid2", kColumnName},
           {"colwidth2", 321}},
          {{kColumnEncoder, 170}, {kColumnBitrate, 60}, {kColumnName, 321}}},
     };
@@ -794,8 +802,9 @@ TEST_F(ListWindowTest, ANameThatIsNotUtf8IsShownReadablyAndScanned) {
     ASSERT_EQ(m_list->Model().rowCount(), 1);
     const _LVItemData* item = m_list->Model().ItemAt(0);
     EXPECT_EQ(item->strPath, latin1) << "the file keeps its bytes";
-    EXPECT_EQ(m_list->Model().data(m_list->Model().index(0, Section(kColumnName)),
-                                   Qt::DisplayRole).toString(),
+    EXPECT_EQ(m_list->Model()
+                  .data(m_list->Model().index(0, Section(kColumnName)), Qt::DisplayRole)
+                  .toString(),
               QString::fromUtf8("Café crème.mp3"));
     EXPECT_EQ(item->result.avgBitrate, 160);
     EXPECT_EQ(item->result.fileSize, std::int64_t(std::filesystem::file_size(latin1)));

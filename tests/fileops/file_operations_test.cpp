@@ -8,9 +8,9 @@
 
 #include <QtCore/QTemporaryDir>
 #include <cstdlib>
-#include <regex>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -214,9 +214,9 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
         EXPECT_EQ(Read(m_dir + "/data/Trash/files/" + inTrash), "long name");
         EXPECT_EQ(inTrash.substr(inTrash.size() - 4), ".mp3") << "the type stays readable";
     }
-    EXPECT_NE(record.find("Path=" + m_dir + "/src/" + std::string(240, 'n') +
-                          "%C3%A9%C3%A9%C3%A9.mp3\n"),
-              std::string::npos)
+    EXPECT_NE(
+        record.find("Path=" + m_dir + "/src/" + std::string(240, 'n') + "%C3%A9%C3%A9%C3%A9.mp3\n"),
+        std::string::npos)
         << record;
 
     // Two such files with the same long name each get a place of their own.
@@ -295,7 +295,8 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
         seen.push_back(done);
         return true;
     };
-    TransferOutcome outcome = TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
+    TransferOutcome outcome =
+        TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
     ASSERT_TRUE(outcome.Succeeded());
     EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/big.mp3"});
     EXPECT_TRUE(Read(m_dir + "/dst/big.mp3") == big);
@@ -321,7 +322,8 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
         EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/small.mp3"});
         EXPECT_EQ(outcome.left, std::vector<std::string>{m_dir + "/src/big.mp3"});
         EXPECT_EQ(Read(m_dir + "/dst/small.mp3"), "small");
-        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()), 1)
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()),
+                  1)
             << "no half-written copy";
         EXPECT_TRUE(Read(m_dir + "/src/big.mp3") == big);
         fs::remove(m_dir + "/dst/small.mp3");
@@ -370,10 +372,11 @@ TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
                        m_dir + "/dst/here.mp3", m_dir + "/src/ok.mp3"},
                       m_dir + "/dst", true, callbacks);
     ASSERT_EQ(outcome.errors.size(), 2u);
-    EXPECT_EQ(outcome.errors[0].rfind(m_dir + "/src/folder.mp3: dossier", 0), 0u) << outcome.errors[0];
-    EXPECT_EQ(outcome.left, (std::vector<std::string>{m_dir + "/src/folder.mp3",
-                                                      m_dir + "/src/missing.mp3",
-                                                      m_dir + "/dst/here.mp3"}));
+    EXPECT_EQ(outcome.errors[0].rfind(m_dir + "/src/folder.mp3: dossier", 0), 0u)
+        << outcome.errors[0];
+    EXPECT_EQ(outcome.left,
+              (std::vector<std::string>{m_dir + "/src/folder.mp3", m_dir + "/src/missing.mp3",
+                                        m_dir + "/dst/here.mp3"}));
     EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(Read(m_dir + "/dst/here.mp3"), "here");
     EXPECT_EQ(Read(m_dir + "/dst/ok.mp3"), "ok");

@@ -28,11 +28,11 @@
 #include "filelist/window/details_request.h"
 #include "filelist/window/file_ops_hooks.h"
 #include "filelist/window/tavlero_list.h"
-#include "tests/support/list_window_support.h"
 #include "platform/command_ids.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
+#include "tests/support/list_window_support.h"
 #include "transfer/drop_target.h"
 #include "transfer/file_list_data.h"
 
@@ -212,7 +212,7 @@ TEST_F(FileOpsWindowTest, TheRenameFieldStartsFromTheNameTheRowShows) {
     ASSERT_TRUE(WaitForTotals());
     ASSERT_EQ(m_list->Model().Shown(), 4);
     const struct {
-        const char* from;  // the item's name
+        const char* from;   // the item's name
         const char* typed;  // nullptr: Enter on the text as it starts
         const char* shownBefore;
         const char* onDisk;
@@ -341,8 +341,9 @@ TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriti
     Write(m_other + "/new.mp3", "new");
     const unsigned generation = m_list->Generation();
     m_overwrite = OverwriteAnswer::No;
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3", m_other + "/new.mp3"}));
+    SendMessage(
+        m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+        MakePayload(std::vector<std::string>{m_other + "/Titre.mp3", m_other + "/new.mp3"}));
     EXPECT_EQ(m_overwriteAsked, std::vector<std::string>{m_music + "/Titre.mp3"});
     EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
     EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
@@ -528,8 +529,9 @@ TEST_F(FileOpsWindowTest, ACancelledCopyKeepsWhatIsDoneAndLeavesNoHalfFile) {
         return done <= 5;  // the user cancels during the big file
     };
     const unsigned generation = m_list->Generation();
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-                MakePayload(std::vector<std::string>{m_other + "/first.mp3", m_other + "/big.mp3"}));
+    SendMessage(
+        m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
+        MakePayload(std::vector<std::string>{m_other + "/first.mp3", m_other + "/big.mp3"}));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(Read(m_music + "/first.mp3"), "first");
     EXPECT_FALSE(Exists(m_music + "/big.mp3"));
@@ -613,7 +615,8 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
                               c.keys);
         QCoreApplication::sendEvent(viewport, &enter);
         EXPECT_TRUE(enter.isAccepted());
-        QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, c.keys);
+        QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                            c.keys);
         QCoreApplication::sendEvent(viewport, &over);
         EXPECT_EQ(over.dropAction(), c.over);
         QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::NoButton,
@@ -621,10 +624,12 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
         QCoreApplication::sendEvent(viewport, &drop);
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the source never deletes its files";
         // The drop goes to the view, which hands it to the list.
-        ASSERT_TRUE(WaitFor([&] {
-            return std::any_of(m_received.begin(), m_received.end(),
-                               [](const Received& r) { return r.message == UWM_ADDFILES; });
-        }, 5000));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return std::any_of(m_received.begin(), m_received.end(),
+                                   [](const Received& r) { return r.message == UWM_ADDFILES; });
+            },
+            5000));
         const auto r = std::find_if(m_received.begin(), m_received.end(),
                                     [](const Received& r) { return r.message == UWM_ADDFILES; });
         SendMessage(m_list->GetHwnd(), UWM_ADDFILES, r->wParam, 0,
@@ -668,7 +673,8 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
     EXPECT_FALSE(overQuestion) << "a progress dialog over the question";
     EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible()) << "a short copy shows none";
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible())
+            << "a short copy shows none";
 }
 
 TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory) {
@@ -713,9 +719,8 @@ TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWa
         return hooks;
     }());
     SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-                MakePayload(std::vector<std::string>{m_other + "/Dossier.mp3",
-                                                     m_other + "/missing.mp3",
-                                                     m_other + "/new.mp3"}));
+                MakePayload(std::vector<std::string>{
+                    m_other + "/Dossier.mp3", m_other + "/missing.mp3", m_other + "/new.mp3"}));
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(m_errors[0].rfind("Impossible de copier :\n", 0), 0u) << m_errors[0];
     EXPECT_NE(m_errors[0].find(m_other + "/Dossier.mp3: dossier"), std::string::npos);

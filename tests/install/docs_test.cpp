@@ -37,8 +37,8 @@ std::set<std::string> ScannerOptions() {
     std::set<std::string> options;
     const std::string usage = UsageText();
     const std::regex option("(^|[ ,])(--?[A-Za-z][A-Za-z-]*)");
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
+         it != std::sregex_iterator(); ++it)
         options.insert((*it)[2]);
     return options;
 }
@@ -85,12 +85,13 @@ TEST(HelpDocument, EveryLinkInsideItLeadsToAPlaceInIt) {
     const std::string help = ReadFile(TAVLERO_HELP_SOURCE);
     std::set<std::string> ids;
     const std::regex id("id=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), id); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), id); it != std::sregex_iterator();
+         ++it)
         EXPECT_TRUE(ids.insert((*it)[1]).second) << "twice: " << (*it)[1];
     const std::regex link("href=\"#([^\"]*)\"");
     int links = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), link); it != std::sregex_iterator();
-         ++it, ++links)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), link);
+         it != std::sregex_iterator(); ++it, ++links)
         EXPECT_EQ(ids.count((*it)[1]), 1u) << "#" << (*it)[1];
     EXPECT_GT(links, 10);
     EXPECT_NE(help.find("<meta charset=\"utf-8\">"), std::string::npos);

@@ -22,7 +22,8 @@ TEST(HelpLookup, BesideTheProgramFirstThenTheInstalledCopy) {
         std::set<std::string> present;
         const char* opened;
     } cases[] = {
-        {"/home/u/build/app/tavlero", {"/home/u/build/app/help.html", installed},
+        {"/home/u/build/app/tavlero",
+         {"/home/u/build/app/help.html", installed},
          "file:///home/u/build/app/help.html"},
         {"/usr/bin/tavlero", {installed}, "file:///usr/share/tavlero/help.html"},
         {"/opt/my apps/tavlero", {"/opt/my apps/help.html"}, "file:///opt/my%20apps/help.html"},
@@ -56,14 +57,14 @@ TEST(HelpDocument, NamesEveryMenuCommandAndOptionPage) {
             EXPECT_NE(help.find("<td>" + text + "</td>"), std::string::npos) << text;
         }
     }
-    for (const char* page : {"Général", "Qualité", "Affichage des Colonnes", "Types de Fichiers lus",
-                             "Démarrage"})
+    for (const char* page :
+         {"Général", "Qualité", "Affichage des Colonnes", "Types de Fichiers lus", "Démarrage"})
         EXPECT_NE(help.find(std::string("\">") + page + "</h3>"), std::string::npos) << page;
-    for (const char* text : {"Nombre de Trames à lire", "L'Encodeur est inconnu",
-                             "Le Scan par défaut est terminé", "Doubler la qualité par bitrate",
-                             "Disponibles", "Utilisées",
-                             "Ajuster automatiquement la taille des colonnes", "Ajouter", "Retirer",
-                             "Nouvelles extensions", "Chemin actuel", "Utiliser le plus récent"})
+    for (const char* text :
+         {"Nombre de Trames à lire", "L'Encodeur est inconnu", "Le Scan par défaut est terminé",
+          "Doubler la qualité par bitrate", "Disponibles", "Utilisées",
+          "Ajuster automatiquement la taille des colonnes", "Ajouter", "Retirer",
+          "Nouvelles extensions", "Chemin actuel", "Utiliser le plus récent"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

@@ -1,11 +1,11 @@
 // The insertion mark's pixels: the dotted line's on and off pixels by position, the arrowheads,
 // the bars, and that erasing repaints every pixel drawn.
 
+#include "options/mark_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "options/mark_pixels.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(MarkDots, ThreeOnTwoOffByPositionAndSolidToTheEnd) {
         {5, 5, {}},
         {5, 6, {4, 5}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DottedLinePixels(c.xL, c.xR), c.lit) << c.xL << ".." << c.xR;
+    for (const auto& c : cases)
+        EXPECT_EQ(DottedLinePixels(c.xL, c.xR), c.lit) << c.xL << ".." << c.xR;
 }
 
 TEST(MarkDots, TheDotsStayInPlaceWhereverTheLineStarts) {
@@ -36,7 +37,8 @@ TEST(MarkDots, TheDotsStayInPlaceWhereverTheLineStarts) {
         const std::vector<int> moved = DottedLinePixels(xL, 200);
         for (int x = 40; x < 190; ++x) {
             const bool inReference = std::count(reference.begin(), reference.end(), x) == 1;
-            EXPECT_EQ(std::count(moved.begin(), moved.end(), x) == 1, inReference) << xL << " " << x;
+            EXPECT_EQ(std::count(moved.begin(), moved.end(), x) == 1, inReference)
+                << xL << " " << x;
             EXPECT_EQ(inReference, x % 5 != 2 && x % 5 != 3) << x;
         }
     }
@@ -49,15 +51,15 @@ TEST(MarkPixels, ArrowheadsAndBarsAtBothEnds) {
         int x, y;
         bool lit;
     } points[] = {
-        {50, 20, true}, {10, 20, true},                   // the tips on the line's ends
-        {51, 21, true}, {53, 23, true}, {51, 19, true}, {53, 17, true},  // right sides
-        {54, 24, true}, {54, 16, true}, {54, 15, false},  // right back edge, its end left out
-        {53, 18, true}, {53, 22, true},                   // the inner back edge
-        {52, 20, true}, {57, 19, true}, {57, 21, true}, {58, 20, false},  // right bar
-        {9, 21, true}, {7, 23, true}, {7, 17, true},      // left sides
-        {6, 24, true}, {6, 16, true}, {6, 15, false},     // left back edge
-        {3, 19, true}, {3, 21, true}, {2, 20, false},     // left bar
-        {30, 22, false}, {30, 18, false},                 // nothing above or below the line
+        {50, 20, true},  {10, 20, true},  // the tips on the line's ends
+        {51, 21, true},  {53, 23, true},  {51, 19, true},  {53, 17, true},  // right sides
+        {54, 24, true},  {54, 16, true},  {54, 15, false},  // right back edge, its end left out
+        {53, 18, true},  {53, 22, true},                    // the inner back edge
+        {52, 20, true},  {57, 19, true},  {57, 21, true},  {58, 20, false},  // right bar
+        {9, 21, true},   {7, 23, true},   {7, 17, true},                     // left sides
+        {6, 24, true},   {6, 16, true},   {6, 15, false},                    // left back edge
+        {3, 19, true},   {3, 21, true},   {2, 20, false},                    // left bar
+        {30, 22, false}, {30, 18, false},  // nothing above or below the line
         {55, 25, false}, {5, 25, false},
     };
     for (const auto& p : points) EXPECT_EQ(Lit(pixels, p.x, p.y), p.lit) << p.x << "," << p.y;

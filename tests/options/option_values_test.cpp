@@ -1,11 +1,12 @@
 // The option pages' value rules: frame counts, extensions, column moves, change flags, the
 // start-up path's length and where the sheet opens.
 
+#include "options/option_values.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "options/option_values.h"
 #include "options/prop_pages.h"
 #include "options/sheet_placement.h"
 
@@ -19,13 +20,23 @@ TEST(FrameCount, AcceptsWholeNumbersFromZeroTo65535) {
         const char* text;
         std::optional<int> expected;
     } cases[] = {
-        {"1000", 1000},  {"0", 0},           {"  42", 42},        {"42 ", 42},
-        {"65535", 65535},                    {"65536", std::nullopt},
-        {"-1", std::nullopt},                {"-5", std::nullopt},
-        {"", std::nullopt}, {" ", std::nullopt}, {"12a", std::nullopt}, {"abc", std::nullopt},
-        {"2147483648", std::nullopt},        {"99999999999999999999", std::nullopt},
+        {"1000", 1000},
+        {"0", 0},
+        {"  42", 42},
+        {"42 ", 42},
+        {"65535", 65535},
+        {"65536", std::nullopt},
+        {"-1", std::nullopt},
+        {"-5", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"12a", std::nullopt},
+        {"abc", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseFrameCount(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseFrameCount(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(NewExtension, PutsADotInFrontAndKeepsTheRestAsTyped) {
@@ -33,10 +44,15 @@ TEST(NewExtension, PutsADotInFrontAndKeepsTheRestAsTyped) {
         const char* typed;
         std::optional<std::string> entry;
     } cases[] = {
-        {"mp2", ".mp2"}, {".mp2", ".mp2"}, {"MP3", ".MP3"}, {"", std::nullopt},
-        {" a;b", ". a;b"}, {"..x", "..x"},
+        {"mp2", ".mp2"},
+        {".mp2", ".mp2"},
+        {"MP3", ".MP3"},
+        {"", std::nullopt},
+        {" a;b", ". a;b"},
+        {"..x", "..x"},
         // The settings file is line based: an entry with a line break could not be kept.
-        {"mp2\nmp3", std::nullopt}, {"mp2\r", std::nullopt},
+        {"mp2\nmp3", std::nullopt},
+        {"mp2\r", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(NewExtensionEntry(c.typed), c.entry) << c.typed;
 }
@@ -109,7 +125,8 @@ TEST(ColumnMoves, WithinAListAnItemGoesBeforeTheItemItIsDroppedOn) {
     };
     for (const auto& c : cases) {
         Titles list = {"a", "b", "c", "d"};
-        EXPECT_EQ(MoveWithinList(list, c.selected, c.hit), c.at) << c.selected << " " << c.hit.index;
+        EXPECT_EQ(MoveWithinList(list, c.selected, c.hit), c.at)
+            << c.selected << " " << c.hit.index;
         EXPECT_EQ(list, c.after) << c.selected << " " << c.hit.index;
     }
 }
@@ -222,12 +239,14 @@ TEST(SheetPlacement, CentresOverTheOwnerAndStaysInsideTheWorkArea) {
         QRect expected;
     } cases[] = {
         {QRect(100, 100, 800, 600), QRect(300, 250, 400, 300)},
-        {std::nullopt, QRect(440, 250, 400, 300)},               // hidden owner: the work area
+        {std::nullopt, QRect(440, 250, 400, 300)},                // hidden owner: the work area
         {QRect(1000, 600, 400, 300), QRect(880, 500, 400, 300)},  // pushed back in at right, bottom
         {QRect(-300, -200, 200, 100), QRect(0, 0, 400, 300)},
     };
-    for (const auto& c : cases) EXPECT_EQ(CentredSheetRect(QSize(400, 300), c.owner, work), c.expected);
-    EXPECT_EQ(CentredSheetRect(QSize(2000, 1000), QRect(0, 0, 100, 100), work).topLeft(), QPoint(0, 0));
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredSheetRect(QSize(400, 300), c.owner, work), c.expected);
+    EXPECT_EQ(CentredSheetRect(QSize(2000, 1000), QRect(0, 0, 100, 100), work).topLeft(),
+              QPoint(0, 0));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The options sheet on the offscreen platform over a real file list and folder tree: what each
 // page shows, what OK hands back, what Cancel keeps, and when the list rescans.
 
+#include "options/options_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
@@ -28,12 +30,11 @@
 #include "options/columns_page.h"
 #include "options/insert_mark.h"
 #include "options/option_pages.h"
-#include "options/options_sheet.h"
-#include "tests/support/list_window_support.h"
 #include "platform/messages.h"
 #include "platform/options_sheet.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
+#include "tests/support/list_window_support.h"
 #include "tree/folder_tree.h"
 
 namespace {
@@ -219,9 +220,9 @@ TEST_F(OptionsSheetTest, EnterIsOkAndEscIsCancel) {
         const char* focus;
         Qt::Key key;
     } cases[] = {
-        {0, "frames", Qt::Key_Return},       {0, "frames", Qt::Key_Enter},
+        {0, "frames", Qt::Key_Return},         {0, "frames", Qt::Key_Enter},
         {0, "readAllUnknown", Qt::Key_Escape}, {3, "newExtension", Qt::Key_Return},
-        {3, "newExtension", Qt::Key_Escape}, {4, "initDir", Qt::Key_Return},
+        {3, "newExtension", Qt::Key_Escape},   {4, "initDir", Qt::Key_Return},
         {4, "initDir", Qt::Key_Escape},
     };
     int stored = m_list->Settings().frameres;
@@ -301,8 +302,8 @@ TEST_F(OptionsSheetTest, TheKeyboardStartsOnTheFrameFieldAndTabGoesThroughThePag
             order.push_back(button ? button->text() : focus->objectName());
         }
         EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("readAllUnknown"),
-                                               QStringLiteral("readAllInitial"), QStringLiteral("OK"),
-                                               QStringLiteral("Annuler")}));
+                                               QStringLiteral("readAllInitial"),
+                                               QStringLiteral("OK"), QStringLiteral("Annuler")}));
         return false;
     });
 }
@@ -389,9 +390,9 @@ TEST(ColourButtons, StoredColoursAre0x00BBGGRR) {
         int colorRef;
         QColor color;
     } cases[] = {
-        {0x000000FF, QColor(255, 0, 0)},     {0x0000FF00, QColor(0, 255, 0)},
-        {0x00FF0000, QColor(0, 0, 255)},     {0x00969696, QColor(150, 150, 150)},
-        {0x001E140A, QColor(10, 20, 30)},    {0x00FFFFFF, QColor(255, 255, 255)},
+        {0x000000FF, QColor(255, 0, 0)},  {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},  {0x00969696, QColor(150, 150, 150)},
+        {0x001E140A, QColor(10, 20, 30)}, {0x00FFFFFF, QColor(255, 255, 255)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QColorFromColorRef(c.colorRef), c.color) << std::hex << c.colorRef;
@@ -513,9 +514,9 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
         EXPECT_EQ(used->currentRow(), 0);
         return true;
     });
-    const std::vector<int> expected = {kColumnEncoder, kColumnVbr, kColumnName, kColumnBitrate,
-                                       kColumnFrames, kColumnDuration, kColumnSize,
-                                       kColumnComplete};
+    const std::vector<int> expected = {kColumnEncoder, kColumnVbr,     kColumnName,
+                                       kColumnBitrate, kColumnFrames,  kColumnDuration,
+                                       kColumnSize,    kColumnComplete};
     EXPECT_EQ(m_list->Settings().columns, expected);
     EXPECT_EQ(ShownColumns(), expected);
     EXPECT_EQ(m_list->View()->model()->columnCount(), int(expected.size()));
@@ -523,7 +524,8 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
 }
 
 // A mouse event at a global position, sent to a list's viewport as the window system would.
-void SendMouse(QListWidget* list, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+void SendMouse(QListWidget* list, QEvent::Type type, const QPoint& global,
+               Qt::MouseButtons buttons) {
     QWidget* viewport = list->viewport();
     const QPointF local = viewport->mapFromGlobal(global);
     QMouseEvent event(type, local, local, QPointF(global),

@@ -61,8 +61,7 @@ long long Num(const QJsonObject& o, const char* key) {
 }
 
 TEST_F(BadInputsCli, AFolderScanGivesEveryCaseItsOutcomeAndEnds) {
-    const BoundedRun r =
-        RunScanBounded({"-r", "--format", "json", s_dir->Path()}, {60000, true});
+    const BoundedRun r = RunScanBounded({"-r", "--format", "json", s_dir->Path()}, {60000, true});
     ASSERT_FALSE(r.timedOut) << "tavlero-scan blocked on a bad input";
     EXPECT_EQ(r.exitCode, 1) << "some files could not be scanned";
 
@@ -83,10 +82,10 @@ TEST_F(BadInputsCli, AFolderScanGivesEveryCaseItsOutcomeAndEnds) {
         }
         ++listed;
         ASSERT_NE(it, byPath.end()) << "missing from the output";
-        const char* status = c.cli == CliOutcome::Scanned    ? "scanned"
-                             : c.cli == CliOutcome::NotMp3   ? "not MP3"
-                             : c.cli == CliOutcome::Failed   ? "failed"
-                                                             : "unreadable";
+        const char* status = c.cli == CliOutcome::Scanned  ? "scanned"
+                             : c.cli == CliOutcome::NotMp3 ? "not MP3"
+                             : c.cli == CliOutcome::Failed ? "failed"
+                                                           : "unreadable";
         EXPECT_EQ(Str(it->second, "status"), status);
         if (!c.message.empty()) {
             EXPECT_NE(r.err.find(Line(path, c.message)), std::string::npos) << r.err;
@@ -106,7 +105,8 @@ TEST_F(BadInputsCli, AFolderScanGivesEveryCaseItsOutcomeAndEnds) {
     EXPECT_EQ(Num(of("truncated.mp3"), "fileSize"), 30200);
     EXPECT_GE(Num(of("junk.mp3"), "syncErrors"), 1);
     EXPECT_EQ(Num(of("bigtag.mp3"), "frames"), Num(good, "frames")) << "the tag is looked behind";
-    EXPECT_EQ(Num(of("bigtag.mp3"), "fileSize"), Num(good, "fileSize") + static_cast<long long>(kLeadingTagSize));
+    EXPECT_EQ(Num(of("bigtag.mp3"), "fileSize"),
+              Num(good, "fileSize") + static_cast<long long>(kLeadingTagSize));
     EXPECT_EQ(Str(of("bigtag.mp3"), "encoder"), Str(good, "encoder"));
     const QJsonObject free128 = of("free128.mp3");
     for (const char* key : {"encoder", "modeText", "bitrateText", "sizeText"})
@@ -118,7 +118,8 @@ TEST_F(BadInputsCli, AFolderScanGivesEveryCaseItsOutcomeAndEnds) {
     EXPECT_EQ(Num(of("sparse.mp3"), "fileSize"), kSparseSize) << "no 32-bit size";
     EXPECT_EQ(Str(of("sparse.mp3"), "sizeText"), "2500,000,000");
     EXPECT_GT(Num(of("sparse.mp3"), "duration"), 0);
-    for (const char* name : {"bad\xFF\xFE.mp3", "two\nlines.mp3", "<a&b>\"c'.mp3", "ctl\x01\x1B.mp3"})
+    for (const char* name :
+         {"bad\xFF\xFE.mp3", "two\nlines.mp3", "<a&b>\"c'.mp3", "ctl\x01\x1B.mp3"})
         EXPECT_EQ(Num(of(name), "frames"), Num(good, "frames")) << "opened by its own bytes";
 }
 
@@ -183,8 +184,8 @@ TEST_F(BadInputsCli, TheXmlDocumentStaysWellFormedForEveryName) {
     });
     EXPECT_EQ(files, rows);
     // The names a reader gets back: special characters whole, what XML cannot hold replaced.
-    for (const char* name : {"<a&b>\"c'.mp3", "bad\uFFFD\uFFFD.mp3", "two\nlines.mp3",
-                             "ctl\uFFFD\uFFFD.mp3"}) {
+    for (const char* name :
+         {"<a&b>\"c'.mp3", "bad\uFFFD\uFFFD.mp3", "two\nlines.mp3", "ctl\uFFFD\uFFFD.mp3"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
 }
@@ -228,7 +229,8 @@ TEST_F(BadInputsCli, FilesDeletedAndCutWhileTheProgramRunsNeverStopIt) {
         for (int i = kFiles - 1; i >= 0 && !stop; --i) {
             std::error_code ec;
             if (i % 3 == 0) std::filesystem::remove(tmp / name(i), ec);
-            if (i % 3 == 1) std::filesystem::resize_file(tmp / name(i), std::uintmax_t(i % 7) * 97, ec);
+            if (i % 3 == 1)
+                std::filesystem::resize_file(tmp / name(i), std::uintmax_t(i % 7) * 97, ec);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });

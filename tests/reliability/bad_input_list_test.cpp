@@ -187,7 +187,8 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
     for (const char* dropped : {"empty.mp3", "text.mp3", "free320.mp3"})
         has("CListThread::OnProcess " + m_dir + "/" + dropped + "\n");
     has("CTavleroList::OnBadFile\n");
-    has("CTavleroList::OnExport Unable to write to file: " + target + ": No such file or directory");
+    has("CTavleroList::OnExport Unable to write to file: " + target +
+        ": No such file or directory");
     EXPECT_EQ(boxes, std::vector<std::string>{"Unable to write to file\n" + target +
                                               "\nNo such file or directory"});
 }

@@ -1,7 +1,7 @@
 #include "bad_inputs.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -124,7 +124,8 @@ std::vector<BadInput> MakeBadInputs(const std::string& folder) {
     fs::create_directory_symlink("..", at("loop/up"));
     WriteBytes(at("loop/inner.mp3"), good);
     fs::create_symlink("self.mp3", at("self.mp3"));
-    for (const char* name : {"bad\xFF\xFE.mp3", "two\nlines.mp3", "<a&b>\"c'.mp3", "ctl\x01\x1B.mp3"})
+    for (const char* name :
+         {"bad\xFF\xFE.mp3", "two\nlines.mp3", "<a&b>\"c'.mp3", "ctl\x01\x1B.mp3"})
         WriteBytes(at(name), good);
 
     const std::string freeText =

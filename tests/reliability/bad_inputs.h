@@ -19,16 +19,17 @@ enum class CliOutcome {
 };
 
 struct BadInput {
-    std::string name;      // path inside the folder (bytes as on disk)
-    std::string what;      // the case, for the report
-    CliOutcome cli;        // in a folder scan (-r)
-    bool listRow;          // the list shows a row for it
-    std::string message;   // the end of the stderr line after "PATH: " (empty: none)
+    std::string name;     // path inside the folder (bytes as on disk)
+    std::string what;     // the case, for the report
+    CliOutcome cli;       // in a folder scan (-r)
+    bool listRow;         // the list shows a row for it
+    std::string message;  // the end of the stderr line after "PATH: " (empty: none)
 };
 
 // Builds every case of the table in `folder` (which must exist) and returns the table. Files
-// that need a real encoder are made with lame, twolame and sox. The unreadable file is mode 000: the superuser is refused only
-// without the file-permission override (tests/support/dac_override.h).
+// that need a real encoder are made with lame, twolame and sox. The unreadable file is mode 000:
+// the superuser is refused only without the file-permission override
+// (tests/support/dac_override.h).
 std::vector<BadInput> MakeBadInputs(const std::string& folder);
 
 // The reference file every other case is cut from: 3 s of lame at 128 kbit/s.

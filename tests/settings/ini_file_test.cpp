@@ -29,10 +29,14 @@ std::string Bytes(const CIniFile& ini) {
 std::string Printable(const std::string& bytes) {
     std::string shown;
     for (const char c : bytes) {
-        if (c == '\r') shown += "\\r";
-        else if (c == '\n') shown += "\\n";
-        else if (c == '\t') shown += "\\t";
-        else shown += c;
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else
+            shown += c;
     }
     return shown;
 }
@@ -52,48 +56,62 @@ std::vector<ParseCase> ParseCases() {
         {"first line empty", "\r\nglobal\r\nlogging\t1\r\n\r\n", {}},
         {"one group, CR LF", "global\r\nlogging\t0\r\n\r\n", {{"global", {{"logging", "0"}}}}},
         {"one group, LF alone", "global\nlogging\t0\n\n", {{"global", {{"logging", "0"}}}}},
-        {"mixed line ends", "a\nk\t1\r\n\nb\r\nk\t2\n\r\n",
+        {"mixed line ends",
+         "a\nk\t1\r\n\nb\r\nk\t2\n\r\n",
          {{"a", {{"k", "1"}}}, {"b", {{"k", "2"}}}}},
         {"group without entries", "a\r\n\r\nb\r\nk\tv\r\n\r\n", {{"a", {}}, {"b", {{"k", "v"}}}}},
-        {"last group without its empty line is lost", "a\r\nk\tv\r\n\r\nb\r\nk\tv\r\n",
+        {"last group without its empty line is lost",
+         "a\r\nk\tv\r\n\r\nb\r\nk\tv\r\n",
          {{"a", {{"k", "v"}}}}},
-        {"last entry without a line end is lost with its group", "a\r\nk\tv\r\n\r\nb\r\nx\ty",
+        {"last entry without a line end is lost with its group",
+         "a\r\nk\tv\r\n\r\nb\r\nx\ty",
          {{"a", {{"k", "v"}}}}},
         {"only a name line", "global\r\n", {}},
         {"name without a line end", "global", {}},
         {"a CR alone is no empty line", "a\r\nk\tv\r\n\r", {}},
-        {"two empty lines end reading", "a\r\nk\tv\r\n\r\n\r\nb\r\nx\ty\r\n\r\n",
+        {"two empty lines end reading",
+         "a\r\nk\tv\r\n\r\n\r\nb\r\nx\ty\r\n\r\n",
          {{"a", {{"k", "v"}}}}},
-        {"value keeps later TABs", "global\r\nlogging\t1\tx\r\n\r\n",
+        {"value keeps later TABs",
+         "global\r\nlogging\t1\tx\r\n\r\n",
          {{"global", {{"logging", "1\tx"}}}}},
         {"empty key", "g\r\n\tv\r\n\r\n", {{"g", {{"", "v"}}}}},
         {"empty value", "g\r\nk\t\r\n\r\n", {{"g", {{"k", ""}}}}},
-        {"a line without TAB is the corrupt entry", "g\r\njunk line\r\nk\tv\r\n\r\n",
+        {"a line without TAB is the corrupt entry",
+         "g\r\njunk line\r\nk\tv\r\n\r\n",
          {{"g", {{"corrupt", ""}, {"k", "v"}}}}},
-        {"duplicates are kept", "g\r\nk\t1\r\nk\t2\r\n\r\ng\r\nk\t3\r\n\r\n",
+        {"duplicates are kept",
+         "g\r\nk\t1\r\nk\t2\r\n\r\ng\r\nk\t3\r\n\r\n",
          {{"g", {{"k", "1"}, {"k", "2"}}}, {"g", {{"k", "3"}}}}},
         {"a CR inside a line is kept", "g\r\nk\ta\rb\r\n\r\n", {{"g", {{"k", "a\rb"}}}}},
-        {"only the CR next to the LF ends the line", "g\r\nk\tv\r\r\n\r\n",
+        {"only the CR next to the LF ends the line",
+         "g\r\nk\tv\r\r\n\r\n",
          {{"g", {{"k", "v\r"}}}}},
-        {"blanks and brackets are not trimmed", "  [g] \r\n k \t v \r\n\r\n",
+        {"blanks and brackets are not trimmed",
+         "  [g] \r\n k \t v \r\n\r\n",
          {{"  [g] ", {{" k ", " v "}}}}},
         {"a 1023-character line is whole and reading goes on",
          "g\r\n" + k1023 + "\r\n\r\nh\r\nk\tv\r\n\r\n",
          {{"g", {{"corrupt", ""}}}, {"h", {{"k", "v"}}}}},
-        {"1023 characters then LF alone", "g\r\nk\t" + std::string(1021, 'v') + "\n\r\nh\r\n\r\n",
+        {"1023 characters then LF alone",
+         "g\r\nk\t" + std::string(1021, 'v') + "\n\r\nh\r\n\r\n",
          {{"g", {{"k", std::string(1021, 'v')}}}, {"h", {}}}},
         {"a 1023-character last line without a line end is lost", "g\r\n" + k1023, {}},
         {"a 1024-character line is cut and ends reading after its group",
          "g\r\nk\t" + std::string(1022, 'v') + "\r\nlost\tyes\r\n\r\nh\r\nk\tv\r\n\r\n",
          {{"g", {{"k", std::string(1021, 'v')}}}}},
         {"a 2000-character value is cut to 1023 characters of line",
-         "global\r\nlogging\t1\r\nkey\t" + std::string(1996, 'v') + "\r\n\r\nmainframe\r\nleft\t1\r\n\r\n",
+         "global\r\nlogging\t1\r\nkey\t" + std::string(1996, 'v') +
+             "\r\n\r\nmainframe\r\nleft\t1\r\n\r\n",
          {{"global", {{"logging", "1"}, {"key", std::string(1019, 'v')}}}}},
-        {"a cut line without TAB is the corrupt entry", "g\r\n" + k1024 + "\r\n\r\n",
+        {"a cut line without TAB is the corrupt entry",
+         "g\r\n" + k1024 + "\r\n\r\n",
          {{"g", {{"corrupt", ""}}}}},
-        {"a cut name is a group without entries", std::string(2000, 'n') + "\r\nk\tv\r\n\r\n",
+        {"a cut name is a group without entries",
+         std::string(2000, 'n') + "\r\nk\tv\r\n\r\n",
          {{std::string(1023, 'n'), {}}}},
-        {"a cut line at the end of the file still keeps its group", "g\r\n" + k1024,
+        {"a cut line at the end of the file still keeps its group",
+         "g\r\n" + k1024,
          {{"g", {{"corrupt", ""}}}}},
     };
 }
@@ -140,10 +158,15 @@ TEST(IniFileLookup, FirstMatchWinsAndNamesAreCaseSensitive) {
         const char* key;
         const char* expected;  // null: not found
     } cases[] = {
-        {"global", "logging", "1"},   {"global", "Logging", "7"},  {"Global", "logging", "3"},
-        {"GLOBAL", "logging", nullptr}, {"global", "LOGGING", nullptr},
+        {"global", "logging", "1"},
+        {"global", "Logging", "7"},
+        {"Global", "logging", "3"},
+        {"GLOBAL", "logging", nullptr},
+        {"global", "LOGGING", nullptr},
         {"global", "onlylater", nullptr},  // only the first "global" group is searched
-        {"global", "loggin", nullptr}, {"globa", "logging", nullptr}, {"", "", nullptr},
+        {"global", "loggin", nullptr},
+        {"globa", "logging", nullptr},
+        {"", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.group) + "/" + c.key);
@@ -294,7 +317,8 @@ TEST(IniFileRoundTrip, ArbitraryBytesReadSafelyAndRewriteStably) {
     const char alphabet[] = {'a', 'b', '\t', '\r', '\n', '\n', ' ', '0', '\0', '\xe9', '\xff'};
     for (int round = 0; round < 2000; ++round) {
         std::string bytes;
-        const int length = std::uniform_int_distribution<int>(0, round % 10 == 0 ? 3000 : 60)(random);
+        const int length =
+            std::uniform_int_distribution<int>(0, round % 10 == 0 ? 3000 : 60)(random);
         for (int i = 0; i < length; ++i) {
             const bool longRun = round % 10 == 0;
             bytes += longRun && i % 7 ? 'x' : alphabet[random() % sizeof alphabet];

@@ -57,7 +57,8 @@ public:
     }
     void AddOptionPages(COptionsSheet& sheet) override {
         m_calls.push_back("list:add");
-        for (const char* page : {"Général", "Qualité", "Affichage des Colonnes", "Types de Fichiers lus"})
+        for (const char* page :
+             {"Général", "Qualité", "Affichage des Colonnes", "Types de Fichiers lus"})
             sheet.pages.push_back(page);
     }
     void FlagRescan() { *m_changed = 1; }
@@ -273,10 +274,14 @@ TEST_F(SettingsChain, MissingWindowsAreSkipped) {
     } cases[] = {
         {false, false, false, {"frame:save"}, {"mainframe", "global"}},
         {true, false, false, {"frame:save", "view:save"}, {"view_settings", "mainframe", "global"}},
-        {true, false, true,
+        {true,
+         false,
+         true,
          {"frame:save", "view:save", "tree:save"},
          {"tree_settings", "view_settings", "mainframe", "global"}},
-        {true, true, false,
+        {true,
+         true,
+         false,
          {"frame:save", "view:save", "list:save"},
          {"list_settings", "view_settings", "mainframe", "global"}},
     };
@@ -358,10 +363,11 @@ TEST(OptionPages, CancelAppliesNothing) {
     FakeList list(calls);
     FakeTree tree(calls);
     COptionsSheet sheet;
-    EXPECT_EQ(RunOptionPages(&list, &tree, sheet, [&](COptionsSheet&) {
-                  list.FlagRescan();
-                  return 0;
-              }),
+    EXPECT_EQ(RunOptionPages(&list, &tree, sheet,
+                             [&](COptionsSheet&) {
+                                 list.FlagRescan();
+                                 return 0;
+                             }),
               0);
     EXPECT_EQ(calls, (Calls{"tree:init", "list:init", "list:add", "tree:add"}));
 }

@@ -1,9 +1,9 @@
 // Whatever state the settings file is in, the program starts with what it can read and the
 // defaults for the rest, and a save either replaces the file whole or leaves it as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

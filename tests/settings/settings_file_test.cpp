@@ -112,10 +112,11 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsLeftAsItWas) {
 
     // The disk fills up halfway: the new text is refused by a file size limit.
     WriteBytes(path, kOldBytes);
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit oldLimit {};
+    rlimit oldLimit{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit small = oldLimit;
     small.rlim_cur = 16;
