@@ -190,7 +190,7 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
 
         sinceTick.start();
         tick.start();
-        _TVItemData record;
+        TVItemData record;
         record.strPath = folder;
         QElapsedTimer fillTime;
         fillTime.start();

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<_LVItemData> RowItem(const FileReport& report) {
+std::unique_ptr<LVItemData> RowItem(const FileReport& report) {
     auto item = MakeListItem(report.path);
     item->result = report.result;
     item->texts = report.texts;

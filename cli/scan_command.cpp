@@ -61,7 +61,7 @@ int UsageError(std::FILE* err, const std::string& error) {
 // The list's order over whole reports: files that make no row sort last.
 void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
     const CColumnCatalogue catalogue;
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.reserve(reports.size());
     for (const FileReport& r : reports) {
         auto item = MakeListItem(r.path);

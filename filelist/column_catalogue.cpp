@@ -5,33 +5,33 @@
 namespace {
 
 // The texts a cell shows.
-const std::string& NameText(const _LVItemData& i) { return i.strName; }
-const std::string& EncoderText(const _LVItemData& i) { return i.texts.encoder; }
-const std::string& ModeText(const _LVItemData& i) { return i.texts.modeText; }
-const std::string& CompleteText(const _LVItemData& i) { return i.texts.completeText; }
-const std::string& TypeText(const _LVItemData& i) { return i.texts.typeText; }
-const std::string& SizeText(const _LVItemData& i) { return i.texts.sizeText; }
-const std::string& QualityText(const _LVItemData& i) { return i.strQuality; }
-const std::string& BitrateText(const _LVItemData& i) { return i.texts.bitrateText; }
-const std::string& VbrText(const _LVItemData& i) { return i.texts.vbrText; }
-const std::string& IndexText(const _LVItemData& i) { return i.texts.indexText; }
-const std::string& FrequencyText(const _LVItemData& i) { return i.texts.frequencyText; }
-const std::string& FramesText(const _LVItemData& i) { return i.texts.framesText; }
-const std::string& DurationText(const _LVItemData& i) { return i.texts.durationText; }
-const std::string& ReservoirText(const _LVItemData& i) { return i.texts.reservoirText; }
-const std::string& SyncErrorsText(const _LVItemData& i) { return i.texts.syncErrorsText; }
+const std::string& NameText(const LVItemData& i) { return i.strName; }
+const std::string& EncoderText(const LVItemData& i) { return i.texts.encoder; }
+const std::string& ModeText(const LVItemData& i) { return i.texts.modeText; }
+const std::string& CompleteText(const LVItemData& i) { return i.texts.completeText; }
+const std::string& TypeText(const LVItemData& i) { return i.texts.typeText; }
+const std::string& SizeText(const LVItemData& i) { return i.texts.sizeText; }
+const std::string& QualityText(const LVItemData& i) { return i.strQuality; }
+const std::string& BitrateText(const LVItemData& i) { return i.texts.bitrateText; }
+const std::string& VbrText(const LVItemData& i) { return i.texts.vbrText; }
+const std::string& IndexText(const LVItemData& i) { return i.texts.indexText; }
+const std::string& FrequencyText(const LVItemData& i) { return i.texts.frequencyText; }
+const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; }
+const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
+const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
+const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
 
 // The integers some columns sort by.
-std::int64_t FileSize(const _LVItemData& i) { return i.result.fileSize; }
-std::int64_t Quality(const _LVItemData& i) { return i.texts.quality; }
-std::int64_t AvgBitrate(const _LVItemData& i) { return i.result.avgBitrate; }
-std::int64_t Vbr(const _LVItemData& i) { return i.result.vbr; }
-std::int64_t CueSheet(const _LVItemData& i) { return i.result.cueSheet; }
-std::int64_t SampleRate(const _LVItemData& i) { return i.result.sampleRate; }
-std::int64_t Frames(const _LVItemData& i) { return i.result.frames; }
-std::int64_t Duration(const _LVItemData& i) { return i.result.duration; }
-std::int64_t MaxReservoir(const _LVItemData& i) { return i.result.maxReservoir; }
-std::int64_t SyncErrors(const _LVItemData& i) { return i.result.syncErrors; }
+std::int64_t FileSize(const LVItemData& i) { return i.result.fileSize; }
+std::int64_t Quality(const LVItemData& i) { return i.texts.quality; }
+std::int64_t AvgBitrate(const LVItemData& i) { return i.result.avgBitrate; }
+std::int64_t Vbr(const LVItemData& i) { return i.result.vbr; }
+std::int64_t CueSheet(const LVItemData& i) { return i.result.cueSheet; }
+std::int64_t SampleRate(const LVItemData& i) { return i.result.sampleRate; }
+std::int64_t Frames(const LVItemData& i) { return i.result.frames; }
+std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
+std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
+std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
 
 ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
                 ColumnDesc::IntField sort = nullptr) {
@@ -78,7 +78,7 @@ std::string CColumnCatalogue::GetColumnTitle(int id) const {
     return d ? d->title : std::string();
 }
 
-std::string CColumnCatalogue::GetColumnText(int id, const _LVItemData& item) const {
+std::string CColumnCatalogue::GetColumnText(int id, const LVItemData& item) const {
     const ColumnDesc* d = Find(id);
     if (!d) return {};
     if (d->kind == 1 && d->textField) return d->textField(item);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct _LVItemData;
+struct LVItemData;
 
 enum ColumnId : int {
     kColumnName = 0,
@@ -28,8 +28,8 @@ enum ColumnId : int {
 };
 
 struct ColumnDesc {
-    using TextField = const std::string& (*)(const _LVItemData&);
-    using IntField = std::int64_t (*)(const _LVItemData&);
+    using TextField = const std::string& (*)(const LVItemData&);
+    using IntField = std::int64_t (*)(const LVItemData&);
 
     std::string title;
     int width = 100;                  // pixels; -1 for "Nom " by default
@@ -50,7 +50,7 @@ public:
 
     // Empty for an id the catalogue does not hold.
     std::string GetColumnTitle(int id) const;
-    std::string GetColumnText(int id, const _LVItemData& item) const;
+    std::string GetColumnText(int id, const LVItemData& item) const;
     // First id in catalogue order whose title is exactly `title`; -1 when none.
     int ColumnIdFromTitle(const std::string& title) const;
 

@@ -42,7 +42,7 @@ const char* QualityWord(int quality) {
 }
 
 std::string ExportCellValue(const CColumnCatalogue& catalogue, int columnId,
-                            const _LVItemData& item) {
+                            const LVItemData& item) {
     if (columnId == kColumnQuality) {
         if (const char* word = QualityWord(item.texts.quality)) return word;
     }
@@ -99,7 +99,7 @@ std::string XmlExportHead() {
 }
 
 std::string XmlExportRow(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                         const _LVItemData& item) {
+                         const LVItemData& item) {
     std::string out = std::string("\t<file>") + kLineEnd;
     for (int id : columns) {
         const std::string tag = XmlTagForTitle(catalogue.GetColumnTitle(id));
@@ -124,7 +124,7 @@ std::string TextExportHead(const CColumnCatalogue& catalogue, const std::vector<
 }
 
 std::string TextExportRow(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                          const _LVItemData& item) {
+                          const LVItemData& item) {
     std::string line;
     for (int id : columns) {
         line += FixedWidthCell(ExportCellValue(catalogue, id, item), kTextExportColumnWidth);
@@ -133,15 +133,15 @@ std::string TextExportRow(const CColumnCatalogue& catalogue, const std::vector<i
 }
 
 std::string BuildXmlExport(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                           const std::vector<const _LVItemData*>& rows) {
+                           const std::vector<const LVItemData*>& rows) {
     std::string doc = XmlExportHead();
-    for (const _LVItemData* row : rows) doc += XmlExportRow(catalogue, columns, *row);
+    for (const LVItemData* row : rows) doc += XmlExportRow(catalogue, columns, *row);
     return doc + XmlExportTail();
 }
 
 std::string BuildTextExport(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                            const std::vector<const _LVItemData*>& rows) {
+                            const std::vector<const LVItemData*>& rows) {
     std::string doc = TextExportHead(catalogue, columns);
-    for (const _LVItemData* row : rows) doc += TextExportRow(catalogue, columns, *row);
+    for (const LVItemData* row : rows) doc += TextExportRow(catalogue, columns, *row);
     return doc;
 }

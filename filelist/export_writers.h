@@ -19,7 +19,7 @@ const char* QualityWord(int quality);
 
 // A cell's value: the column's text, except "bad", "fair" or "good" in the quality column.
 std::string ExportCellValue(const CColumnCatalogue& catalogue, int columnId,
-                            const _LVItemData& item);
+                            const LVItemData& item);
 
 // The element name of a column: the title whole when it has no blank, else the word after
 // its last blank when that begins with an ASCII letter or digit, else the word before its
@@ -39,13 +39,13 @@ inline constexpr std::size_t kTextExportColumnWidth = 30;
 // Pieces of the documents, so a long scan can write rows as they come.
 std::string XmlExportHead();
 std::string XmlExportRow(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                         const _LVItemData& item);
+                         const LVItemData& item);
 std::string XmlExportTail();
 std::string TextExportHead(const CColumnCatalogue& catalogue, const std::vector<int>& columns);
 std::string TextExportRow(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                          const _LVItemData& item);
+                          const LVItemData& item);
 
 std::string BuildXmlExport(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                           const std::vector<const _LVItemData*>& rows);
+                           const std::vector<const LVItemData*>& rows);
 std::string BuildTextExport(const CColumnCatalogue& catalogue, const std::vector<int>& columns,
-                            const std::vector<const _LVItemData*>& rows);
+                            const std::vector<const LVItemData*>& rows);

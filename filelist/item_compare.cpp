@@ -2,8 +2,8 @@
 
 #include "filelist/text_compare.h"
 
-int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const _LVItemData& a,
-            const _LVItemData& b) {
+int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const LVItemData& a,
+            const LVItemData& b) {
     if (!a.bScanned && !b.bScanned) return 0;
     if (a.bScanned != b.bScanned) return a.bScanned ? -1 : 1;
 

@@ -14,8 +14,8 @@ struct SortOrder {
 
 // -1 when a sorts before b. Scanned items come before unscanned ones in either direction;
 // two unscanned items are equal. An integer sort key never gives 0: equal keys give 1.
-int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const _LVItemData& a,
-            const _LVItemData& b);
+int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const LVItemData& a,
+            const LVItemData& b);
 
 // Sorts a range of item pointers (raw or smart); items that compare equal may end up in
 // any order.

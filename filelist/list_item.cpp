@@ -13,10 +13,10 @@ std::uint64_t NextItemId() {
 
 }  // namespace
 
-_LVItemData::_LVItemData() : nId(NextItemId()) {}
+LVItemData::LVItemData() : nId(NextItemId()) {}
 
-std::unique_ptr<_LVItemData> MakeListItem(const std::string& path) {
-    auto item = std::make_unique<_LVItemData>();
+std::unique_ptr<LVItemData> MakeListItem(const std::string& path) {
+    auto item = std::make_unique<LVItemData>();
     item->strPath = path;
     item->strFolder = FolderOfPath(path);
     item->strName = ValidUtf8(FileNameOfPath(path));

@@ -11,12 +11,12 @@
 // Items are heap objects owned by the list. A worker never holds one: it scans into its own
 // record and texts and addresses the item by `nId`, so a notice for an item deleted in the
 // meantime finds no item and is dropped.
-struct _LVItemData {
-    _LVItemData();
-    virtual ~_LVItemData() = default;
+struct LVItemData {
+    LVItemData();
+    virtual ~LVItemData() = default;
 
-    _LVItemData(const _LVItemData&) = delete;
-    _LVItemData& operator=(const _LVItemData&) = delete;
+    LVItemData(const LVItemData&) = delete;
+    LVItemData& operator=(const LVItemData&) = delete;
 
     const std::uint64_t nId;  // unique for the life of the process, never 0
 
@@ -33,7 +33,7 @@ struct _LVItemData {
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).
-std::unique_ptr<_LVItemData> MakeListItem(const std::string& path);
+std::unique_ptr<LVItemData> MakeListItem(const std::string& path);
 
 // The part after the last "/"; the whole text when it holds none.
 std::string FileNameOfPath(const std::string& path);

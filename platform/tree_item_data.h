@@ -7,8 +7,8 @@
 
 #include "platform/shell_folders.h"
 
-struct _TVItemData {
-    virtual ~_TVItemData() = default;
+struct TVItemData {
+    virtual ~TVItemData() = default;
 
     std::string
         pFolder;       // the folder holding the item; for the desktop root, the desktop directory

@@ -32,7 +32,7 @@ constexpr int kFolderItemType = QTreeWidgetItem::UserType + 1;
 class CFolderItem : public QTreeWidgetItem {
 public:
     CFolderItem() : QTreeWidgetItem(kFolderItemType) {}
-    std::unique_ptr<_TVItemData> record;
+    std::unique_ptr<TVItemData> record;
     bool expandedOnce = false;
 };
 
@@ -220,7 +220,7 @@ bool CTavleroTree::OnMessage(CMessageEvent& message) {
 void CTavleroTree::OnDestroy() {
     QTreeWidget* tree = Tree();
     if (m_bUseRecent) {
-        if (_TVItemData* data = ItemData(tree->currentItem()))
+        if (TVItemData* data = ItemData(tree->currentItem()))
             m_strInitDir = data->bRoot ? GetDesktopDirectory() : data->strPath;
     }
     // The items (and their records) die with the widget; nothing may reach this object from there.
@@ -229,7 +229,7 @@ void CTavleroTree::OnDestroy() {
     m_hWnd = nullptr;
 }
 
-_TVItemData* CTavleroTree::ItemData(QTreeWidgetItem* item) {
+TVItemData* CTavleroTree::ItemData(QTreeWidgetItem* item) {
     CFolderItem* folder = AsFolderItem(item);
     return folder ? folder->record.get() : nullptr;
 }
@@ -242,11 +242,11 @@ QTreeWidgetItem* CTavleroTree::InsertShellItem(QTreeWidgetItem* parent, const st
                                                const std::string& id, const std::string& path,
                                                bool hasSubFolders) {
     auto item = std::make_unique<CFolderItem>();
-    auto record = std::make_unique<_TVItemData>();
+    auto record = std::make_unique<TVItemData>();
     record->bRoot = parent == nullptr;
     record->pFolder = folder;
     record->pidl = id;
-    if (_TVItemData* parentData = ItemData(parent)) record->pidlFull = parentData->pidlFull;
+    if (TVItemData* parentData = ItemData(parent)) record->pidlFull = parentData->pidlFull;
     if (!id.empty()) record->pidlFull.push_back(id);
     record->strPath = path;
 
@@ -270,7 +270,7 @@ bool CTavleroTree::InsertRoot() {
 }
 
 bool CTavleroTree::AddChildren(QTreeWidgetItem* parent) {
-    _TVItemData* data = ItemData(parent);
+    TVItemData* data = ItemData(parent);
     if (!data) return false;
     std::vector<FolderChild> children;
     if (!EnumerateChildFolders(data->strPath, data->bRoot != 0, children)) return false;
@@ -354,7 +354,7 @@ QTreeWidgetItem* CTavleroTree::FindItemByIdList(QTreeWidgetItem* item, const Ite
     for (size_t depth = 0; depth < ids->size(); ++depth) {
         QTreeWidgetItem* match = nullptr;
         for (int i = 0; i < item->childCount() && !match; ++i) {
-            _TVItemData* data = ItemData(item->child(i));
+            TVItemData* data = ItemData(item->child(i));
             if (data && data->pidl == (*ids)[depth]) match = item->child(i);
         }
         if (!match) return nullptr;
@@ -416,7 +416,7 @@ void CTavleroTree::DeleteAllItems() {
 }
 
 void CTavleroTree::OnRefresh() {
-    _TVItemData* selected = ItemData(Tree()->currentItem());
+    TVItemData* selected = ItemData(Tree()->currentItem());
     const std::string back = selected ? selected->strPath : GetDesktopDirectory();
     DeleteAllItems();
     CWaitCursor wait;

@@ -14,7 +14,7 @@ struct CTreeOptionPages;
 class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct _TVItemData;
+struct TVItemData;
 
 class CTavleroTree : public CFrameWindowStuffImpl<CTavleroTree>,
                      public CWindowWithSettings,
@@ -40,7 +40,7 @@ public:
     QTreeWidgetItem* FindItemByIdList(QTreeWidgetItem* item, const ItemIdList* ids);
 
     // The record of an item (null for null).
-    static _TVItemData* ItemData(QTreeWidgetItem* item);
+    static TVItemData* ItemData(QTreeWidgetItem* item);
 
     const std::string& InitDir() const { return m_strInitDir; }
     int UseRecent() const { return m_bUseRecent; }

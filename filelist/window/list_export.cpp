@@ -10,7 +10,7 @@
 
 ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catalogue,
                           const std::vector<int>& columns,
-                          const std::vector<const _LVItemData*>& rows) {
+                          const std::vector<const LVItemData*>& rows) {
     std::string document;
     switch (ExportFormatForPath(path)) {
         case ExportFormat::Xml:

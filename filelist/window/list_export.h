@@ -13,7 +13,7 @@ enum class ExportOutcome { Written, UnrecognizedType, Unwritable };
 // creating or emptying the file. Nothing is written for an unrecognised extension.
 ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catalogue,
                           const std::vector<int>& columns,
-                          const std::vector<const _LVItemData*>& rows);
+                          const std::vector<const LVItemData*>& rows);
 
 // The box text for a failed export; empty for success.
 std::string ExportFailureText(ExportOutcome outcome);

@@ -35,7 +35,7 @@ QString DisplayText(const std::string& bytes) { return QString::fromStdString(by
 std::string FileSystemBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 // The name as the row shows it: the field starts from what the user reads there.
-std::string ShownName(const _LVItemData& item) {
+std::string ShownName(const LVItemData& item) {
     return ReadableFileName(FileNameOfPath(item.strPath));
 }
 
@@ -129,7 +129,7 @@ int CTavleroList::SelectionMark() const {
     const QTableView* view = View();
     if (!view) return -1;
     const int current = view->currentIndex().row();
-    if (const _LVItemData* item = m_model->ItemAt(current); item && item->bSelected) return current;
+    if (const LVItemData* item = m_model->ItemAt(current); item && item->bSelected) return current;
     for (int row = 0; row < m_model->Shown(); ++row)
         if (m_model->ItemAt(row)->bSelected) return row;
     return -1;
@@ -137,7 +137,7 @@ int CTavleroList::SelectionMark() const {
 
 std::vector<std::string> CTavleroList::SelectedPaths() const {
     std::vector<std::string> paths;
-    for (const _LVItemData* item : SelectedItems()) paths.push_back(item->strPath);
+    for (const LVItemData* item : SelectedItems()) paths.push_back(item->strPath);
     return paths;
 }
 
@@ -180,7 +180,7 @@ void CTavleroList::OnDelete() {
 void CTavleroList::OnRename() {
     QTableView* view = View();
     const int row = SelectionMark();
-    const _LVItemData* item = m_model->ItemAt(row);
+    const LVItemData* item = m_model->ItemAt(row);
     if (!view || !item) return;
     if (m_renameEdit) m_renameEdit->deleteLater();
     const auto& columns = m_model->Columns();
@@ -236,7 +236,7 @@ void CTavleroList::OnRename() {
 bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::string>& typed) {
     if (!typed) return false;
     const int row = m_model->IndexOf(id);
-    _LVItemData* item = row >= 0 ? m_model->ItemAt(row) : nullptr;
+    LVItemData* item = row >= 0 ? m_model->ItemAt(row) : nullptr;
     if (!item) return false;
     const std::string& old = item->strPath;
     // Nothing changed: the text is still the one the field started with (which, for a name
@@ -336,9 +336,9 @@ void CTavleroList::BeginDrag() {
         RefreshSoon();
 }
 
-void CTavleroList::AddFileEntries(QMenu& menu, const std::vector<const _LVItemData*>& selected) {
+void CTavleroList::AddFileEntries(QMenu& menu, const std::vector<const LVItemData*>& selected) {
     std::vector<std::string> paths;
-    for (const _LVItemData* item : selected) paths.push_back(item->strPath);
+    for (const LVItemData* item : selected) paths.push_back(item->strPath);
     menu.addSeparator();
     QObject::connect(menu.addAction(QStringLiteral("&Ouvrir")), &QAction::triggered, &menu,
                      [paths] {

@@ -33,7 +33,7 @@ int CListModel::ColumnIdAt(int section) const {
 }
 
 QVariant CListModel::data(const QModelIndex& index, int role) const {
-    const _LVItemData* item = ItemAt(index.row());
+    const LVItemData* item = ItemAt(index.row());
     const int columnId = ColumnIdAt(index.column());
     if (!item || columnId < 0) return {};
     const bool gradedCell = columnId == kColumnQuality && item->texts.quality >= 0 &&
@@ -80,14 +80,14 @@ void CListModel::SetColors(const std::array<int, 3>& colorRefs) {
     if (m_shown > 0) emit dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1));
 }
 
-std::vector<const _LVItemData*> CListModel::ShownItems() const {
-    std::vector<const _LVItemData*> shown;
+std::vector<const LVItemData*> CListModel::ShownItems() const {
+    std::vector<const LVItemData*> shown;
     shown.reserve(size_t(m_shown));
     for (int i = 0; i < m_shown; ++i) shown.push_back(m_items[size_t(i)].get());
     return shown;
 }
 
-_LVItemData* CListModel::ItemAt(int row) const {
+LVItemData* CListModel::ItemAt(int row) const {
     return row >= 0 && row < m_shown ? m_items[size_t(row)].get() : nullptr;
 }
 
@@ -109,7 +109,7 @@ void CListModel::Clear() {
 }
 
 std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths) {
-    std::vector<const _LVItemData*> added;
+    std::vector<const LVItemData*> added;
     for (const std::string& path : paths) {
         m_items.push_back(MakeListItem(path));
         added.push_back(m_items.back().get());
@@ -118,10 +118,10 @@ std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths
     return RequestFor(added);
 }
 
-std::vector<ScanItem> CListModel::RequestFor(const std::vector<const _LVItemData*>& items) const {
+std::vector<ScanItem> CListModel::RequestFor(const std::vector<const LVItemData*>& items) const {
     std::vector<ScanItem> request;
     request.reserve(items.size());
-    for (const _LVItemData* item : items)
+    for (const LVItemData* item : items)
         request.push_back(ScanItem{item->nId, item->strPath, item->result, item->texts});
     return request;
 }
@@ -132,7 +132,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     const bool wasShown = k < m_shown;
 
     // Take the item out, give it its result, and find the first item that sorts after it.
-    std::unique_ptr<_LVItemData> item = std::move(m_items[size_t(k)]);
+    std::unique_ptr<LVItemData> item = std::move(m_items[size_t(k)]);
     m_items.erase(m_items.begin() + k);
     item->result = done.result;
     item->texts = done.texts;
@@ -140,7 +140,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     // The others stay in order (scanned ones sorted, unscanned ones behind them), so the first
     // that sorts after the item is found by halving rather than by a walk over every row.
     const auto after = std::partition_point(
-        m_items.begin(), m_items.end(), [&](const std::unique_ptr<_LVItemData>& other) {
+        m_items.begin(), m_items.end(), [&](const std::unique_ptr<LVItemData>& other) {
             return Compare(m_catalogue, m_order, *item, *other) != -1;
         });
     int place = int(after - m_items.begin());
@@ -172,7 +172,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     return true;
 }
 
-const _LVItemData* CListModel::Find(std::uint64_t id) const {
+const LVItemData* CListModel::Find(std::uint64_t id) const {
     const auto found = m_byId.find(id);
     return found == m_byId.end() ? nullptr : found->second;
 }
@@ -188,10 +188,10 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
 
     // The last notice of each item counts, and its rank among the others decides the order of
     // items with equal keys, as it would one by one.
-    std::unordered_map<const _LVItemData*, size_t> rank;
-    std::vector<const _LVItemData*> touched;
+    std::unordered_map<const LVItemData*, size_t> rank;
+    std::vector<const LVItemData*> touched;
     for (const ScanDone& done : batch) {
-        const _LVItemData* item = Find(done.nId);
+        const LVItemData* item = Find(done.nId);
         if (!item) continue;
         if (rank.count(item)) touched.erase(std::find(touched.begin(), touched.end(), item));
         rank[item] = touched.size();
@@ -201,7 +201,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     if (touched.empty()) return 0;
     int newly = 0, applied = 0;
     for (const ScanDone& done : batch) {
-        auto* item = const_cast<_LVItemData*>(Find(done.nId));
+        auto* item = const_cast<LVItemData*>(Find(done.nId));
         if (!item) continue;
         ++applied;
         if (!item->bScanned) ++newly;
@@ -215,7 +215,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         beginInsertRows(QModelIndex(), m_shown, m_shown + newly - 1);
         std::stable_partition(
             m_items.begin() + m_shown, m_items.end(),
-            [&](const std::unique_ptr<_LVItemData>& p) { return rank.count(p.get()) != 0; });
+            [&](const std::unique_ptr<LVItemData>& p) { return rank.count(p.get()) != 0; });
         m_shown += newly;
         endInsertRows();
     }
@@ -224,14 +224,14 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     // sorted: each goes in front of the first other row that sorts after it.
     const Reorder reorder = BeginReorder();
 
-    std::vector<std::unique_ptr<_LVItemData>> others, moved;
+    std::vector<std::unique_ptr<LVItemData>> others, moved;
     others.reserve(size_t(m_shown));
     moved.reserve(touched.size());
     for (int row = 0; row < m_shown; ++row) {
         auto& p = m_items[size_t(row)];
         (rank.count(p.get()) ? moved : others).push_back(std::move(p));
     }
-    const auto sortsBefore = [&](const _LVItemData& a, const _LVItemData& b) {
+    const auto sortsBefore = [&](const LVItemData& a, const LVItemData& b) {
         return Compare(m_catalogue, m_order, a, b) == -1;
     };
     std::sort(moved.begin(), moved.end(), [&](const auto& a, const auto& b) {
@@ -243,7 +243,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     for (auto& item : moved) {
         const auto after = std::partition_point(
             others.begin() + std::ptrdiff_t(from), others.end(),
-            [&](const std::unique_ptr<_LVItemData>& other) { return !sortsBefore(*item, *other); });
+            [&](const std::unique_ptr<LVItemData>& other) { return !sortsBefore(*item, *other); });
         const size_t upTo = size_t(after - others.begin());
         for (; from < upTo; ++from) m_items[out++] = std::move(others[from]);
         m_items[out++] = std::move(item);
@@ -296,8 +296,8 @@ CListModel::Reorder CListModel::BeginReorder() {
 
 void CListModel::EndReorder(const Reorder& reorder) {
     // Only the items that indexes point at are looked for, and the walk ends once all are found.
-    std::unordered_map<const _LVItemData*, int> rowOf;
-    const std::unordered_set<const _LVItemData*> wanted(reorder.items.begin(), reorder.items.end());
+    std::unordered_map<const LVItemData*, int> rowOf;
+    const std::unordered_set<const LVItemData*> wanted(reorder.items.begin(), reorder.items.end());
     for (size_t row = 0; row < m_items.size() && rowOf.size() < wanted.size(); ++row)
         if (wanted.count(m_items[row].get())) rowOf.emplace(m_items[row].get(), int(row));
     QModelIndexList after;

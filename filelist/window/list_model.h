@@ -45,11 +45,11 @@ public:
     void SetFileIcon(QIcon icon) { m_fileIcon = std::move(icon); }
 
     // The items, shown first. Shown() is the number of shown rows.
-    const std::vector<std::unique_ptr<_LVItemData>>& Items() const { return m_items; }
+    const std::vector<std::unique_ptr<LVItemData>>& Items() const { return m_items; }
     int Shown() const { return m_shown; }
     int Waiting() const { return int(m_items.size()) - m_shown; }
-    std::vector<const _LVItemData*> ShownItems() const;
-    _LVItemData* ItemAt(int row) const;
+    std::vector<const LVItemData*> ShownItems() const;
+    LVItemData* ItemAt(int row) const;
     int IndexOf(std::uint64_t id) const;  // -1 when the list holds no such item
 
     // Deletes every item.
@@ -57,7 +57,7 @@ public:
     // Appends an unscanned, hidden item for each path and returns the requests for them.
     std::vector<ScanItem> AddFiles(const std::vector<std::string>& paths);
     // A request for the given items as they are now.
-    std::vector<ScanItem> RequestFor(const std::vector<const _LVItemData*>& items) const;
+    std::vector<ScanItem> RequestFor(const std::vector<const LVItemData*>& items) const;
 
     // A completed scan: copies the result into its item and moves the item to its place. False
     // when the item is gone (the notice is stale).
@@ -68,7 +68,7 @@ public:
     // are skipped. Returns the number applied.
     int ApplyScans(std::vector<ScanDone> batch);
     // The item of an id, or none.
-    const _LVItemData* Find(std::uint64_t id) const;
+    const LVItemData* Find(std::uint64_t id) const;
     // A file that is not MP3: deletes its item. False when the item is gone.
     bool RemoveItem(std::uint64_t id);
 
@@ -82,7 +82,7 @@ private:
     // selection, the current row) follow the items they pointed at.
     struct Reorder {
         QModelIndexList before;
-        std::vector<const _LVItemData*> items;  // the item of each index in `before`
+        std::vector<const LVItemData*> items;  // the item of each index in `before`
     };
     Reorder BeginReorder();
     void EndReorder(const Reorder& reorder);
@@ -92,8 +92,8 @@ private:
     std::array<int, 3> m_colors{};
     SortOrder m_order;
     QIcon m_fileIcon;
-    std::vector<std::unique_ptr<_LVItemData>> m_items;
-    std::unordered_map<std::uint64_t, const _LVItemData*> m_byId;
+    std::vector<std::unique_ptr<LVItemData>> m_items;
+    std::unordered_map<std::uint64_t, const LVItemData*> m_byId;
     int m_shown = 0;
 };
 

@@ -19,12 +19,12 @@ std::string Format(const char* format, Args... args) {
 
 std::string ProgressText(int read, int toGo) { return Format("%i read, %i to go", read, toGo); }
 
-std::string TotalsText(const std::vector<const _LVItemData*>& shown) {
+std::string TotalsText(const std::vector<const LVItemData*>& shown) {
     std::int64_t bytes = 0;
     std::int64_t seconds = 0;
     // Summed in 64 bits: bitrate times duration overflows 32 bits on a long mix.
     std::int64_t kilobits = 0;
-    for (const _LVItemData* item : shown) {
+    for (const LVItemData* item : shown) {
         bytes += item->result.fileSize;
         seconds += item->result.duration;
         kilobits += std::int64_t(item->result.avgBitrate) * item->result.duration;

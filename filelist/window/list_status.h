@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-struct _LVItemData;
+struct LVItemData;
 
 // "%i read, %i to go": scanned items and items still waiting.
 std::string ProgressText(int read, int toGo);
 
 // "1 file, ..." or "%i files, %.1f %s, %.1f kbps" over the shown rows: total size in MB (GB
 // above 1024 MB) and the duration-weighted mean bitrate.
-std::string TotalsText(const std::vector<const _LVItemData*>& shown);
+std::string TotalsText(const std::vector<const LVItemData*>& shown);
 
 // Pane 1: how many frames a file's first scan reads.
 std::string FrameLimitText(int frameres);

@@ -143,7 +143,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             const int row = View()->currentIndex().row();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (const _LVItemData* item = m_model->ItemAt(row)) RequestDetails(*item);
+                if (const LVItemData* item = m_model->ItemAt(row)) RequestDetails(*item);
                 return true;
             }
             if (key == Qt::Key_Delete) {
@@ -165,7 +165,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
                      [this](const QPoint& at) { ShowContextMenu(at); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
         FlushCompletions();
-        if (const _LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
+        if (const LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                      [this] { MirrorSelection(); });
@@ -244,7 +244,7 @@ void CTavleroList::ReapplySelection() {
     QItemSelection selection;
     int focused = -1;
     for (int row = 0; row < m_model->Shown(); ++row) {
-        const _LVItemData* item = m_model->ItemAt(row);
+        const LVItemData* item = m_model->ItemAt(row);
         if (item->bFocused) focused = row;
         if (item->bSelected)
             selection.select(m_model->index(row, 0),
@@ -294,7 +294,7 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
     if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
-            OnFill(reinterpret_cast<const _TVItemData*>(message.wParam()));
+            OnFill(reinterpret_cast<const TVItemData*>(message.wParam()));
             return true;
         case UWM_SCANDONE:
             OnThreadDone(message.wParam(), message);
@@ -331,7 +331,7 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
     }
 }
 
-void CTavleroList::OnFill(const _TVItemData* record) {
+void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
@@ -397,7 +397,7 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     // by their item alone.
     const unsigned generation = NoticeGeneration(word);
     if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
-    const _LVItemData* item = m_model->Find(done->nId);
+    const LVItemData* item = m_model->Find(done->nId);
     if (!item) return;  // the item went with a refill or a drop
     if (g_bLogging) Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
     // The row joins the others with the completions of the next few milliseconds, and the
@@ -460,7 +460,7 @@ int CTavleroList::ScannedCount() const { return m_model->Shown() + int(m_pending
 void CTavleroList::StartFullPass() {
     if (m_bFullPass) return;
     m_bFullPass = true;
-    std::vector<const _LVItemData*> partial;
+    std::vector<const LVItemData*> partial;
     for (const auto& item : m_model->Items())
         if (!item->result.allFramesRead) partial.push_back(item.get());
     if (partial.empty()) return;
@@ -468,7 +468,7 @@ void CTavleroList::StartFullPass() {
     PostRequest(0, 0, m_model->RequestFor(partial));
 }
 
-void CTavleroList::ScanItems(const std::vector<const _LVItemData*>& items) {
+void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     FlushCompletions();
     PostToParent(UWM_ANIMATE, 1);
     PostRequest(0, 0, m_model->RequestFor(items));
@@ -554,20 +554,20 @@ void CTavleroList::MirrorSelection() {
     const QItemSelectionModel* selection = view->selectionModel();
     const int current = view->currentIndex().row();
     for (int row = 0; row < m_model->Shown(); ++row) {
-        _LVItemData* item = m_model->ItemAt(row);
+        LVItemData* item = m_model->ItemAt(row);
         item->bSelected = selection->isRowSelected(row, QModelIndex());
         item->bFocused = row == current;
     }
 }
 
-std::vector<const _LVItemData*> CTavleroList::SelectedItems() const {
-    std::vector<const _LVItemData*> selected;
+std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
+    std::vector<const LVItemData*> selected;
     for (int row = 0; row < m_model->Shown(); ++row)
         if (m_model->ItemAt(row)->bSelected) selected.push_back(m_model->ItemAt(row));
     return selected;
 }
 
-void CTavleroList::RequestDetails(const _LVItemData& item) {
+void CTavleroList::RequestDetails(const LVItemData& item) {
     auto request = std::make_unique<DetailsRequest>();
     if (item.result.allFramesRead) request->result = std::make_unique<Mp3Result>(item.result);
     request->path = item.strPath;
@@ -576,7 +576,7 @@ void CTavleroList::RequestDetails(const _LVItemData& item) {
 
 void CTavleroList::ShowContextMenu(const QPoint& at) {
     FlushCompletions();
-    const std::vector<const _LVItemData*> selected = SelectedItems();
+    const std::vector<const LVItemData*> selected = SelectedItems();
     if (selected.empty()) return;
     QMenu menu(m_hWnd);
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
@@ -585,16 +585,16 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     AddFileEntries(menu, selected);
     menu.setDefaultAction(details);
     std::vector<std::uint64_t> ids;
-    for (const _LVItemData* item : selected) ids.push_back(item->nId);
+    for (const LVItemData* item : selected) ids.push_back(item->nId);
     QAction* chosen = menu.exec(View()->viewport()->mapToGlobal(at));
     // The menu ran an event loop of its own: the folder watch may have filled the list again
     // meanwhile and taken the items with it. Only the files still listed count.
     FlushCompletions();
-    std::vector<const _LVItemData*> still;
+    std::vector<const LVItemData*> still;
     for (std::uint64_t id : ids)
-        if (const _LVItemData* item = m_model->Find(id)) still.push_back(item);
+        if (const LVItemData* item = m_model->Find(id)) still.push_back(item);
     if (chosen == details) {
-        for (const _LVItemData* item : still) RequestDetails(*item);
+        for (const LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {

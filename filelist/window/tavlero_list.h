@@ -27,7 +27,7 @@ class QMenu;
 struct CListOptionPages;
 class QTableView;
 class QWidget;
-struct _TVItemData;
+struct TVItemData;
 
 // Key states of a drop (wParam of UWM_ADDFILES).
 inline constexpr WPARAM kDropShift = 0x4;
@@ -58,7 +58,7 @@ public:
     // Whether a path's extension is one of the configured file types.
     bool FileTypeAccepted(const std::string& path) const;
     // The context menu's "&Scanner tout": the given items again, every frame.
-    void ScanItems(const std::vector<const _LVItemData*>& items);
+    void ScanItems(const std::vector<const LVItemData*>& items);
 
     // Where an export goes: asks the user (a save dialog by default); empty cancels.
     using ExportPathChooser = std::function<std::string(QWidget* owner)>;
@@ -82,7 +82,7 @@ public:
 
 private:
     bool OnMessage(CMessageEvent& message);
-    void OnFill(const _TVItemData* record);
+    void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
     void OnThreadDone(WPARAM word, CMessageEvent& message);
     void OnBadFile(std::uint64_t id);
@@ -101,8 +101,8 @@ private:
                       std::unique_ptr<MessagePayload> payload = nullptr);
     void PostStatus(int pane, std::string text);
     void PostTotals();
-    void RequestDetails(const _LVItemData& item);
-    std::vector<const _LVItemData*> SelectedItems() const;
+    void RequestDetails(const LVItemData& item);
+    std::vector<const LVItemData*> SelectedItems() const;
     void MirrorSelection();
     void ShowContextMenu(const QPoint& at);
     void ShowHeaderMenu(const QPoint& at);
@@ -124,7 +124,7 @@ private:
     bool TransferInto(const std::vector<std::string>& paths, bool move,
                       std::vector<std::string>* left = nullptr);
     void BeginDrag();
-    void AddFileEntries(QMenu& menu, const std::vector<const _LVItemData*>& selected);
+    void AddFileEntries(QMenu& menu, const std::vector<const LVItemData*>& selected);
     void SetUpFileOps(QTableView* view);
     void RefreshSoon();
     void AfterOperation();

@@ -62,7 +62,7 @@ bool CListPlaceholder::OnMessage(CMessageEvent& message) {
     m_received.push_back({message.message(), message.wParam(), message.lParam()});
     switch (message.message()) {
         case UWM_FILLFOLDER: {
-            const auto* record = reinterpret_cast<const _TVItemData*>(message.wParam());
+            const auto* record = reinterpret_cast<const TVItemData*>(message.wParam());
             m_folder = record ? record->strPath : std::string();
             m_files = record ? Mp3FilesIn(record->strPath) : std::vector<std::string>();
             Show();

@@ -13,7 +13,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
-struct _TVItemData;
+struct TVItemData;
 
 class CListPlaceholder : public CFrameWindowStuffImpl<CListPlaceholder>,
                          public CWindowWithSettings,

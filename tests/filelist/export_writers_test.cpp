@@ -15,15 +15,15 @@ const CColumnCatalogue& Catalogue() {
     return catalogue;
 }
 
-std::unique_ptr<_LVItemData> Row(const std::string& name, int quality) {
+std::unique_ptr<LVItemData> Row(const std::string& name, int quality) {
     auto item = ScannedItem(name);
     FillDistinctTexts(*item);
     item->texts.quality = quality;
     return item;
 }
 
-std::vector<const _LVItemData*> Rows(const std::vector<std::unique_ptr<_LVItemData>>& items) {
-    std::vector<const _LVItemData*> rows;
+std::vector<const LVItemData*> Rows(const std::vector<std::unique_ptr<LVItemData>>& items) {
+    std::vector<const LVItemData*> rows;
     for (const auto& i : items) rows.push_back(i.get());
     return rows;
 }
@@ -36,7 +36,7 @@ TEST(XmlExport, EmptyListHoldsTheDeclarationAndTheRootOnly) {
 }
 
 TEST(XmlExport, DefaultColumnsOneRow) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row("Intro.mp3", 2));
     EXPECT_EQ(BuildXmlExport(Catalogue(), DefaultVisibleColumns(), Rows(items)),
               "<?xml version=\"1.0\"?>\r\n"
@@ -55,7 +55,7 @@ TEST(XmlExport, DefaultColumnsOneRow) {
 }
 
 TEST(XmlExport, ColumnOrderFollowsTheVisibleColumns) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row("a.mp3", 0));
     const std::string doc = BuildXmlExport(Catalogue(),
                                            {kColumnQuality, kColumnFrequency, kColumnReservoir,
@@ -115,7 +115,7 @@ const EscapeCase kEscapeCases[] = {
 };
 
 TEST(XmlExport, AnyFileNameKeepsTheDocumentWellFormed) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     for (const EscapeCase& c : kEscapeCases) {
         items.push_back(Row("x", 1));
         items.back()->strName = c.raw;  // the writer must cope even with raw bytes
@@ -146,7 +146,7 @@ TEST(XmlExport, AnyFileNameKeepsTheDocumentWellFormed) {
 
 TEST(XmlExport, ValuesAreWrittenWhole) {
     const std::string longName(300, 'n');
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row(longName + ".mp3", 1));
     const std::string doc = BuildXmlExport(Catalogue(), {kColumnName}, Rows(items));
     EXPECT_NE(doc.find("<Nom>" + longName + ".mp3</Nom>"), std::string::npos);
@@ -190,7 +190,7 @@ TEST(TextExport, EmptyListHoldsTheHeaderAndRuleLines) {
 }
 
 TEST(TextExport, OneRowPerItemInFixedColumns) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row("Intro.mp3", 2));
     items.push_back(Row("Outro.mp3", -1));
     const std::vector<int> columns = {kColumnName, kColumnQuality, kColumnSize};
@@ -256,7 +256,7 @@ TEST(TextExport, CellsArePaddedOrCutByCharacters) {
 }
 
 TEST(TextExport, LongValueTouchesTheNextColumn) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row("0123456789012345678901234567890123456789.mp3", 1));
     const std::string doc =
         BuildTextExport(Catalogue(), {kColumnName, kColumnEncoder}, Rows(items));
@@ -267,7 +267,7 @@ TEST(TextExport, LongValueTouchesTheNextColumn) {
 }
 
 TEST(TextExport, ReorderedColumnsReorderTheTable) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     items.push_back(Row("a.mp3", 0));
     const std::string ab = BuildTextExport(Catalogue(), {kColumnVbr, kColumnIndex}, Rows(items));
     const std::string ba = BuildTextExport(Catalogue(), {kColumnIndex, kColumnVbr}, Rows(items));

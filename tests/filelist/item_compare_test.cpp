@@ -14,7 +14,7 @@ const CColumnCatalogue& Catalogue() {
     return catalogue;
 }
 
-int Cmp(int column, bool reverse, const _LVItemData& a, const _LVItemData& b) {
+int Cmp(int column, bool reverse, const LVItemData& a, const LVItemData& b) {
     return Compare(Catalogue(), SortOrder{column, reverse}, a, b);
 }
 
@@ -43,29 +43,29 @@ TEST(Compare, ScannedItemComesFirstInBothDirections) {
 struct IntCase {
     const char* what;
     int column;
-    void (*set)(_LVItemData&, long long);
+    void (*set)(LVItemData&, long long);
     long long lower, higher;
 };
 
-void SetSize(_LVItemData& i, long long v) {
+void SetSize(LVItemData& i, long long v) {
     i.result.fileSize = v;
     i.texts.sizeText = std::to_string(v);  // as text "9" would sort after "10"
 }
-void SetQuality(_LVItemData& i, long long v) { i.texts.quality = static_cast<int>(v); }
-void SetBitrate(_LVItemData& i, long long v) {
+void SetQuality(LVItemData& i, long long v) { i.texts.quality = static_cast<int>(v); }
+void SetBitrate(LVItemData& i, long long v) {
     i.result.avgBitrate = static_cast<int>(v);
     i.texts.bitrateText = std::to_string(v);
 }
-void SetFrames(_LVItemData& i, long long v) {
+void SetFrames(LVItemData& i, long long v) {
     i.result.frames = static_cast<int>(v);
     i.texts.framesText = std::to_string(v) + "+";
 }
-void SetDuration(_LVItemData& i, long long v) { i.result.duration = static_cast<int>(v); }
-void SetRate(_LVItemData& i, long long v) { i.result.sampleRate = static_cast<int>(v); }
-void SetSync(_LVItemData& i, long long v) { i.result.syncErrors = static_cast<int>(v); }
-void SetVbr(_LVItemData& i, long long v) { i.result.vbr = static_cast<int>(v); }
-void SetCueSheet(_LVItemData& i, long long v) { i.result.cueSheet = static_cast<int>(v); }
-void SetReservoir(_LVItemData& i, long long v) { i.result.maxReservoir = static_cast<int>(v); }
+void SetDuration(LVItemData& i, long long v) { i.result.duration = static_cast<int>(v); }
+void SetRate(LVItemData& i, long long v) { i.result.sampleRate = static_cast<int>(v); }
+void SetSync(LVItemData& i, long long v) { i.result.syncErrors = static_cast<int>(v); }
+void SetVbr(LVItemData& i, long long v) { i.result.vbr = static_cast<int>(v); }
+void SetCueSheet(LVItemData& i, long long v) { i.result.cueSheet = static_cast<int>(v); }
+void SetReservoir(LVItemData& i, long long v) { i.result.maxReservoir = static_cast<int>(v); }
 
 const IntCase kIntCases[] = {
     {"size 9 before 10, not by its text", kColumnSize, SetSize, 9, 10},
@@ -184,7 +184,7 @@ TEST(Compare, UnknownSortColumnOrdersNothing) {
     EXPECT_EQ(Cmp(42, false, *waiting, *a), 1);
 }
 
-std::vector<std::string> SortedNames(std::vector<std::unique_ptr<_LVItemData>>& items,
+std::vector<std::string> SortedNames(std::vector<std::unique_ptr<LVItemData>>& items,
                                      SortOrder order) {
     SortItems(Catalogue(), order, items.begin(), items.end());
     std::vector<std::string> names;
@@ -193,7 +193,7 @@ std::vector<std::string> SortedNames(std::vector<std::unique_ptr<_LVItemData>>& 
 }
 
 TEST(SortItems, ScannedRowsInOrderThenTheWaitingOnes) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     const std::pair<const char*, int> scanned[] = {{"c.mp3", 2}, {"a.mp3", 0}, {"b.mp3", 1}};
     items.push_back(MakeListItem("/m/waiting1.mp3"));
     for (const auto& [name, quality] : scanned) {
@@ -214,7 +214,7 @@ TEST(SortItems, ScannedRowsInOrderThenTheWaitingOnes) {
 }
 
 TEST(SortItems, ByNameIgnoresCase) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
+    std::vector<std::unique_ptr<LVItemData>> items;
     for (const char* name : {"delta.mp3", "Bravo.mp3", "charlie.mp3", "ALPHA.mp3"}) {
         items.push_back(ScannedItem(name));
     }

@@ -6,7 +6,7 @@
 
 #include "filelist/list_item.h"
 
-inline std::unique_ptr<_LVItemData> ScannedItem(const std::string& name) {
+inline std::unique_ptr<LVItemData> ScannedItem(const std::string& name) {
     auto item = MakeListItem("/music/" + name);
     item->bScanned = true;
     item->texts.quality = 1;
@@ -14,7 +14,7 @@ inline std::unique_ptr<_LVItemData> ScannedItem(const std::string& name) {
 }
 
 // Every text different, so a test sees which one a column shows.
-inline void FillDistinctTexts(_LVItemData& item) {
+inline void FillDistinctTexts(LVItemData& item) {
     Mp3Texts& t = item.texts;
     t.encoder = "Lame 3.97";
     t.durationText = "00:03:25";

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ListItem, FreshItemIsUnscannedAndEmpty) {
-    const _LVItemData item;
+    const LVItemData item;
     EXPECT_FALSE(item.bScanned);
     EXPECT_FALSE(item.bFocused);
     EXPECT_FALSE(item.bSelected);

@@ -27,7 +27,7 @@ TEST(ListExport, WritesTheDocumentTheExtensionNames) {
     auto item = MakeListItem("/music/Rock & Roll.mp3");
     item->texts.quality = 2;
     item->bScanned = true;
-    const std::vector<const _LVItemData*> rows{item.get()};
+    const std::vector<const LVItemData*> rows{item.get()};
     const std::vector<int> columns{kColumnName, kColumnQuality};
 
     struct Case {
@@ -78,8 +78,8 @@ TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
     const std::string earlier(3000, 'x');
     std::ofstream(path, std::ios::binary) << earlier;
     CColumnCatalogue catalogue;
-    std::vector<std::unique_ptr<_LVItemData>> items;
-    std::vector<const _LVItemData*> rows;
+    std::vector<std::unique_ptr<LVItemData>> items;
+    std::vector<const LVItemData*> rows;
     for (int i = 0; i < 400; ++i) {
         items.push_back(MakeListItem("/music/song " + std::to_string(i) + ".mp3"));
         items.back()->bScanned = true;

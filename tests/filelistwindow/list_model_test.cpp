@@ -47,7 +47,7 @@ protected:
 
     std::vector<std::string> ShownNames() const {
         std::vector<std::string> names;
-        for (const _LVItemData* item : model.ShownItems()) names.push_back(item->strName);
+        for (const LVItemData* item : model.ShownItems()) names.push_back(item->strName);
         return names;
     }
 

@@ -16,8 +16,8 @@ struct FileFigures {
 };
 
 std::string Totals(const std::vector<FileFigures>& files) {
-    std::vector<std::unique_ptr<_LVItemData>> items;
-    std::vector<const _LVItemData*> shown;
+    std::vector<std::unique_ptr<LVItemData>> items;
+    std::vector<const LVItemData*> shown;
     for (const FileFigures& f : files) {
         items.push_back(MakeListItem("/music/x.mp3"));
         items.back()->result.fileSize = f.size;

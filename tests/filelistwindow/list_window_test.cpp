@@ -419,7 +419,7 @@ TEST_F(ListWindowTest, TheSelectionSurvivesOptionsThatRebuildTheColumns) {
     QCoreApplication::processEvents();
     std::vector<std::string> flagged, onScreen;
     for (int row = 0; row < m_list->Model().rowCount(); ++row) {
-        const _LVItemData* item = m_list->Model().ItemAt(row);
+        const LVItemData* item = m_list->Model().ItemAt(row);
         if (item->bSelected) flagged.push_back(item->strName);
         if (view->selectionModel()->isRowSelected(row, QModelIndex()))
             onScreen.push_back(item->strName);
@@ -514,7 +514,7 @@ TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
     EXPECT_EQ(calls[3].second, 0);
     EXPECT_TRUE(m_list->FullPass());
     EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0, 1, 0}));
-    for (const _LVItemData* item : m_list->Model().ShownItems())
+    for (const LVItemData* item : m_list->Model().ShownItems())
         EXPECT_TRUE(item->result.allFramesRead);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
     EXPECT_EQ(StatusTexts(1), std::vector<std::string>{"Lire au moins   500 Trames"});
@@ -572,7 +572,7 @@ TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
     ASSERT_TRUE(WaitForTotals());
     auto selected = [&] {
         int n = 0;
-        for (const _LVItemData* item : m_list->Model().ShownItems()) n += item->bSelected;
+        for (const LVItemData* item : m_list->Model().ShownItems()) n += item->bSelected;
         return n;
     };
     SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 1);
@@ -584,7 +584,7 @@ TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
     m_list->View()->setCurrentIndex(m_list->Model().index(0, 0));
     m_list->View()->setCurrentIndex(m_list->Model().index(2, 0));
     std::vector<bool> focused;
-    for (const _LVItemData* item : m_list->Model().ShownItems()) focused.push_back(item->bFocused);
+    for (const LVItemData* item : m_list->Model().ShownItems()) focused.push_back(item->bFocused);
     EXPECT_EQ(focused, (std::vector<bool>{false, false, true}));
 }
 
@@ -734,7 +734,7 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
         EXPECT_TRUE(opened.empty());
     }
     const CColumnCatalogue catalogue;
-    const std::vector<const _LVItemData*> shown = m_list->Model().ShownItems();
+    const std::vector<const LVItemData*> shown = m_list->Model().ShownItems();
     EXPECT_EQ(Read(out + ".xml"), BuildXmlExport(catalogue, m_list->Model().Columns(), shown));
     EXPECT_EQ(Read(out + ".txt"), BuildTextExport(catalogue, m_list->Model().Columns(), shown));
     const std::string xml = Read(out + ".xml");
@@ -780,7 +780,7 @@ TEST_F(ListWindowTest, RealFilesAreScannedAndTheOthersLeftOut) {
     EXPECT_EQ(m_list->Model().Items().size(), 3u);
     const std::string totals = StatusTexts(0).back();
     EXPECT_EQ(totals.rfind("3 files, 0.", 0), 0u) << totals;
-    for (const _LVItemData* item : m_list->Model().ShownItems()) {
+    for (const LVItemData* item : m_list->Model().ShownItems()) {
         EXPECT_NE(item->texts.quality, -1) << item->strName;
         EXPECT_GT(item->result.fileSize, 0) << item->strName;
     }
@@ -800,7 +800,7 @@ TEST_F(ListWindowTest, ANameThatIsNotUtf8IsShownReadablyAndScanned) {
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
     ASSERT_EQ(m_list->Model().rowCount(), 1);
-    const _LVItemData* item = m_list->Model().ItemAt(0);
+    const LVItemData* item = m_list->Model().ItemAt(0);
     EXPECT_EQ(item->strPath, latin1) << "the file keeps its bytes";
     EXPECT_EQ(m_list->Model()
                   .data(m_list->Model().index(0, Section(kColumnName)), Qt::DisplayRole)

@@ -290,7 +290,7 @@ TEST_F(FileOpsWindowTest, CopyAndCutPutTheSelectionOnTheClipboard) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(PreferredEffect(*data), c.effect);
         std::vector<std::string> expected;
-        for (const _LVItemData* item : m_list->Model().ShownItems())
+        for (const LVItemData* item : m_list->Model().ShownItems())
             if (item->bSelected) expected.push_back(item->strPath);
         EXPECT_EQ(expected.size(), 2u);
         EXPECT_EQ(FileListPaths(*data), expected) << "the selected rows in row order";
@@ -374,7 +374,7 @@ TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesA
     QCoreApplication::sendEvent(viewport, &move);
     ASSERT_NE(m_dragged, nullptr);
     std::vector<std::string> selected;
-    for (const _LVItemData* item : m_list->Model().ShownItems())
+    for (const LVItemData* item : m_list->Model().ShownItems())
         if (item->bSelected) selected.push_back(item->strPath);
     EXPECT_EQ(selected.size(), 2u) << "a press on a selected row keeps the selection";
     EXPECT_EQ(FileListPaths(*m_dragged), selected);
@@ -687,7 +687,7 @@ TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     Start();
-    _TVItemData root;
+    TVItemData root;
     root.bRoot = 1;
     SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&root), 1);
     Write(m_other + "/x.mp3", "x");

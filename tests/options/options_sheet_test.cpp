@@ -77,7 +77,7 @@ protected:
         m_list->Create(m_parent, nullptr)->resize(880, 480);
         m_tree = std::make_unique<CTavleroTree>(&m_parentHandle);
         m_parent->show();
-        _TVItemData record;
+        TVItemData record;
         record.strPath = m_dir;
         SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
         ASSERT_TRUE(WaitFor([&] { return m_list->Model().ShownItems().size() == 1; }));

@@ -34,11 +34,11 @@ protected:
     }
     std::set<std::string> ShownPaths() const {
         std::set<std::string> paths;
-        for (const _LVItemData* item : m_list->Model().ShownItems()) paths.insert(item->strPath);
+        for (const LVItemData* item : m_list->Model().ShownItems()) paths.insert(item->strPath);
         return paths;
     }
-    const _LVItemData* Row(const std::string& name) const {
-        for (const _LVItemData* item : m_list->Model().ShownItems())
+    const LVItemData* Row(const std::string& name) const {
+        for (const LVItemData* item : m_list->Model().ShownItems())
             if (item->strPath == m_dir + "/" + name) return item;
         return nullptr;
     }
@@ -62,10 +62,10 @@ TEST_F(BadInputsList, ShowsARowForExactlyTheCasesThatHaveOneAndBlocksOnNone) {
     EXPECT_EQ(StatusTexts().back().rfind(std::to_string(expected.size()) + " files, ", 0), 0u)
         << StatusTexts().back();
 
-    const _LVItemData* good = Row(GoodFileName());
+    const LVItemData* good = Row(GoodFileName());
     ASSERT_NE(good, nullptr);
     const auto check = [&](const std::string& name) {
-        const _LVItemData* row = Row(name);
+        const LVItemData* row = Row(name);
         EXPECT_NE(row, nullptr) << name;
         return row ? row : good;
     };
@@ -73,7 +73,7 @@ TEST_F(BadInputsList, ShowsARowForExactlyTheCasesThatHaveOneAndBlocksOnNone) {
     EXPECT_LT(check("truncated.mp3")->result.frames, good->result.frames + 1);
     EXPECT_GE(check("junk.mp3")->result.syncErrors, 1);
     EXPECT_EQ(check("bigtag.mp3")->texts.encoder, good->texts.encoder);
-    const _LVItemData* free128 = check("free128.mp3");
+    const LVItemData* free128 = check("free128.mp3");
     EXPECT_EQ(free128->texts.encoder, "--");
     EXPECT_EQ(free128->texts.sizeText, "--");
     EXPECT_EQ(free128->texts.quality, 0);

@@ -37,8 +37,8 @@ std::vector<std::string> Names() {
 TEST(ExportNames, EveryNameKeepsTheXmlWellFormedAndTheTableInLines) {
     const CColumnCatalogue catalogue;
     const std::vector<int> columns = {0, 1, 7};
-    std::vector<std::unique_ptr<_LVItemData>> items;
-    std::vector<const _LVItemData*> rows;
+    std::vector<std::unique_ptr<LVItemData>> items;
+    std::vector<const LVItemData*> rows;
     const std::vector<std::string> names = Names();
     for (const std::string& name : names) {
         items.push_back(MakeListItem("/music/" + name));

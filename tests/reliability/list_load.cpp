@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    _TVItemData record;
+    TVItemData record;
     record.strPath = folder;
     SendMessage(list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
     const std::string want = std::to_string(files) + " files, ";

@@ -205,7 +205,7 @@ protected:
     }
 
     void Fill(const std::string& folder) {
-        _TVItemData record;
+        TVItemData record;
         record.strPath = folder;
         SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
     }
@@ -231,7 +231,7 @@ protected:
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> names;
-        for (const _LVItemData* item : m_list->Model().ShownItems()) names.push_back(item->strName);
+        for (const LVItemData* item : m_list->Model().ShownItems()) names.push_back(item->strName);
         return names;
     }
     int Section(int columnId) const {

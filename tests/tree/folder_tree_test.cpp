@@ -57,7 +57,7 @@ protected:
     QTreeWidget* Widget() const { return m_tree->Tree(); }
     QTreeWidgetItem* Current() const { return Widget()->currentItem(); }
     std::string CurrentPath() const {
-        _TVItemData* data = CTavleroTree::ItemData(Current());
+        TVItemData* data = CTavleroTree::ItemData(Current());
         return data ? data->strPath : std::string("(none)");
     }
     // The texts from the root down to the current item.
@@ -83,7 +83,7 @@ protected:
         for (const auto& r : m_view.received)
             if (r.message == UWM_FOLDERSELECTED) {
                 EXPECT_EQ(r.lParam, 1);
-                const auto* data = reinterpret_cast<const _TVItemData*>(r.wParam);
+                const auto* data = reinterpret_cast<const TVItemData*>(r.wParam);
                 paths.push_back(data ? data->strPath : std::string());
             }
         return paths;
@@ -106,7 +106,7 @@ TEST_F(FolderTreeTest, StartsOnTheStartFolderWithTheDesktopAtTheRoot) {
               (std::vector<std::string>{"Albums", "Dossier personnel", "Système de fichiers"}));
     EXPECT_EQ(CurrentChain(), (std::vector<std::string>{"Bureau", "Albums", "Rock"}));
     EXPECT_EQ(SelectionsReported(), (std::vector<std::string>{m_desktop + "/Albums/Rock"}));
-    _TVItemData* data = CTavleroTree::ItemData(Current());
+    TVItemData* data = CTavleroTree::ItemData(Current());
     EXPECT_EQ(data->bRoot, 0);
     EXPECT_EQ(data->pFolder, m_desktop + "/Albums");
     EXPECT_EQ(data->pidl, "Rock");
