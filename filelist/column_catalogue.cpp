@@ -1,6 +1,10 @@
 #include "filelist/column_catalogue.h"
 
 #include "filelist/list_item.h"
+#include "settings/list_settings.h"
+
+// The settings store one width per catalogue column: a new column needs room there too.
+static_assert(kColumnSyncErrors + 1 == kListColumnCount);
 
 namespace {
 
