@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/runtime/log_file.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_base.h"
 #include "tests/support/temp_folder.h"
@@ -60,6 +61,7 @@ inline void WaitUntilDrained(const CThreadBase& thread) {
 inline std::string UsePrivateConfigDir() {
     const std::string dir = MakeTempFolder("scan");
     ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
+    StartLogFile();
     return dir;
 }
 
