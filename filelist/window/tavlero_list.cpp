@@ -36,10 +36,6 @@ constexpr int kMinFirstColumnWidth = 200;
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
 
-void Log(const std::string& line) {
-    if (g_bLogging) WriteLog(line);
-}
-
 std::string DefaultExportPath(QWidget* owner) {
     QFileDialog dialog(QApplication::activeWindow() ? QApplication::activeWindow() : owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -367,7 +363,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     Log("CTavleroList::FillListView obtained IEnumIDList interface");
     DropPendingCompletions();
     std::vector<ScanItem> request = m_session.FillFolder(folder, *names);
-    for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t" + item.strPath);
+    for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t", item.strPath);
     if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
     PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
     return true;
@@ -385,7 +381,7 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     const CScanSession::Completion completion =
         m_session.TakeCompletion(NoticeGeneration(word), std::move(*done));
     if (!completion.item) return;
-    if (g_bLogging) Log("CTavleroList::OnThreadDone: inserting item  " + completion.item->strName);
+    Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
     if (!completion.allScanned) {
         if (!m_flush)
