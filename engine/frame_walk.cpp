@@ -84,7 +84,7 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     bool syncError = false;
     for (;;) {
         if (syncError) {
-            if (g_bLogging) WriteLog("Sync Error: " + m_fileName);
+            Log("Sync Error: ", m_fileName);
             ++result.syncErrors;
             if (FindSync(kSyncChain) < 0) break;
             syncError = false;

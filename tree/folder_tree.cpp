@@ -286,7 +286,7 @@ bool CTavleroTree::AddChildren(QTreeWidgetItem* parent) {
 }
 
 void CTavleroTree::OnItemExpanding(QTreeWidgetItem* item) {
-    if (g_bLogging) WriteLog("CTavleroTree::OnItemExpanding");
+    Log("CTavleroTree::OnItemExpanding");
     CWaitCursor wait;
     CFolderItem* folder = AsFolderItem(item);
     if (!folder || folder->expandedOnce) return;
@@ -314,7 +314,7 @@ void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
         m_bSuppressSelChange = 0;
         return;
     }
-    if (g_bLogging) WriteLog("CTavleroTree::OnSelChanged");
+    Log("CTavleroTree::OnSelChanged");
     if (QWidget* view = View())
         SendMessage(view, UWM_FOLDERSELECTED, reinterpret_cast<WPARAM>(ItemData(item)), 1);
 }

@@ -36,10 +36,6 @@ constexpr int kMinFirstColumnWidth = 200;
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
 
-void Log(const std::string& line) {
-    if (g_bLogging) WriteLog(line);
-}
-
 std::string DefaultExportPath(QWidget* owner) {
     QFileDialog dialog(QApplication::activeWindow() ? QApplication::activeWindow() : owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -374,7 +370,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     paths.reserve(names->size());
     for (const std::string& name : *names) {
         paths.push_back(JoinPath(folder, name));
-        Log("CTavleroList::AddItemToList:\t" + paths.back());
+        Log("CTavleroList::AddItemToList:\t", paths.back());
     }
     std::vector<ScanItem> request = m_model->AddFiles(paths);
     if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
@@ -399,7 +395,7 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
     const LVItemData* item = m_model->Find(done->nId);
     if (!item) return;  // the item went with a refill or a drop
-    if (g_bLogging) Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
+    Log("CTavleroList::OnThreadDone: inserting item  ", item->strName);
     // The row joins the others with the completions of the next few milliseconds, and the
     // progress text is posted once for them: a folder that scans fast costs one reordering, one
     // repaint and one status text per flush, not one per file. The counts count it at once.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/runtime/log_file.h"
 
 inline QApplication& TestApplication() {
     static QApplication* app = [] {
@@ -54,6 +55,7 @@ public:
         ::setenv("HOME", m_home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_home + "/.config").c_str(), 1);
         ::setenv("TAVLERO_CONFIG_DIR", m_config.c_str(), 1);
+        StartLogFile();
     }
     ~CTestHome() {
         for (const auto& [name, value] : m_saved) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
+#include "platform/runtime/app_paths.h"
 #include "scan/list_thread.h"
 #include "tests/scan/scan_test_support.h"
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
+#include "platform/runtime/app_paths.h"
 #include "scan/thread_alert.h"
 #include "tests/scan/fake_files.h"
 #include "tests/scan/scan_test_support.h"

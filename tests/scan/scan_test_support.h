@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/runtime/log_file.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_base.h"
 #include "tests/platform/core_app.h"
@@ -65,6 +66,7 @@ inline std::string UsePrivateConfigDir() {
     const char* dir = ::mkdtemp(buf.data());
     if (dir == nullptr) return std::string();
     ::setenv("TAVLERO_CONFIG_DIR", dir, 1);
+    StartLogFile();
     return dir;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
+#include "platform/runtime/app_paths.h"
 #include "settings/global_settings.h"
 #include "settings/ini_file.h"
 #include "settings/list_settings.h"
