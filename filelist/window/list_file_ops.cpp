@@ -23,6 +23,7 @@
 #include "filelist/window/readable_name.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/command_ids.h"
+#include "platform/runtime/path_names.h"
 #include "platform/window_widget.h"
 #include "transfer/drop_target.h"
 #include "transfer/file_list_data.h"
