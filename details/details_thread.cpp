@@ -5,19 +5,12 @@
 #include "engine/scan_error.h"
 
 void CDetailsThread::State::Post(WPARAM kind, std::unique_ptr<MessagePayload> payload) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (window) PostMessage(window, UWM_DETAILSUPDATE, kind, 0, std::move(payload));
+    window.Post(UWM_DETAILSUPDATE, kind, 0, std::move(payload));
 }
 
-void CDetailsThread::State::Detach() {
-    std::lock_guard<std::mutex> guard(lock);
-    window = nullptr;
-}
+void CDetailsThread::State::Detach() { window.Set(nullptr); }
 
-void CDetailsThread::State::Attach(QObject* w) {
-    std::lock_guard<std::mutex> guard(lock);
-    window = w;
-}
+void CDetailsThread::State::Attach(QObject* w) { window.Set(w); }
 
 int CDetailsSink::Notify(const Mp3Result& result) {
     if (m_state.stop.IsSet()) return 0;

@@ -10,15 +10,10 @@
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
     : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
 
-QObject* CListWorker::SetListWindow(QObject* list) {
-    std::lock_guard lock(m_windowMutex);
-    return std::exchange(m_hListWindow, list);
-}
+QObject* CListWorker::SetListWindow(QObject* list) { return m_listWindow.Set(list); }
 
 void CListWorker::Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload) {
-    // Posting under the lock: once the owner has cleared the window, nothing more reaches it.
-    std::lock_guard lock(m_windowMutex);
-    PostMessage(m_hListWindow, message, w, l, std::move(payload));
+    m_listWindow.Post(message, w, l, std::move(payload));
 }
 
 int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM,

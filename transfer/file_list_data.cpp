@@ -3,6 +3,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QString>
 
+#include "platform/file_name_text.h"
+
 namespace {
 
 QString Format(const char* name) { return QString::fromLatin1(name); }
@@ -124,7 +126,7 @@ std::unique_ptr<QMimeData> MakeFileListData(const std::vector<std::string>& path
     QString text;
     for (const std::string& path : paths) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QString::fromLocal8Bit(QByteArray::fromStdString(path));
+        text += FileNameToQString(path);
     }
     data->setText(text);
     return data;
