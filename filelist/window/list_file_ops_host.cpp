@@ -32,7 +32,7 @@ std::string ShownName(const LVItemData& item) {
 
 QWidget* CTavleroList::FileOpsWidget() const { return m_hWnd; }
 
-std::optional<std::string> CTavleroList::ShownFolder() const { return m_currentFolder; }
+std::optional<std::string> CTavleroList::ShownFolder() const { return CurrentFolder(); }
 
 bool CTavleroList::ShowsFileType(const std::string& path) const { return FileTypeAccepted(path); }
 
@@ -42,7 +42,7 @@ void CTavleroList::RefreshSoon() {
     if (!m_hWnd) return;
     // A drag's drop target may finish its move only after the drag returned: look again then.
     QTimer::singleShot(kRefreshDelayMs, m_hWnd, [this] {
-        if (m_bDropped)
+        if (Dropped())
             DropGoneFiles();
         else
             CheckFolder();
@@ -50,7 +50,7 @@ void CTavleroList::RefreshSoon() {
 }
 
 void CTavleroList::AfterOperation() {
-    if (m_bDropped) DropGoneFiles();  // no folder watch tells the list of them
+    if (Dropped()) DropGoneFiles();  // no folder watch tells the list of them
     RefreshSoon();
 }
 
