@@ -16,17 +16,6 @@
 
 namespace {
 
-// The longest name one folder entry takes on the usual file systems, in bytes.
-constexpr size_t kNameMax = 255;
-
-// stem + suffix, the stem cut at the start of a character so that the whole fits one name.
-std::string FitName(const std::string& stem, std::string_view suffix) {
-    if (stem.size() + suffix.size() <= kNameMax) return stem + std::string(suffix);
-    size_t keep = suffix.size() < kNameMax ? kNameMax - suffix.size() : 0;
-    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
-    return stem.substr(0, keep) + std::string(suffix);
-}
-
 // Writes through a symbolic link instead of replacing it with a plain file.
 std::string ResolvedTarget(const std::string& path) {
     struct stat st {};

@@ -23,3 +23,14 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     joined += name;
     return joined;
 }
+
+std::string FitName(std::string_view stem, std::string_view suffix) {
+    size_t keep = stem.size();
+    if (stem.size() + suffix.size() > kNameMax) {
+        keep = suffix.size() < kNameMax ? kNameMax - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    }
+    std::string fitted(stem.substr(0, keep));
+    fitted += suffix;
+    return fitted;
+}

@@ -9,6 +9,7 @@
 //                   alone when the folder is "".
 // Nothing is made canonical: repeated slashes before the last one, "." and ".." stay as written.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,10 @@ std::string FileNameOfPath(std::string_view path);
 std::string FolderOfPath(std::string_view path);
 std::string FolderOfPathOrDot(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The longest name one folder entry takes on the usual file systems, in bytes.
+inline constexpr size_t kNameMax = 255;
+// stem + suffix, the stem cut (at the start of a character) so that the whole fits one name: the
+// helper names made beside a file (a copy being written, a trash record) must not fail on a name
+// that is itself near the limit.
+std::string FitName(std::string_view stem, std::string_view suffix);
