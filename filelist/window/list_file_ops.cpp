@@ -122,7 +122,7 @@ void CTavleroList::DropGoneFiles() {
     MirrorSelection();
     if (m_model->Waiting() > 0) return;
     PostTotals();
-    if (waited) PostToParent(UWM_ANIMATE, 0);
+    if (waited) PostToParent(AnimateRequest{false});
 }
 
 int CTavleroList::SelectionMark() const {
@@ -263,13 +263,13 @@ bool CTavleroList::FinishRename(std::uint64_t id, const std::optional<std::strin
     return true;
 }
 
-void CTavleroList::OnClipboard(WPARAM command) {
-    if (command == WPARAM(ID_EDIT_PASTE)) {
+void CTavleroList::OnClipboard(int command) {
+    if (command == ID_EDIT_PASTE) {
         OnPaste();
         return;
     }
-    if (command != WPARAM(ID_EDIT_COPY) && command != WPARAM(ID_EDIT_CUT)) return;
-    const DropEffect effect = command == WPARAM(ID_EDIT_COPY) ? DropEffect::Copy : DropEffect::Move;
+    if (command != ID_EDIT_COPY && command != ID_EDIT_CUT) return;
+    const DropEffect effect = command == ID_EDIT_COPY ? DropEffect::Copy : DropEffect::Move;
     QGuiApplication::clipboard()->setMimeData(MakeFileListData(SelectedPaths(), effect).release());
 }
 

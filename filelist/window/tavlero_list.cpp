@@ -16,11 +16,11 @@
 #include "engine/log.h"
 #include "filelist/file_types.h"
 #include "filelist/utf8_text.h"
-#include "filelist/window/details_request.h"
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
 #include "platform/message_box.h"
+#include "platform/message_payloads.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_services.h"
 #include "platform/tree_item_data.h"
@@ -147,7 +147,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
                 return true;
             }
             if (key == Qt::Key_Delete) {
-                if (row >= 0) PostMessage(m_hWnd, UWM_DELETE);
+                if (row >= 0) PostMessage(m_hWnd, DeleteRequest{});
                 return true;
             }
         }
@@ -294,16 +294,19 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
     if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
-            OnFill(reinterpret_cast<const TVItemData*>(message.wParam()));
+            if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
+                OnFill(fill->folder ? &*fill->folder : nullptr);
             return true;
         case UWM_SCANDONE:
-            OnThreadDone(message.wParam(), message);
+            if (std::optional<ScanDone> done = message.Take<ScanDone>())
+                OnThreadDone(std::move(*done));
             return true;
         case UWM_BADFILE:
-            OnBadFile(std::uint64_t(message.wParam()));
+            if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
             return true;
         case UWM_ADDFILES:
-            OnDrop(message.wParam(), message);
+            if (std::optional<AddFilesRequest> files = message.Take<AddFilesRequest>())
+                OnDrop(std::move(*files));
             return true;
         case UWM_STOPSCAN:
             OnStopScan();
@@ -315,7 +318,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnExport();
             return true;
         case UWM_SELECTALL:
-            OnSelectAll(message.wParam() != 0);
+            if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
+                OnSelectAll(select->select);
             return true;
         case UWM_RENAME:
             OnRename();
@@ -324,7 +328,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnDelete();
             return true;
         case UWM_CLIPBOARD:
-            OnClipboard(message.wParam());
+            if (const ClipboardRequest* clipboard = message.Peek<ClipboardRequest>())
+                OnClipboard(clipboard->command);
             return true;
         default:
             return false;
@@ -335,7 +340,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
-        PostToParent(UWM_ANIMATE, 0);
+        PostToParent(AnimateRequest{false});
         m_currentFolder.reset();
         m_folderSnapshot.clear();
         return;
@@ -349,7 +354,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     // A refresh, the folder watch and the options fill again as a selection does, trace included.
     Log("CTavleroList::OnFill");
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
         Log("CTavleroList::OnFill Failed to obtain interface to selected folder...");
@@ -377,7 +382,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
         Log("CTavleroList::AddItemToList:\t" + paths.back());
     }
     std::vector<ScanItem> request = m_model->AddFiles(paths);
-    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    if (!request.empty()) PostToParent(AnimateRequest{true});
     PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
     m_currentFolder = folder;
     m_folderSnapshot = std::move(*names);
@@ -389,23 +394,21 @@ void CTavleroList::PostRequest(unsigned generation, unsigned frameLimit,
     m_thread.PostItems(generation, frameLimit, std::move(items));
 }
 
-void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
-    std::unique_ptr<MessagePayload> payload = message.takePayload();
-    auto* done = dynamic_cast<ScanDone*>(payload.get());
-    if (!done) return;
+void CTavleroList::OnThreadDone(ScanDone done) {
     // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
     // by their item alone.
-    const unsigned generation = NoticeGeneration(word);
+    const unsigned generation = done.generation;
     if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
-    const LVItemData* item = m_model->Find(done->nId);
+    const LVItemData* item = m_model->Find(done.nId);
     if (!item) return;  // the item went with a refill or a drop
     if (g_bLogging) Log("CTavleroList::OnThreadDone: inserting item  " + item->strName);
     // The row joins the others with the completions of the next few milliseconds, and the
     // progress text is posted once for them: a folder that scans fast costs one reordering, one
     // repaint and one status text per flush, not one per file. The counts count it at once.
-    if (!item->bScanned) m_pendingNew.insert(done->nId);
-    m_pending.push_back(std::move(*done));
-    if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
+    const bool last = done.last;
+    if (!item->bScanned) m_pendingNew.insert(done.nId);
+    m_pending.push_back(std::move(done));
+    if (last) PostToParent(AnimateRequest{false});
     if (int(m_model->Items().size()) > ScannedCount()) {
         m_progressDue = true;
         if (!m_flush)
@@ -432,7 +435,7 @@ void CTavleroList::OnBadFile(std::uint64_t id) {
     if (int(m_model->Items().size()) > ScannedCount()) return;
     FlushCompletions();
     PostTotals();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
     // The last file of a fill being bad changes nothing about the rest of it.
     if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
@@ -464,47 +467,46 @@ void CTavleroList::StartFullPass() {
     for (const auto& item : m_model->Items())
         if (!item->result.allFramesRead) partial.push_back(item.get());
     if (partial.empty()) return;
-    PostToParent(UWM_ANIMATE, 1);
+    PostToParent(AnimateRequest{true});
     PostRequest(0, 0, m_model->RequestFor(partial));
 }
 
 void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     FlushCompletions();
-    PostToParent(UWM_ANIMATE, 1);
+    PostToParent(AnimateRequest{true});
     PostRequest(0, 0, m_model->RequestFor(items));
 }
 
-void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
+void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
-    std::unique_ptr<MessagePayload> payload = message.takePayload();
-    auto* paths = dynamic_cast<Payload<std::vector<std::string>>*>(payload.get());
-    if (!paths || paths->value.empty()) return;
-    if (paths->value.size() == 1 && IsFolder(paths->value.front())) {
+    PostToParent(AnimateRequest{false});
+    const std::vector<std::string>& paths = files.paths;
+    if (paths.empty()) return;
+    if (paths.size() == 1 && IsFolder(paths.front())) {
         if (QWidget* parent = m_phParent ? *m_phParent : nullptr)
-            SendMessage(parent, UWM_SELECTFOLDER, 0, 0, MakePayload(paths->value.front()));
+            SendMessage(parent, SelectFolderRequest{paths.front()});
         return;
     }
-    const bool control = keyState & kDropControl, shift = keyState & kDropShift;
+    const bool control = files.keyState & kDropControl, shift = files.keyState & kDropShift;
     if (control != shift) {  // copy or move into the shown folder
-        TransferInto(paths->value, shift);
+        TransferInto(paths, shift);
         return;
     }
     m_bDropped = true;
     DropPendingCompletions();
     m_model->Clear();
     std::vector<std::string> accepted;
-    for (const std::string& path : paths->value)
+    for (const std::string& path : paths)
         if (FileTypeAccepted(path) && IsRegularFile(path)) accepted.push_back(path);
     std::vector<ScanItem> request = m_model->AddFiles(accepted);
-    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    if (!request.empty()) PostToParent(AnimateRequest{true});
     PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
 }
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
 }
 
 void CTavleroList::CheckFolder() {
@@ -568,10 +570,10 @@ std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
 }
 
 void CTavleroList::RequestDetails(const LVItemData& item) {
-    auto request = std::make_unique<DetailsRequest>();
-    if (item.result.allFramesRead) request->result = std::make_unique<Mp3Result>(item.result);
-    request->path = item.strPath;
-    PostToParent(UWM_SHOWDETAILS, 0, 0, std::move(request));
+    DetailsRequest request;
+    if (item.result.allFramesRead) request.result = std::make_unique<Mp3Result>(item.result);
+    request.path = item.strPath;
+    PostToParent(std::move(request));
 }
 
 void CTavleroList::ShowContextMenu(const QPoint& at) {
@@ -598,7 +600,7 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {
-        PostMessage(m_hWnd, UWM_RENAME);
+        PostMessage(m_hWnd, RenameRequest{});
     }
 }
 
@@ -606,16 +608,11 @@ void CTavleroList::ShowHeaderMenu(const QPoint& at) {
     QMenu menu(m_hWnd);
     QAction* customize = menu.addAction(QStringLiteral("&Customize"));
     if (menu.exec(View()->horizontalHeader()->mapToGlobal(at)) == customize)
-        PostToParent(UWM_OPTIONS, 0);
-}
-
-void CTavleroList::PostToParent(int message, WPARAM w, LPARAM l,
-                                std::unique_ptr<MessagePayload> payload) {
-    PostMessage(m_phParent ? *m_phParent : nullptr, message, w, l, std::move(payload));
+        PostToParent(OptionsRequest{});
 }
 
 void CTavleroList::PostStatus(int pane, std::string text) {
-    PostToParent(UWM_SETSTATUSTEXT, WPARAM(pane), 0, MakePayload(std::move(text)));
+    PostToParent(StatusTextNotice{unsigned(pane), std::move(text)});
 }
 
 void CTavleroList::PostTotals() { PostStatus(0, TotalsText(m_model->ShownItems())); }
