@@ -8,6 +8,7 @@
 #include "app/run.h"
 #include "filelist/product_info.h"
 #include "platform/message_box.h"
+#include "platform/runtime/log_file.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
                         QApplication::activeWindow());
         box.exec();
     });
+
+    StartLogFile();  // the lines go there once logging is switched on, by the settings or the menu
 
     for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
     g_szVersionTitle = VersionTitle();

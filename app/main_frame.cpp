@@ -18,10 +18,10 @@
 #include "app/busy_indicator.h"
 #include "app/command_table.h"
 #include "app/help_address.h"
-#include "engine/app_paths.h"
 #include "engine/log.h"
 #include "platform/command_ids.h"
 #include "platform/message_payloads.h"
+#include "platform/runtime/app_paths.h"
 #include "platform/shell_services.h"
 #include "platform/version_title.h"
 #include "platform/window_widget.h"
@@ -113,7 +113,7 @@ void CMainFrame::LoadSettings(const CIniFile& ini) {
 }
 
 QWidget* CMainFrame::Create(QWidget* /*parent*/, const QRect* /*rect*/) {
-    if (g_bLogging) WriteLog(g_szVersionTitle);
+    Log(g_szVersionTitle);
     // Where the window goes, as loaded: what happens on the way may change the members.
     const WindowRect startRect = m_placement.m_rcWindow;
     const int startMaximized = m_placement.m_bMaximize;

@@ -7,14 +7,6 @@
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 
-namespace {
-
-void Log(const std::string& line) {
-    if (g_bLogging) WriteLog(line);
-}
-
-}  // namespace
-
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
     : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
 
@@ -54,7 +46,7 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
 int CListWorker::OnProcess(int frameLimit, ScanItem& item) {
     Log("CListThread::OnProcess");
     const std::string path = item.strPath;
-    Log("CListThread::OnProcess " + path);
+    Log("CListThread::OnProcess ", path);
     try {
         return DoProcess(path, item.result, item.texts, item, frameLimit);
     } catch (...) {
@@ -74,7 +66,7 @@ int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts&
         outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink, result,
                          texts);
     } catch (const Mp3Error& e) {
-        Log(std::string("CListThread::SetupItem exception in CMp3File::ProcessFrames ") + e.what());
+        Log("CListThread::SetupItem exception in CMp3File::ProcessFrames ", e.what());
         throw;
     }
     switch (outcome) {

@@ -31,5 +31,5 @@ void ThreadAlert(const std::string& text) {
         return;
     }
     std::cerr << "tavlero: " << text << '\n';
-    if (g_bLogging) WriteLog(text);
+    Log(text);
 }

@@ -1,6 +1,7 @@
 #include "settings/global_settings.h"
 
 #include "engine/log.h"
+#include "platform/runtime/log_file.h"
 #include "settings/ini_file.h"
 
 void LoadGlobalSettings(const CIniFile& ini) {

@@ -285,7 +285,7 @@ bool CTavleroTree::AddChildren(QTreeWidgetItem* parent) {
 }
 
 void CTavleroTree::OnItemExpanding(QTreeWidgetItem* item) {
-    if (g_bLogging) WriteLog("CTavleroTree::OnItemExpanding");
+    Log("CTavleroTree::OnItemExpanding");
     CWaitCursor wait;
     CFolderItem* folder = AsFolderItem(item);
     if (!folder || folder->expandedOnce) return;
@@ -313,7 +313,7 @@ void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
         m_bSuppressSelChange = 0;
         return;
     }
-    if (g_bLogging) WriteLog("CTavleroTree::OnSelChanged");
+    Log("CTavleroTree::OnSelChanged");
     if (QWidget* view = View()) {
         FolderSelectedNotice notice;
         if (const TVItemData* record = ItemData(item)) notice.folder = *record;

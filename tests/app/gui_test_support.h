@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests share: one QApplication on the offscreen platform, a private home folder
-// and settings folder per test, and a widget that records the program messages it receives.
+// What the window tests share: a private home folder and settings folder per test, and a widget
+// that records the program messages it receives. The test main makes the application.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -16,19 +16,7 @@
 #include <vector>
 
 #include "platform/message_payloads.h"
-
-inline QApplication& TestApplication() {
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "tavlero-tests";
-        static char* argv[] = {name, nullptr};
-        auto* created = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return created;
-    }();
-    return *app;
-}
+#include "platform/runtime/log_file.h"
 
 // Lets every posted event, deferred deletions included, run.
 inline void ProcessEvents() {
@@ -43,7 +31,6 @@ inline void ProcessEvents() {
 class CTestHome {
 public:
     CTestHome() {
-        TestApplication();
         Keep("HOME");
         Keep("XDG_CONFIG_HOME");
         Keep("TAVLERO_CONFIG_DIR");
@@ -54,6 +41,7 @@ public:
         ::setenv("HOME", m_home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_home + "/.config").c_str(), 1);
         ::setenv("TAVLERO_CONFIG_DIR", m_config.c_str(), 1);
+        StartLogFile();
     }
     ~CTestHome() {
         for (const auto& [name, value] : m_saved) {

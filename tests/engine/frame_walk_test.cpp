@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 
 #include "engine/log.h"
@@ -585,10 +584,13 @@ TEST(ProcessFrames, ASecondScanRebuildsTheSameRecord) {
     EXPECT_EQ(once.shortGranules, 700 * 4);
 }
 
+// What the engine hands to the log sink, one entry per line.
+std::string g_loggedText;
+void RecordLogLine(const std::string& line) { g_loggedText += line + "\n"; }
+
 TEST(ProcessFrames, SyncErrorsAreLoggedWhenLoggingIsOn) {
-    const std::string dir = TestDataDir() + "/logconf";
-    ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
-    DeleteLogFile();
+    g_loggedText.clear();
+    SetLogSink(&RecordLogLine);
     const std::string path =
         WriteTestFile("sync errors.mp3",
                       Concat({Frames(FrameSpec{}, 20), Text("junk!"), Frames(FrameSpec{}, 20)}));
@@ -601,10 +603,19 @@ TEST(ProcessFrames, SyncErrorsAreLoggedWhenLoggingIsOn) {
         EXPECT_EQ(r.syncErrors, 1);
     }
     g_bLogging = 0;
-    std::ifstream log(dir + "/tavlero.log", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = g_loggedText;
     EXPECT_EQ(text, "Sync Error: " + path + "\n") << "one line, from the run with logging on";
-    ::unsetenv("TAVLERO_CONFIG_DIR");
+
+    // With no sink installed the engine runs on and the line goes nowhere.
+    SetLogSink(nullptr);
+    g_bLogging = 1;
+    CMp3File f;
+    ASSERT_TRUE(f.Open(path));
+    Mp3Result r{};
+    f.ProcessFrames(r, -1, nullptr);
+    g_bLogging = 0;
+    EXPECT_EQ(r.syncErrors, 1);
+    EXPECT_EQ(g_loggedText, text);
 }
 
 TEST(ProcessFrames, FilesLargerThanTwoGigabytes) {

@@ -25,6 +25,7 @@
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
+#include "platform/runtime/log_file.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
@@ -371,6 +372,7 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
     const std::string config = m_dir + "/../config";
     std::filesystem::create_directory(config);
     ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+    StartLogFile();
     Write(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     Start();

@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/core_app.h"
-
 namespace {
 
 // Counts live instances so every way an event can end shows whether its payload was freed.
@@ -86,10 +84,7 @@ public:
 
 class MessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TestCoreApplication();
-        Counted::alive = 0;
-    }
+    void SetUp() override { Counted::alive = 0; }
 };
 
 TEST_F(MessagesTest, PostedPayloadsArriveInOrderAndIntact) {

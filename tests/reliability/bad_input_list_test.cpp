@@ -9,6 +9,7 @@
 #include "bad_inputs.h"
 #include "engine/log.h"
 #include "platform/message_box.h"
+#include "platform/runtime/log_file.h"
 #include "tests/support/dac_override.h"
 #include "tests/support/list_window_support.h"
 
@@ -161,6 +162,7 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
     const std::string config = m_dir + "/../config";
     std::filesystem::create_directory(config);
     ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+    StartLogFile();
     g_bLogging = 1;
     StartWith({});
     Fill(m_dir);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
+#include "platform/runtime/app_paths.h"
 #include "scan/list_thread.h"
 #include "tests/scan/scan_test_support.h"
 
@@ -38,7 +38,6 @@ Scanned ScanDirectly(const std::string& path, int limit, bool readAllUnknown) {
 class ListFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestCoreApplication();
         ASSERT_FALSE(UsePrivateConfigDir().empty());
         g_bLogging = 0;
         m_thread.SetListWindow(&m_list);

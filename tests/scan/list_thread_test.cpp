@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
+#include "platform/runtime/app_paths.h"
 #include "scan/thread_alert.h"
 #include "tests/scan/fake_files.h"
 #include "tests/scan/scan_test_support.h"
@@ -31,7 +31,6 @@ std::vector<ScanItem> Items(const std::vector<std::pair<std::uint64_t, std::stri
 class ListThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestCoreApplication();
         m_configDir = UsePrivateConfigDir();
         ASSERT_FALSE(m_configDir.empty());
         g_bLogging = 0;

@@ -9,9 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app_paths.h"
 #include "engine/log.h"
 #include "frame_writer.h"
+#include "platform/runtime/app_paths.h"
+#include "platform/runtime/log_file.h"
 
 TEST(WriteLog, LinesOfSeveralThreadsNeverInterleave) {
     const std::string dir = TestDataDir() + "/threads";

@@ -11,8 +11,9 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/app_paths.h"
 #include "frame_writer.h"
+#include "platform/runtime/app_paths.h"
+#include "platform/runtime/log_file.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         dir = TestDataDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
+        StartLogFile();
     }
     void TearDown() override { ::unsetenv("TAVLERO_CONFIG_DIR"); }
     std::string dir;
@@ -55,8 +57,36 @@ TEST_F(LogFile, AFileThatCannotBeOpenedLosesTheLine) {
     WriteLog("lost");
     EXPECT_TRUE(std::filesystem::is_directory(LogFilePath()));
     ::setenv("TAVLERO_CONFIG_DIR", "/proc/tavlero-no-such-place", 1);
+    StartLogFile();
     WriteLog("lost too");
     DeleteLogFile();
+}
+
+TEST_F(LogFile, ThePathIsFoundOnceAndAgainOnlyWhenAsked) {
+    WriteLog("first");
+    const std::string other = dir + "/elsewhere";
+    ::setenv("TAVLERO_CONFIG_DIR", other.c_str(), 1);
+    WriteLog("second");  // the config folder moved, the log did not
+    EXPECT_EQ(ReadAll(dir + "/tavlero.log"), "first\nsecond\n");
+    EXPECT_FALSE(std::filesystem::exists(other + "/tavlero.log"));
+
+    StartLogFile();
+    WriteLog("third");
+    EXPECT_EQ(ReadAll(other + "/tavlero.log"), "third\n");
+    EXPECT_EQ(ReadAll(dir + "/tavlero.log"), "first\nsecond\n");
+}
+
+// The helper builds its line from parts, and only while logging is on.
+TEST_F(LogFile, LogJoinsItsPartsOnlyWhileLoggingIsOn) {
+    const std::string name = "/music/a b.mp3";
+    Log("off: ", name);
+    g_bLogging = 1;
+    Log("CTavleroList::AddItemToList:\t", name);
+    Log("Sync Error: ", std::string_view(name), ' ', "end");
+    g_bLogging = 0;
+    Log("off again");
+    EXPECT_EQ(ReadAll(LogFilePath()),
+              "CTavleroList::AddItemToList:\t/music/a b.mp3\nSync Error: /music/a b.mp3 end\n");
 }
 
 TEST(ConfigDirectory, Rule) {

@@ -1,4 +1,4 @@
-#include "engine/app_paths.h"
+#include "platform/runtime/app_paths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
