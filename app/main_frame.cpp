@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "platform/command_ids.h"
 #include "platform/message_payloads.h"
+#include "platform/platform_services.h"
 #include "platform/runtime/app_paths.h"
 #include "platform/shell_services.h"
 #include "platform/version_title.h"
@@ -298,10 +299,10 @@ void CMainFrame::OnCommand(int id) {
             PostToView(OptionsRequest{});
             break;
         case ID_HELP_DOCUMENTS:
-            ShellOpenUrl(HelpDocumentToOpen(ExecutablePath()));
+            PlatformServices().OpenUrl(HelpDocumentToOpen(ExecutablePath()));
             break;
         case ID_HELP_DONATE:
-            ShellOpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));
+            PlatformServices().OpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));
             break;
         case ID_APP_ABOUT:
             ShowAboutBox(QApplication::activeWindow() ? QApplication::activeWindow() : window);
