@@ -3,8 +3,6 @@
 // makes a new page window for this run of the sheet and adds it at the end.
 
 #include <QtGui/QColor>
-#include <functional>
-#include <optional>
 
 class COptionsSheet;
 class QWidget;

@@ -22,6 +22,7 @@ public:
     CFakePlatformServices(const CFakePlatformServices&) = delete;
     CFakePlatformServices& operator=(const CFakePlatformServices&) = delete;
 
+    std::function<TrashOutcome(const std::string& path, std::string& error)> moveToTrash;
     std::function<bool(QWidget* owner, const std::vector<std::string>& paths)> confirmDelete;
     std::function<bool(QWidget* owner, const std::vector<std::string>& paths)>
         confirmPermanentDelete;
@@ -38,7 +39,7 @@ public:
     std::function<void(const std::string& text)> alert;
 
     TrashOutcome MoveToTrash(const std::string& path, std::string& error) override {
-        return m_fallback.MoveToTrash(path, error);
+        return moveToTrash ? moveToTrash(path, error) : m_fallback.MoveToTrash(path, error);
     }
     const QMimeData* ClipboardData() override { return m_fallback.ClipboardData(); }
     void SetClipboardData(std::unique_ptr<QMimeData> data) override {
