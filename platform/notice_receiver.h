@@ -4,8 +4,8 @@
 // cleared or changed the receiver, nothing more reaches the old one, which may then go.
 
 #include <QtCore/QObject>
-#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/messages.h"
 
@@ -13,8 +13,12 @@ class CNoticeReceiver {
 public:
     // Sets the receiver (nullptr: none, notices are dropped) and returns the previous one.
     QObject* Set(QObject* receiver);
-    // Posts to the receiver of the moment; the payload is freed when there is none.
-    void Post(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload);
+    // Posts to the receiver of the moment; the payload is freed at once when there is none.
+    void Post(CMessage message);
+    template <MessagePayloadType P>
+    void Post(P payload) {
+        Post(CMessage(std::move(payload)));
+    }
 
 private:
     std::mutex m_mutex;

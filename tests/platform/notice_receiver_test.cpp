@@ -11,37 +11,44 @@
 
 namespace {
 
+// Counts live notices, so a notice with no receiver shows whether it was freed.
+struct Numbered {
+    static constexpr int kMessage = UWM_SCANDONE;
+    static inline std::atomic<int> alive{0};
+    int number = 0;
+    explicit Numbered(int n) : number(n) { ++alive; }
+    Numbered(const Numbered& other) : number(other.number) { ++alive; }
+    Numbered(Numbered&& other) noexcept : number(other.number) { ++alive; }
+    ~Numbered() { --alive; }
+};
+
 class CCounter : public QObject {
 public:
-    std::vector<WPARAM> seen;
+    std::vector<int> seen;
 
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
-        seen.push_back(static_cast<CMessageEvent*>(e)->wParam());
+        if (auto notice = static_cast<CMessageEvent*>(e)->Take<Numbered>())
+            seen.push_back(notice->number);
         return true;
     }
-};
-
-struct Tracked : MessagePayload {
-    static inline std::atomic<int> alive{0};
-    Tracked() { ++alive; }
-    ~Tracked() override { --alive; }
 };
 
 TEST(NoticeReceiver, NoticesGoToTheReceiverOfTheMomentAndNowhereOnceCleared) {
     CNoticeReceiver receiver;
     CCounter first, second;
     EXPECT_EQ(receiver.Set(&first), nullptr);
-    receiver.Post(UWM_SCANDONE, 1, 0, nullptr);
+    receiver.Post(Numbered(1));
     EXPECT_EQ(receiver.Set(&second), &first);
-    receiver.Post(UWM_SCANDONE, 2, 0, nullptr);
+    receiver.Post(Numbered(2));
     EXPECT_EQ(receiver.Set(nullptr), &second);
-    Tracked::alive = 0;
-    receiver.Post(UWM_SCANDONE, 3, 0, std::make_unique<Tracked>());
-    EXPECT_EQ(Tracked::alive, 0) << "a payload with no receiver is freed at once";
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(first.seen, std::vector<WPARAM>{1});
-    EXPECT_EQ(second.seen, std::vector<WPARAM>{2});
+    const int before = Numbered::alive;
+    receiver.Post(Numbered(3));
+    EXPECT_EQ(Numbered::alive, before) << "a notice with no receiver is freed at once";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(first.seen, std::vector<int>{1});
+    EXPECT_EQ(second.seen, std::vector<int>{2});
 }
 
 TEST(NoticeReceiver, NothingReachesAReceiverAfterItWasCleared) {
@@ -55,7 +62,7 @@ TEST(NoticeReceiver, NothingReachesAReceiverAfterItWasCleared) {
         std::atomic<int> posted{0};
         std::thread worker([&] {
             while (!stop) {
-                receiver.Post(UWM_SCANDONE, 0, 0, nullptr);
+                receiver.Post(Numbered(round));
                 ++posted;
             }
         });
