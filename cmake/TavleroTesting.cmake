@@ -1,17 +1,19 @@
 include(GoogleTest)
 
 # tavlero_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS l...] [ENV VAR=value...]
-#                  [PROPERTIES name value...])
-# One executable per test file group; cases are discovered so ctest lists each one.
+#                  [PROPERTIES name value...] [PREFIX text])
+# One executable per test file group; cases are discovered so ctest lists each one. PREFIX
+# goes before every case name: for a second executable of the same sources run another way.
 function(tavlero_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TAVLERO_CORPUS_DIR="${TAVLERO_CORPUS_DIR}"
     TAVLERO_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/testdata")
   tavlero_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS
+    TEST_PREFIX "${T_PREFIX}")
   # Labels and variables are applied after discovery by a script of our own: passed through
   # gtest_discover_tests, a list of several values would be split into stray property names.
   set(_props "")
