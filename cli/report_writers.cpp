@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "details/copy_info.h"
+#include "engine/big_endian.h"
 #include "filelist/export_writers.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
@@ -22,11 +23,6 @@ std::unique_ptr<LVItemData> RowItem(const FileReport& report) {
 
 std::string CString(const char* buffer, std::size_t size) {
     return std::string(buffer, strnlen(buffer, size));
-}
-
-std::uint32_t BigEndian32(const std::uint8_t* b) {
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
 }
 
 // One field of a report: its name and its value, a number, a text or a list of numbers.

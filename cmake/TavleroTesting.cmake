@@ -1,13 +1,19 @@
 include(GoogleTest)
 
-# tavlero_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS l...] [ENV VAR=value...]
-#                  [PROPERTIES name value...] [PREFIX text])
-# One executable per test file group; cases are discovered so ctest lists each one. PREFIX
-# goes before every case name: for a second executable of the same sources run another way.
+# tavlero_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [APP core|gui|widgets] [LABELS l...]
+#                  [ENV VAR=value...] [PROPERTIES name value...] [PREFIX text])
+# One executable per test file group; cases are discovered so ctest lists each one. With APP the
+# executable's main makes one Qt application of that kind (offscreen) before the first test.
+# PREFIX goes before every case name: for a second executable of the same sources run another way.
 function(tavlero_add_test name)
-  cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "APP;PREFIX" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_APP)
+    set(_main Tavlero::test_main_${T_APP})
+  else()
+    set(_main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${_main} GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TAVLERO_CORPUS_DIR="${TAVLERO_CORPUS_DIR}"
     TAVLERO_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/testdata")

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/big_endian.h"
 #include "engine/log.h"
 #include "engine/mp3_file.h"
 #include "engine/scan_error.h"
@@ -127,15 +128,10 @@ bool CMp3File::SetStreamInfo(Mp3Result& result, const MpegHeader& header) {
 
 namespace {
 
-// Four bytes big-endian.
-uint32_t Word(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 // `count` bits (1 to 24) from bit `bit` on, most significant first; reads the four bytes
 // around them.
 uint32_t BitsAt(const uint8_t* p, unsigned bit, int count) {
-    return (Word(p + (bit >> 3)) << (bit & 7)) >> (32 - count);
+    return (BigEndian32(p + (bit >> 3)) << (bit & 7)) >> (32 - count);
 }
 
 // A header and the largest side information (CRC and 32 bytes), and the look-ahead of the
@@ -149,7 +145,7 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     // Straight from the read buffer when the frame's start is there (nearly always); near
     // the end of the file through the byte reads, which give zero bits past the end.
     const uint8_t* p = Buffered(pos, pos + int64_t(kFrameHead));
-    const uint32_t word = p ? Word(p) : ReadHeaderWord();
+    const uint32_t word = p ? BigEndian32(p) : ReadHeaderWord();
     if (p) m_pos = pos + 4;
     // A stream repeats a handful of header words. A word accepted before is accepted again
     // as long as the reference values have not moved, and they move only when a frame is

@@ -4,15 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/big_endian.h"
 #include "engine/byte_source.h"
-
-namespace {
-
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-}  // namespace
 
 int CID3Tag::Read(const std::string& fileName) {
     m_present = 0;
@@ -51,12 +44,11 @@ int CID3Tag::Parse(const std::string& fileName, const uint8_t* data, size_t size
     int64_t consumed = 0;
     // The extended header's size counts only when its four bytes were read and the
     // extended header lies inside the tag.
-    if (m_extendedHeader && size >= 14) {
-        const uint32_t ext = BigEndian32(data + 10);
-        if (int64_t(ext) + 4 <= tagSize) {
-            start = 14 + size_t(ext);
-            consumed = int64_t(ext) + 4;
-        }
+    const std::optional<uint32_t> ext =
+        m_extendedHeader ? BigEndian32At(std::span<const uint8_t>(data, size), 10) : std::nullopt;
+    if (ext && int64_t(*ext) + 4 <= tagSize) {
+        start = 14 + size_t(*ext);
+        consumed = int64_t(*ext) + 4;
     }
 
     const int64_t limit = tagSize - consumed;

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-}  // namespace
+#include "engine/big_endian.h"
 
 CMp3File::CMp3File() = default;
 
@@ -167,8 +161,8 @@ int CMp3File::ReadByte() {
 
 uint32_t CMp3File::ReadHeaderWord() {
     uint8_t b[4];
-    if (Read(b, 4) != 4) return 0xFFFFFFFFu;
-    return BigEndian32(b);
+    const size_t got = Read(b, 4);
+    return BigEndian32At(std::span<const uint8_t>(b, got), 0).value_or(0xFFFFFFFFu);
 }
 
 uint32_t CMp3File::ReadBits(int count) {

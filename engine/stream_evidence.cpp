@@ -4,14 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/big_endian.h"
 #include "engine/mp3_file.h"
 #include "engine/text_encoding.h"
 
 namespace {
-
-int32_t BigEndianInt(const uint8_t* p) {
-    return int32_t((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
-}
 
 // The bytes after a mark, up to `count`, cut at the first zero and at the end of the block.
 std::string BytesAfter(std::string_view block, size_t at, size_t count) {
@@ -39,8 +36,8 @@ bool CMp3File::FindXingHeader(XingHeader& xing) {
     uint8_t copy[sizeof(XingHeader)] = {};
     std::memcpy(copy, block + at, std::min(sizeof copy, got - at));
     std::memcpy(xing.magic, copy, 4);
-    xing.flags = BigEndianInt(copy + 4);
-    xing.frameCount = BigEndianInt(copy + 8);
+    xing.flags = int32_t(BigEndian32(copy + 4));
+    xing.frameCount = int32_t(BigEndian32(copy + 8));
     std::memcpy(xing.byteCount, copy + 12, 4);
     std::memcpy(xing.toc, copy + 16, 100);
     return true;

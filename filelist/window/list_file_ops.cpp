@@ -98,7 +98,7 @@ void CTavleroList::RefreshSoon() {
     if (!m_hWnd) return;
     // A drag's drop target may finish its move only after the drag returned: look again then.
     QTimer::singleShot(kRefreshDelayMs, m_hWnd, [this] {
-        if (m_bDropped)
+        if (Dropped())
             DropGoneFiles();
         else
             CheckFolder();
@@ -106,7 +106,7 @@ void CTavleroList::RefreshSoon() {
 }
 
 void CTavleroList::AfterOperation() {
-    if (m_bDropped) DropGoneFiles();  // no folder watch tells the list of them
+    if (Dropped()) DropGoneFiles();  // no folder watch tells the list of them
     RefreshSoon();
 }
 
@@ -299,8 +299,8 @@ void CTavleroList::OnPaste() {
 bool CTavleroList::TransferInto(const std::vector<std::string>& paths, bool move,
                                 std::vector<std::string>* left) {
     if (left) *left = paths;
-    if (!m_currentFolder || paths.empty()) return false;
-    const std::string destination = *m_currentFolder;
+    if (!CurrentFolder() || paths.empty()) return false;
+    const std::string destination = *CurrentFolder();
     const FileOpsHooks& hooks = CurrentFileOpsHooks();
     TransferOutcome outcome;
     {

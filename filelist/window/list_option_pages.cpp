@@ -80,7 +80,7 @@ void CTavleroList::ApplyOptionPages(int changed) {
         m_model->SetColumns(m_settings.columns);
 
     if (changed == 1) {
-        if (m_currentFolder) FillFolder(*m_currentFolder);
+        if (const auto folder = m_session.CurrentFolder()) FillFolder(*folder);
     } else if (m_settings.autosize) {
         AutoSizeFirstColumn();
     }

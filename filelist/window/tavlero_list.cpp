@@ -88,6 +88,7 @@ CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, 
 CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
+      m_session(*m_model),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -305,7 +306,7 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnStopScan();
             return true;
         case UWM_REFRESH:
-            if (m_currentFolder) FillFolder(*m_currentFolder);
+            if (const auto folder = m_session.CurrentFolder()) FillFolder(*folder);
             return true;
         case UWM_EXPORT:
             OnExport();
@@ -332,8 +333,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
         PostToParent(UWM_ANIMATE, 0);
-        m_currentFolder.reset();
-        m_folderSnapshot.clear();
+        m_session.ForgetFolder();
         return;
     }
     std::string folder = record->strPath;
@@ -361,22 +361,11 @@ bool CTavleroList::FillFolder(const std::string& folder) {
         return false;
     }
     Log("CTavleroList::FillListView obtained IEnumIDList interface");
-    ++m_nGeneration;
-    m_bFullPass = false;
-    m_bDropped = false;
     DropPendingCompletions();
-    m_model->Clear();
-    std::vector<std::string> paths;
-    paths.reserve(names->size());
-    for (const std::string& name : *names) {
-        paths.push_back(JoinPath(folder, name));
-        Log("CTavleroList::AddItemToList:\t", paths.back());
-    }
-    std::vector<ScanItem> request = m_model->AddFiles(paths);
+    std::vector<ScanItem> request = m_session.FillFolder(folder, *names);
+    for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t", item.strPath);
     if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
-    PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
-    m_currentFolder = folder;
-    m_folderSnapshot = std::move(*names);
+    PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
     return true;
 }
 
@@ -389,79 +378,55 @@ void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
     std::unique_ptr<MessagePayload> payload = message.takePayload();
     auto* done = dynamic_cast<ScanDone*>(payload.get());
     if (!done) return;
-    // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
-    // by their item alone.
-    const unsigned generation = NoticeGeneration(word);
-    if (generation != 0 && generation != (m_nGeneration & 0xFFFFu)) return;
-    const LVItemData* item = m_model->Find(done->nId);
-    if (!item) return;  // the item went with a refill or a drop
-    Log("CTavleroList::OnThreadDone: inserting item  ", item->strName);
-    // The row joins the others with the completions of the next few milliseconds, and the
-    // progress text is posted once for them: a folder that scans fast costs one reordering, one
-    // repaint and one status text per flush, not one per file. The counts count it at once.
-    if (!item->bScanned) m_pendingNew.insert(done->nId);
-    m_pending.push_back(std::move(*done));
+    const CScanSession::Completion completion =
+        m_session.TakeCompletion(NoticeGeneration(word), std::move(*done));
+    if (!completion.item) return;
+    Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
-    if (int(m_model->Items().size()) > ScannedCount()) {
-        m_progressDue = true;
+    if (!completion.allScanned) {
         if (!m_flush)
             FlushCompletions();
         else if (!m_flush->isActive())
             m_flush->start();
         return;
     }
-    m_progressDue = false;
     FlushCompletions();
     PostTotals();
-    if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
-    if (m_settings.readAllInitial) StartFullPass();
+    AfterLastScan();
 }
 
 void CTavleroList::OnBadFile(std::uint64_t id) {
-    // An earlier completion of the item that still waits goes with it.
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [id](const ScanDone& done) { return done.nId == id; }),
-                    m_pending.end());
-    m_pendingNew.erase(id);
-    if (!m_model->RemoveItem(id)) return;
+    const CScanSession::BadFile bad = m_session.TakeBadFile(id);
+    if (!bad.removed) return;
     Log("CTavleroList::OnBadFile");
-    if (int(m_model->Items().size()) > ScannedCount()) return;
+    if (!bad.allScanned) return;
     FlushCompletions();
     PostTotals();
     PostToParent(UWM_ANIMATE, 0);
     // The last file of a fill being bad changes nothing about the rest of it.
-    if (m_settings.autosize && !m_bFullPass) AutoSizeFirstColumn();
+    AfterLastScan();
+}
+
+void CTavleroList::AfterLastScan() {
+    if (m_settings.autosize && !m_session.FullPass()) AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    if (!m_pending.empty()) {
-        m_pendingNew.clear();
-        m_model->ApplyScans(std::exchange(m_pending, {}));
-    }
-    if (std::exchange(m_progressDue, false) && m_model->Waiting() > 0)
-        PostStatus(0, ProgressText(m_model->Shown(), m_model->Waiting()));
+    if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
-    m_pending.clear();
-    m_pendingNew.clear();
-    m_progressDue = false;
+    m_session.DropPending();
 }
 
-int CTavleroList::ScannedCount() const { return m_model->Shown() + int(m_pendingNew.size()); }
-
 void CTavleroList::StartFullPass() {
-    if (m_bFullPass) return;
-    m_bFullPass = true;
-    std::vector<const LVItemData*> partial;
-    for (const auto& item : m_model->Items())
-        if (!item->result.allFramesRead) partial.push_back(item.get());
-    if (partial.empty()) return;
+    std::vector<ScanItem> request = m_session.StartFullPass();
+    if (request.empty()) return;
     PostToParent(UWM_ANIMATE, 1);
-    PostRequest(0, 0, m_model->RequestFor(partial));
+    PostRequest(0, 0, std::move(request));
 }
 
 void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
@@ -487,15 +452,13 @@ void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
         TransferInto(paths->value, shift);
         return;
     }
-    m_bDropped = true;
-    DropPendingCompletions();
-    m_model->Clear();
     std::vector<std::string> accepted;
     for (const std::string& path : paths->value)
         if (FileTypeAccepted(path) && IsRegularFile(path)) accepted.push_back(path);
-    std::vector<ScanItem> request = m_model->AddFiles(accepted);
+    DropPendingCompletions();
+    std::vector<ScanItem> request = m_session.FillDropped(accepted);
     if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
-    PostRequest(m_nGeneration, unsigned(m_settings.frameres), std::move(request));
+    PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
 }
 
 void CTavleroList::OnStopScan() {
@@ -504,13 +467,8 @@ void CTavleroList::OnStopScan() {
 }
 
 void CTavleroList::CheckFolder() {
-    if (m_bDropped || !m_currentFolder) return;
-    const std::optional<std::vector<std::string>> listing =
-        ListFolderFiles(*m_currentFolder, m_settings.fileTypes);
-    if (listing && FolderListingChanged(m_folderSnapshot, *listing)) {
-        const std::string folder = *m_currentFolder;
-        FillFolder(folder);
-    }
+    if (const std::optional<std::string> folder = m_session.ChangedFolder(m_settings.fileTypes))
+        FillFolder(*folder);
 }
 
 void CTavleroList::OnExport() {

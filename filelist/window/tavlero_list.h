@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
 #include "filelist/window/list_model.h"
+#include "filelist/window/scan_session.h"
 #include "platform/messages.h"
 #include "platform/window_factory.h"
 #include "scan/list_thread.h"
@@ -71,10 +71,10 @@ public:
     const CListModel& Model() const { return *m_model; }
     QTableView* View() const;
     const ListSettings& Settings() const { return m_settings; }
-    const std::optional<std::string>& CurrentFolder() const { return m_currentFolder; }
-    unsigned Generation() const { return m_nGeneration; }
-    bool FullPass() const { return m_bFullPass; }
-    bool Dropped() const { return m_bDropped; }
+    const std::optional<std::string>& CurrentFolder() const { return m_session.CurrentFolder(); }
+    unsigned Generation() const { return m_session.Generation(); }
+    bool FullPass() const { return m_session.FullPass(); }
+    bool Dropped() const { return m_session.Dropped(); }
     // One tick of the folder watch.
     void CheckFolder();
 
@@ -90,7 +90,8 @@ private:
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
     void DropPendingCompletions();  // their items are going
-    int ScannedCount() const;
+    // No item waits any more: the name column takes the room left, the full pass may start.
+    void AfterLastScan();
     void OnDrop(WPARAM keyState, CMessageEvent& message);
     void OnStopScan();
     void OnExport();
@@ -134,16 +135,9 @@ private:
     ListSettings m_settings;
     CColumnCatalogue m_catalogue;
     std::unique_ptr<CListModel> m_model;
-    std::optional<std::string> m_currentFolder;  // the folder shown; none for dropped files
-    std::vector<std::string> m_folderSnapshot;
-    unsigned m_nGeneration = 0;
-    bool m_bFullPass = false;
-    bool m_bDropped = false;
+    CScanSession m_session;
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
-    std::vector<ScanDone> m_pending;
-    std::unordered_set<std::uint64_t> m_pendingNew;  // pending items that were not shown yet
-    bool m_progressDue = false;                      // a progress text waits for the flush
     QPointer<QLineEdit> m_renameEdit;
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.

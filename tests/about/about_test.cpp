@@ -21,17 +21,6 @@
 
 namespace {
 
-QApplication& App() {
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "about_test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 TEST(AboutTexts, LinkLabelsAndTargets) {
     const struct {
         const char* address;
@@ -49,7 +38,6 @@ TEST(AboutTexts, LinkLabelsAndTargets) {
 }
 
 TEST(AboutBox, TitleLinksAndCredits) {
-    App();
     CAboutDlg box(nullptr);
     EXPECT_EQ(box.windowTitle().toStdString(), VersionTitle());
     ASSERT_NE(box.MailLink(), nullptr);
@@ -79,7 +67,6 @@ public slots:
 };
 
 TEST(AboutBox, TheLinksOpenTheirAddressesWithTheDesktopsPrograms) {
-    App();
     CUrlRecorder recorder;
     for (const char* scheme : {"mailto", "http", "https"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
@@ -101,7 +88,6 @@ TEST(AboutBox, TheLinksOpenTheirAddressesWithTheDesktopsPrograms) {
 }
 
 TEST(AboutBox, OkEscAndTheCloseBoxEndIt) {
-    App();
     const std::function<void(CAboutDlg&)> ways[] = {
         [](CAboutDlg& box) {
             for (QPushButton* b : box.findChildren<QPushButton*>())

@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests share: one QApplication on the offscreen platform, a private home folder
-// and settings folder per test, and a widget that records the program messages it receives.
+// What the window tests share: a private home folder and settings folder per test, and a widget
+// that records the program messages it receives. The test main makes the application.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -18,19 +18,6 @@
 #include "platform/messages.h"
 #include "platform/runtime/log_file.h"
 
-inline QApplication& TestApplication() {
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "tavlero-tests";
-        static char* argv[] = {name, nullptr};
-        auto* created = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        return created;
-    }();
-    return *app;
-}
-
 // Lets every posted event, deferred deletions included, run.
 inline void ProcessEvents() {
     for (int i = 0; i < 3; ++i) {
@@ -44,7 +31,6 @@ inline void ProcessEvents() {
 class CTestHome {
 public:
     CTestHome() {
-        TestApplication();
         Keep("HOME");
         Keep("XDG_CONFIG_HOME");
         Keep("TAVLERO_CONFIG_DIR");

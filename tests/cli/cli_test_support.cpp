@@ -32,12 +32,6 @@ private:
     int m_used = 0;
 };
 
-std::string TestDataRoot() {
-    const std::string root = TAVLERO_TEST_DATA_DIR;
-    std::filesystem::create_directories(root);
-    return root;
-}
-
 }  // namespace
 
 RunResult RunScan(const std::vector<std::string>& args) {
@@ -68,18 +62,6 @@ RunResult RunScan(const std::vector<std::string>& args) {
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
-}
-
-CTempDir::CTempDir() {
-    std::string pattern = TestDataRoot() + "/cli-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = pattern;
-}
-
-CTempDir::~CTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 struct RunResult {
     int exitCode = -1;
     std::string out;
@@ -16,18 +18,7 @@ struct RunResult {
 RunResult RunScan(const std::vector<std::string>& args);
 
 // A fresh folder under the build's test-data folder, removed with everything in it.
-class CTempDir {
-public:
-    CTempDir();
-    ~CTempDir();
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using CTempDir = TempFolder;
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -7,36 +7,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "cli_test_support.h"
+#include "tests/support/tsv.h"
 
 namespace {
 
-using Row = std::map<std::string, std::string>;
+using Row = TsvRow;
 
+// The manifest's rows by path.
 std::map<std::string, Row> ReadManifest(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::vector<std::string> names;
     std::map<std::string, Row> rows;
-    auto split = [](const std::string& l) {
-        std::vector<std::string> cells;
-        std::stringstream s(l);
-        std::string cell;
-        while (std::getline(s, cell, '\t')) cells.push_back(cell);
-        if (!l.empty() && l.back() == '\t') cells.push_back("");
-        return cells;
-    };
-    if (std::getline(in, line)) names = split(line);
-    while (std::getline(in, line)) {
-        const auto cells = split(line);
-        Row row;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            row[names[i]] = i < cells.size() ? cells[i] : "";
-        rows[row["path"]] = row;
+    for (Row& row : ReadTsv(path)) {
+        const std::string key = row["path"];
+        rows[key] = std::move(row);
     }
     return rows;
 }

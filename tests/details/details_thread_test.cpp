@@ -13,14 +13,6 @@
 
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "details-thread-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    return *app;
-}
-
 class CReceiver : public QObject {
 public:
     std::vector<Mp3Result> progress;
@@ -54,7 +46,6 @@ void RunToEnd(CDetailsThread& worker, CReceiver& receiver) {
 }
 
 TEST(DetailsThread, PostsAfterEvery2000FramesAndAtTheEnd) {
-    App();
     const std::string path = FramesFile("details_4501.mp3", 4501);
     CReceiver receiver;
     CDetailsThread worker(path);
@@ -72,7 +63,6 @@ TEST(DetailsThread, PostsAfterEvery2000FramesAndAtTheEnd) {
 }
 
 TEST(DetailsThread, FailuresArePostedAsTextsForTheWindowToShow) {
-    App();
     const std::string gone = TestDataDir() + "/details_deleted.mp3";
     FramesFile("details_deleted.mp3", 10);
     std::filesystem::remove(gone);
@@ -97,7 +87,6 @@ TEST(DetailsThread, FailuresArePostedAsTextsForTheWindowToShow) {
 }
 
 TEST(DetailsThread, EmptyFileEndsWithoutAnyNotice) {
-    App();
     const std::string path = WriteTestFile("details_empty.mp3", Bytes{});
     CReceiver receiver;
     CDetailsThread worker(path);
@@ -109,7 +98,6 @@ TEST(DetailsThread, EmptyFileEndsWithoutAnyNotice) {
 }
 
 TEST(DetailsThread, StopRequestEndsTheScanAtItsNextReport) {
-    App();
     const std::string path = FramesFile("details_stop.mp3", 4501);
     auto state = std::make_shared<CDetailsThread::State>(path);
     state->stop.Set();
@@ -122,7 +110,6 @@ TEST(DetailsThread, StopRequestEndsTheScanAtItsNextReport) {
 }
 
 TEST(DetailsThread, NothingReachesAWindowThatHasGone) {
-    App();
     const std::string path = FramesFile("details_detached.mp3", 4501);
     auto state = std::make_shared<CDetailsThread::State>(path);
     CReceiver receiver;
@@ -135,7 +122,6 @@ TEST(DetailsThread, NothingReachesAWindowThatHasGone) {
 }
 
 TEST(DetailsThread, ClosingDuringTheScanStopsEveryWorker) {
-    App();
     const std::string path = FramesFile("details_many.mp3", 20001);
     // Several dialogs for the same file: independent workers, each stopped and waited for.
     std::vector<std::unique_ptr<CReceiver>> receivers;

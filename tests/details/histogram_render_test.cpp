@@ -45,7 +45,6 @@ std::vector<float> SingleBar() {
 }
 
 TEST(HistogramPaint, ASingleBarFillsTheWholeHeightAndTheOthersLieFlat) {
-    TestApplication();
     Chart chart(SingleBar(), 340, 100);
     const QImage image = chart.Render(1);
     // 20-pixel bars from x = 10; bar 9 runs from 190 to 210, from 10 down to the axis at 75.
@@ -70,7 +69,6 @@ TEST(HistogramPaint, ASingleBarFillsTheWholeHeightAndTheOthersLieFlat) {
 }
 
 TEST(HistogramPaint, BarsTakeTheColoursInTurn) {
-    TestApplication();
     const std::vector<float> values = {4, 4, 4, 4, 4, 4};
     struct Case {
         std::vector<QColor> colors;
@@ -93,7 +91,6 @@ TEST(HistogramPaint, BarsTakeTheColoursInTurn) {
 }
 
 TEST(HistogramPaint, TwoDevicePixelsPerPixelGiveTheSameSharpBars) {
-    TestApplication();
     std::vector<float> values = SingleBar();
     values[3] = 15;
     values[12] = 1;  // a bar too low for its share

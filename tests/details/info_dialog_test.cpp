@@ -68,7 +68,6 @@ struct Dialog {
 };
 
 TEST(InfoDialog, GivenRecordIsShownAtOnceWithoutAWorker) {
-    TestApplication();
     const std::string path = JointStereoFile("1");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -100,7 +99,6 @@ TEST(InfoDialog, GivenRecordIsShownAtOnceWithoutAWorker) {
 }
 
 TEST(InfoDialog, EvenRowsAreTintedAndTheRestOfTheListIsNot) {
-    TestApplication();
     const std::string path = JointStereoFile("rows");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -121,7 +119,6 @@ TEST(InfoDialog, EvenRowsAreTintedAndTheRestOfTheListIsNot) {
 }
 
 TEST(InfoDialog, MonoFileHasNoJointStereoChartAndTheBlockChartTakesTheFullHeight) {
-    TestApplication();
     const std::string path = MonoFile();
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -132,7 +129,6 @@ TEST(InfoDialog, MonoFileHasNoJointStereoChartAndTheBlockChartTakesTheFullHeight
 }
 
 TEST(InfoDialog, WithoutARecordTheWorkerScansTheWholeFile) {
-    TestApplication();
     const std::string path = JointStereoFile("2");
     Dialog d(path, nullptr);
     EXPECT_TRUE(d.dialog->Worker().Started());
@@ -146,7 +142,6 @@ TEST(InfoDialog, WithoutARecordTheWorkerScansTheWholeFile) {
 // The title is the file's path as the list shows its name: a Latin-1 byte reads as its letter,
 // not as a replacement mark.
 TEST(InfoDialog, TheTitleReadsThePathAsTheListShowsNames) {
-    TestApplication();
     const Mp3Result record = ScanOf(MonoFile());
     const struct {
         const char* path;
@@ -163,7 +158,6 @@ TEST(InfoDialog, TheTitleReadsThePathAsTheListShowsNames) {
 }
 
 TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
-    TestApplication();
     std::vector<std::string> boxes, captions;
     const MessageBoxHandler previous =
         SetMessageBoxHandler([&](const std::string& text, const std::string& caption) {
@@ -195,7 +189,6 @@ TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
 }
 
 TEST(InfoDialog, EveryWayOfClosingTellsTheOwnerOnce) {
-    TestApplication();
     const std::string path = JointStereoFile("3");
     const Mp3Result record = ScanOf(path);
     const struct {
@@ -231,7 +224,6 @@ protected:
 };
 
 TEST(InfoDialog, ClosingDuringTheScanGoesAtOnceAndHandsBackOnceTheWorkerHasEnded) {
-    TestApplication();
     const std::string path = WriteTestFile("dialog_long.mp3", Frames(FrameSpec{}, 40001));
     for (int round = 0; round < 3; ++round) {
         CCloseWitness owner;
@@ -270,7 +262,6 @@ std::vector<Mp3Result> ReportsOf(const std::string& path) {
 }
 
 TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
-    TestApplication();
     const std::vector<Mp3Result> reports = ReportsOf(JointStereoFile("updates"));
     ASSERT_EQ(reports.size(), 3u);
     // An empty file: the dialog's own worker ends without a word and the window stays empty.
@@ -307,7 +298,6 @@ TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
 }
 
 TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
-    TestApplication();
     std::vector<std::string> boxes;
     const MessageBoxHandler previous = SetMessageBoxHandler(
         [&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
@@ -327,7 +317,6 @@ TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
 }
 
 TEST(InfoDialog, TwoDialogsForOneFileScanIndependently) {
-    TestApplication();
     const std::string path = JointStereoFile("twice");
     CMessageRecorder owner;
     auto* first = new CInfoDlg(path, nullptr, &owner);
@@ -349,7 +338,6 @@ TEST(InfoDialog, TwoDialogsForOneFileScanIndependently) {
 }
 
 TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {
-    TestApplication();
     const std::string path = JointStereoFile("4");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -369,7 +357,6 @@ TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {
 }
 
 TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
-    TestApplication();
     const std::string path = JointStereoFile("5");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -380,7 +367,6 @@ TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
 }
 
 TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {
-    TestApplication();
     const DetailsDialogMaker& maker = GetDetailsDialogMaker();
     ASSERT_TRUE(maker);
     const std::string path = JointStereoFile("6");

@@ -12,7 +12,7 @@
 
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
-#include "tsv.h"
+#include "tests/support/tsv.h"
 
 namespace {
 

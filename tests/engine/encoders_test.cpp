@@ -10,7 +10,7 @@
 #include "engine/mp3_file.h"
 #include "engine/scan_file.h"
 #include "frame_writer.h"
-#include "tsv.h"
+#include "tests/support/tsv.h"
 
 namespace {
 

@@ -39,7 +39,6 @@
 
 namespace {
 
-using tavlero_test::App;
 using tavlero_test::WaitFor;
 
 template <class Widget>
@@ -52,7 +51,6 @@ Widget* Find(COptionsSheet& sheet, const char* name) {
 class OptionsSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         m_dir = m_temp.path().toStdString();
         std::ofstream(m_dir + "/a.mp3") << "x";
         std::ofstream(m_dir + "/b.mp2") << "x";

@@ -8,8 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/core_app.h"
-
 namespace {
 
 struct Seen {
@@ -48,10 +46,7 @@ struct Counted : MessagePayload {
 
 class MessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TestCoreApplication();
-        Counted::alive = 0;
-    }
+    void SetUp() override { Counted::alive = 0; }
 };
 
 TEST_F(MessagesTest, PostedMessagesArriveInOrderWithTheirParameters) {

@@ -196,7 +196,7 @@ TEST_F(BadInputsCli, AFileThatVanishesOrShrinksAfterTheListingIsReportedAndTheRe
     CTempDir tmp;
     const std::string good = ReadBytes(At(GoodFileName()));
     for (const char* name : {"a.mp3", "gone.mp3", "half.mp3", "nothing.mp3"})
-        WriteBytes(tmp / name, good);
+        EXPECT_TRUE(WriteBytes(tmp / name, good));
     const CollectedTargets listed = CollectScanTargets({tmp.Path()}, false, ".mp3;");
     ASSERT_EQ(listed.targets.size(), 4u);
     std::filesystem::remove(tmp / "gone.mp3");
@@ -223,7 +223,7 @@ TEST_F(BadInputsCli, FilesDeletedAndCutWhileTheProgramRunsNeverStopIt) {
     const std::string good = ReadBytes(At(GoodFileName()));
     constexpr int kFiles = 300;
     const auto name = [](int i) { return "f" + std::to_string(1000 + i) + ".mp3"; };
-    for (int i = 0; i < kFiles; ++i) WriteBytes(tmp / name(i), good);
+    for (int i = 0; i < kFiles; ++i) EXPECT_TRUE(WriteBytes(tmp / name(i), good));
     std::atomic<bool> stop{false};
     std::thread spoiler([&] {
         for (int i = kFiles - 1; i >= 0 && !stop; --i) {

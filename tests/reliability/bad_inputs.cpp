@@ -46,19 +46,6 @@ void Encode(const std::string& folder, const std::string& name, const std::strin
 
 std::string GoodFileName() { return "good.mp3"; }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string ShellQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -78,20 +65,20 @@ std::vector<BadInput> MakeBadInputs(const std::string& folder) {
     const std::string good = ReadBytes(at(GoodFileName()));
     EXPECT_GT(good.size(), 40000u);
 
-    WriteBytes(at("empty.mp3"), "");
-    WriteBytes(at("text.mp3"), "Liste des morceaux\nface A\nface B\n");
+    EXPECT_TRUE(WriteBytes(at("empty.mp3"), ""));
+    EXPECT_TRUE(WriteBytes(at("text.mp3"), "Liste des morceaux\nface A\nface B\n"));
     fs::create_directory(at("folder.mp3"));
     EXPECT_EQ(::mkfifo(at("pipe.mp3").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", at("device.mp3"));
-    WriteBytes(at("noperm.mp3"), good);
+    EXPECT_TRUE(WriteBytes(at("noperm.mp3"), good));
     ::chmod(at("noperm.mp3").c_str(), 0);
     // 200 bytes into a frame, well behind the first ones.
-    WriteBytes(at("truncated.mp3"), Cut(good, 0, 30000 + 200));
+    EXPECT_TRUE(WriteBytes(at("truncated.mp3"), Cut(good, 0, 30000 + 200)));
     // Text never holds a sync byte, so no frame can start inside it.
     std::string junk;
     while (junk.size() < 3000) junk += "not a frame, only words. ";
-    WriteBytes(at("junk.mp3"), Cut(good, 0, 20000) + junk + good.substr(20000));
-    WriteBytes(at("bigtag.mp3"), PaddingTag(kLeadingTagSize) + good);
+    EXPECT_TRUE(WriteBytes(at("junk.mp3"), Cut(good, 0, 20000) + junk + good.substr(20000)));
+    EXPECT_TRUE(WriteBytes(at("bigtag.mp3"), PaddingTag(kLeadingTagSize) + good));
     // Free format at 320 kbit/s: frames are not where the 128 kbit/s sizing puts them, so no
     // chain of headers is found. At 128 kbit/s the chain holds and the scan refuses the stream.
     Encode(folder, "free320.mp3", "lame --quiet --freeformat -b 320");
@@ -104,7 +91,7 @@ std::vector<BadInput> MakeBadInputs(const std::string& folder) {
         layer1.mode = 0;
         layer1.modeExtension = 0;
         const Bytes frames = Frames(layer1, 300);
-        WriteBytes(at("layer1.mp3"), std::string(frames.begin(), frames.end()));
+        EXPECT_TRUE(WriteBytes(at("layer1.mp3"), std::string(frames.begin(), frames.end())));
     }
     Encode(folder, "layer2.mp3", "twolame --quiet -b 192");
     Encode(folder, "mpeg25.mp3", "lame --quiet -m m --resample 8 -b 16", "44100", 1);
@@ -122,11 +109,11 @@ std::vector<BadInput> MakeBadInputs(const std::string& folder) {
     }
     fs::create_directory(at("loop"));
     fs::create_directory_symlink("..", at("loop/up"));
-    WriteBytes(at("loop/inner.mp3"), good);
+    EXPECT_TRUE(WriteBytes(at("loop/inner.mp3"), good));
     fs::create_symlink("self.mp3", at("self.mp3"));
     for (const char* name :
          {"bad\xFF\xFE.mp3", "two\nlines.mp3", "<a&b>\"c'.mp3", "ctl\x01\x1B.mp3"})
-        WriteBytes(at(name), good);
+        EXPECT_TRUE(WriteBytes(at(name), good));
 
     const std::string freeText =
         "scan failed: This file seems free format bitstream. Free format bitstream is not "
@@ -197,7 +184,7 @@ std::vector<std::string> MakeSpecialFiles(const std::string& folder, const std::
     EXPECT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     made.push_back(pipe);
     if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) made.push_back(null);
-    WriteBytes(folder + "/good.mp3", goodBytes);
+    EXPECT_TRUE(WriteBytes(folder + "/good.mp3", goodBytes));
     for (const std::string& path : made) watch.Watch(path);
     return made;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 // What tavlero-scan reports for a file found in a scanned folder.
 enum class CliOutcome {
     Scanned,     // a row; status "scanned"; no message
@@ -65,7 +67,5 @@ std::vector<std::string> MakeSpecialFiles(const std::string& folder, const std::
 // Checks the watch itself: opening `path` here must show.
 void WatchSeesAnOpen(COpenWatch& watch, const std::string& path);
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
 void RunShell(const std::string& command);  // fails the test unless it exits with 0
 std::string ShellQuote(const std::string& text);

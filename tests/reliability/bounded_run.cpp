@@ -10,33 +10,16 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
-namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
 BoundedRun RunScanBounded(const std::vector<std::string>& args, const RunLimits& limits) {
     BoundedRun run;
-    std::string dir = std::string(TAVLERO_TEST_DATA_DIR) + "/run-XXXXXX";
-    std::filesystem::create_directories(TAVLERO_TEST_DATA_DIR);
-    if (::mkdtemp(dir.data()) == nullptr) {
-        ADD_FAILURE() << "no temporary folder";
-        return run;
-    }
-    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+    const TempFolder dir("run");
+    const std::string outPath = dir / "stdout", errPath = dir / "stderr";
     std::vector<std::string> argv = {TAVLERO_SCAN_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -80,9 +63,7 @@ BoundedRun RunScanBounded(const std::vector<std::string>& args, const RunLimits&
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
     return run;
 }

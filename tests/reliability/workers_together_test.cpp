@@ -43,7 +43,6 @@ std::vector<ScanItem> Request(const std::vector<std::string>& paths, std::uint64
 }
 
 TEST(WorkersTogether, ListAndDetailsWorkersScanTheSameFilesAlongsideEachOther) {
-    TestCoreApplication();
     ASSERT_FALSE(UsePrivateConfigDir().empty());
     g_bLogging = 1;  // both workers write sync-error lines to the one log
 

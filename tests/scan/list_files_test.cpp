@@ -38,7 +38,6 @@ Scanned ScanDirectly(const std::string& path, int limit, bool readAllUnknown) {
 class ListFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestCoreApplication();
         ASSERT_FALSE(UsePrivateConfigDir().empty());
         g_bLogging = 0;
         m_thread.SetListWindow(&m_list);

@@ -31,7 +31,6 @@ std::vector<ScanItem> Items(const std::vector<std::pair<std::uint64_t, std::stri
 class ListThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestCoreApplication();
         m_configDir = UsePrivateConfigDir();
         ASSERT_FALSE(m_configDir.empty());
         g_bLogging = 0;

@@ -20,7 +20,7 @@
 #include "platform/runtime/log_file.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_base.h"
-#include "tests/platform/core_app.h"
+#include "tests/support/temp_folder.h"
 
 struct RecordedNotice {
     int message = 0;
@@ -59,13 +59,8 @@ inline void WaitUntilDrained(const CThreadBase& thread) {
 
 // A fresh folder for the settings and log file of one test, set before any worker starts.
 inline std::string UsePrivateConfigDir() {
-    std::string pattern = std::string(TAVLERO_TEST_DATA_DIR) + "/scan-XXXXXX";
-    ::mkdir(TAVLERO_TEST_DATA_DIR, 0700);
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = ::mkdtemp(buf.data());
-    if (dir == nullptr) return std::string();
-    ::setenv("TAVLERO_CONFIG_DIR", dir, 1);
+    const std::string dir = MakeTempFolder("scan");
+    ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
     StartLogFile();
     return dir;
 }

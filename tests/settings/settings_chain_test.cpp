@@ -18,7 +18,7 @@
 #include "settings/tree_settings.h"
 #include "settings/view_settings.h"
 #include "settings/window_with_settings.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 // The options dialog is the window layer's; here it only records the pages it was given.
 class COptionsSheet {

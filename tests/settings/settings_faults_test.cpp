@@ -23,8 +23,8 @@
 #include "settings/list_settings.h"
 #include "settings/mainframe_settings.h"
 #include "settings/settings_file.h"
-#include "temp_folder.h"
 #include "tests/support/dac_override.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "settings/file_replace.h"
 #include "settings/ini_file.h"
-#include "temp_folder.h"
 #include "tests/support/dac_override.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -38,17 +38,6 @@
 
 namespace tavlero_test {
 
-inline QApplication& App() {
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "tavlero-tests";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // Runs the event loop until `done` holds; the deadline only ends a test that would hang.
 template <class Condition>
 bool WaitFor(Condition done, int deadlineMs = 60000) {
@@ -161,7 +150,6 @@ private:
 class CListWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         // The folder shown sits one level down, so what a test puts beside it ("../") stays
         // inside the test's own temporary folder.
         m_dir = m_temp.path().toStdString() + "/folder";

@@ -17,17 +17,6 @@
 
 namespace {
 
-QGuiApplication& App() {
-    static QGuiApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "drop_target_test";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    return *app;
-}
-
 struct Posted {
     int message;
     WPARAM keys;
@@ -52,7 +41,6 @@ protected:
 class DropTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         m_target = new CDropTarget(&m_watched, [this]() -> QObject* { return m_receiver; });
     }
     bool Send(QEvent& e) { return QCoreApplication::sendEvent(&m_watched, &e); }

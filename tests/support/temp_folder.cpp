@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <stdlib.h>
 
@@ -8,19 +8,21 @@
 #include <stdexcept>
 #include <vector>
 
-TempFolder::TempFolder() {
+std::string MakeTempFolder(const std::string& prefix) {
     const std::string base = TAVLERO_TEST_DATA_DIR;
     std::filesystem::create_directories(base);
-    std::string pattern = base + "/settings-XXXXXX";
+    const std::string pattern = base + "/" + prefix + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = name.data();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
+    return name.data();
 }
+
+TempFolder::TempFolder(const std::string& prefix) : m_path(MakeTempFolder(prefix)) {}
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    // Tests may leave folders without write permission behind.
+    // A test may leave the folder without write permission.
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_path, ignored);
@@ -33,9 +35,11 @@ std::string ReadBytes(const std::string& path) {
     return text.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+bool WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
 }
 
 bool Exists(const std::string& path) {

@@ -1,0 +1,97 @@
+#include "filelist/window/scan_session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "filelist/window/folder_listing.h"
+#include "filelist/window/list_model.h"
+#include "filelist/window/list_status.h"
+
+std::vector<ScanItem> CScanSession::FillFolder(const std::string& folder,
+                                               const std::vector<std::string>& listing) {
+    ++m_generation;
+    m_fullPass = false;
+    m_dropped = false;
+    DropPending();
+    m_model.Clear();
+    std::vector<std::string> paths;
+    paths.reserve(listing.size());
+    for (const std::string& name : listing) paths.push_back(JoinPath(folder, name));
+    std::vector<ScanItem> request = m_model.AddFiles(paths);
+    m_currentFolder = folder;
+    m_folderSnapshot = listing;
+    return request;
+}
+
+std::vector<ScanItem> CScanSession::FillDropped(const std::vector<std::string>& paths) {
+    m_dropped = true;
+    DropPending();
+    m_model.Clear();
+    return m_model.AddFiles(paths);
+}
+
+void CScanSession::ForgetFolder() {
+    m_currentFolder.reset();
+    m_folderSnapshot.clear();
+}
+
+CScanSession::Completion CScanSession::TakeCompletion(unsigned generation, ScanDone done) {
+    // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
+    // by their item alone.
+    if (generation != 0 && generation != (m_generation & 0xFFFFu)) return {};
+    const LVItemData* item = m_model.Find(done.nId);
+    if (!item) return {};  // the item went with a refill or a drop
+    // The row joins the others with the completions of the next few milliseconds, and the
+    // progress text is posted once for them: a folder that scans fast costs one reordering, one
+    // repaint and one status text per flush, not one per file. The counts count it at once.
+    if (!item->bScanned) m_pendingNew.insert(done.nId);
+    m_pending.push_back(std::move(done));
+    const bool allScanned = int(m_model.Items().size()) <= ScannedCount();
+    m_progressDue = !allScanned;
+    return {item, allScanned};
+}
+
+CScanSession::BadFile CScanSession::TakeBadFile(std::uint64_t id) {
+    // An earlier completion of the item that still waits goes with it.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [id](const ScanDone& done) { return done.nId == id; }),
+                    m_pending.end());
+    m_pendingNew.erase(id);
+    if (!m_model.RemoveItem(id)) return {};
+    return {true, int(m_model.Items().size()) <= ScannedCount()};
+}
+
+std::optional<std::string> CScanSession::Flush() {
+    if (!m_pending.empty()) {
+        m_pendingNew.clear();
+        m_model.ApplyScans(std::exchange(m_pending, {}));
+    }
+    if (std::exchange(m_progressDue, false) && m_model.Waiting() > 0)
+        return ProgressText(m_model.Shown(), m_model.Waiting());
+    return std::nullopt;
+}
+
+void CScanSession::DropPending() {
+    m_pending.clear();
+    m_pendingNew.clear();
+    m_progressDue = false;
+}
+
+int CScanSession::ScannedCount() const { return m_model.Shown() + int(m_pendingNew.size()); }
+
+std::vector<ScanItem> CScanSession::StartFullPass() {
+    if (m_fullPass) return {};
+    m_fullPass = true;
+    std::vector<const LVItemData*> partial;
+    for (const auto& item : m_model.Items())
+        if (!item->result.allFramesRead) partial.push_back(item.get());
+    return m_model.RequestFor(partial);
+}
+
+std::optional<std::string> CScanSession::ChangedFolder(const std::string& fileTypes) const {
+    if (m_dropped || !m_currentFolder) return std::nullopt;
+    const std::optional<std::vector<std::string>> listing =
+        ListFolderFiles(*m_currentFolder, fileTypes);
+    if (listing && FolderListingChanged(m_folderSnapshot, *listing)) return m_currentFolder;
+    return std::nullopt;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The bookkeeping of one list's scans, with no window: which fill the notices belong to, the
+// completed scans waiting to join the rows, how many files are scanned, the pass that reads every
+// frame, and the folder listing the watch compares with. The window drives it: it posts the
+// requests and the status texts, and runs the timer that flushes the waiting completions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "scan/list_scan_types.h"
+
+class CListModel;
+struct LVItemData;
+
+class CScanSession {
+public:
+    explicit CScanSession(CListModel& model) : m_model(model) {}
+
+    // A folder's files fill the list: a new generation, the earlier notices stale, no full pass
+    // yet. `listing` is the folder's listing the rows come from; the watch compares with it.
+    // Returns the request for the files.
+    std::vector<ScanItem> FillFolder(const std::string& folder,
+                                     const std::vector<std::string>& listing);
+    // Dropped files fill the list: no folder is shown, the watch has nothing to look at. The
+    // generation stays that of the last folder fill.
+    std::vector<ScanItem> FillDropped(const std::vector<std::string>& paths);
+    // The tree chose no folder: the list keeps its rows but shows no folder any more.
+    void ForgetFolder();
+
+    // What a completion notice did.
+    struct Completion {
+        const LVItemData* item = nullptr;  // none: stale, or its item is gone
+        bool allScanned = false;           // no item waits any more
+    };
+    // A completion notice of the given generation (0 for a rescan, checked by its item alone).
+    // It waits for the next flush; the counts count it at once.
+    Completion TakeCompletion(unsigned generation, ScanDone done);
+    // What a bad-file notice did.
+    struct BadFile {
+        bool removed = false;     // its item was there and is gone
+        bool allScanned = false;  // and no item waits any more
+    };
+    // A file that is not MP3: its item goes, with an earlier completion of it still waiting.
+    BadFile TakeBadFile(std::uint64_t id);
+    // The waiting completions join the rows. Returns the progress text when one is due: a
+    // completion came since the last flush and items still wait.
+    std::optional<std::string> Flush();
+    bool HasPending() const { return !m_pending.empty(); }
+    // The waiting completions are dropped: their items are going.
+    void DropPending();
+    // Shown rows and completions still waiting.
+    int ScannedCount() const;
+
+    // The pass that reads every frame of the items a first scan read in part: once per fill.
+    // Returns the request, empty when the pass ran already or no item needs it.
+    std::vector<ScanItem> StartFullPass();
+
+    // The folder watch: the shown folder, when its files are no longer those the rows came from.
+    std::optional<std::string> ChangedFolder(const std::string& fileTypes) const;
+
+    unsigned Generation() const { return m_generation; }
+    bool FullPass() const { return m_fullPass; }
+    bool Dropped() const { return m_dropped; }
+    const std::optional<std::string>& CurrentFolder() const { return m_currentFolder; }
+
+private:
+    CListModel& m_model;
+    unsigned m_generation = 0;
+    bool m_fullPass = false;
+    bool m_dropped = false;
+    std::optional<std::string> m_currentFolder;  // the folder shown; none for dropped files
+    std::vector<std::string> m_folderSnapshot;
+    std::vector<ScanDone> m_pending;
+    std::unordered_set<std::uint64_t> m_pendingNew;  // pending items that were not shown yet
+    bool m_progressDue = false;                      // a progress text waits for the flush
+};
