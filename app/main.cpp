@@ -3,11 +3,10 @@
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 
 #include "app/run.h"
 #include "filelist/product_info.h"
-#include "platform/message_box.h"
+#include "platform/desktop_services.h"
 #include "platform/runtime/log_file.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
@@ -21,17 +20,16 @@ int main(int argc, char** argv) {
         icon.addFile(QStringLiteral(":/icons/tavlero-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
-                        QString::fromStdString(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.exec();
-    });
+    // Boxes, the trash, the clipboard and the opener are the desktop's from here on.
+    CDesktopServices desktop;
+    SetPlatformServices(&desktop);
 
     StartLogFile();  // the lines go there once logging is switched on, by the settings or the menu
 
     for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
     g_szVersionTitle = VersionTitle();
 
-    return Run();
+    const int status = Run();
+    SetPlatformServices(nullptr);  // the desktop's services end with main
+    return status;
 }

@@ -20,6 +20,7 @@
 #include "app/help_address.h"
 #include "engine/log.h"
 #include "platform/command_ids.h"
+#include "platform/platform_services.h"
 #include "platform/runtime/app_paths.h"
 #include "platform/shell_services.h"
 #include "platform/version_title.h"
@@ -301,10 +302,10 @@ void CMainFrame::OnCommand(int id) {
             PostToView(UWM_OPTIONS);
             break;
         case ID_HELP_DOCUMENTS:
-            ShellOpenUrl(HelpDocumentToOpen(ExecutablePath()));
+            PlatformServices().OpenUrl(HelpDocumentToOpen(ExecutablePath()));
             break;
         case ID_HELP_DONATE:
-            ShellOpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));
+            PlatformServices().OpenUrl(QUrl(QString::fromUtf8(TAVLERO_DONATION_URL)));
             break;
         case ID_APP_ABOUT:
             ShowAboutBox(QApplication::activeWindow() ? QApplication::activeWindow() : window);

@@ -3,8 +3,6 @@
 // makes a new page window for this run of the sheet and adds it at the end.
 
 #include <QtGui/QColor>
-#include <functional>
-#include <optional>
 
 class COptionsSheet;
 class QWidget;
@@ -19,11 +17,6 @@ void AddOptionPage(COptionsSheet& sheet, CPropListQuality& values);
 void AddOptionPage(COptionsSheet& sheet, CPropListColumns& values);
 void AddOptionPage(COptionsSheet& sheet, CPropListFiletypes& values);
 void AddOptionPage(COptionsSheet& sheet, CPropTree& values);
-
-// How a colour button asks for its new colour (the colour dialog by default); none keeps it.
-using ColorChooser = std::function<std::optional<QColor>(const QColor& initial, QWidget* owner)>;
-// Replaces the chooser (none restores the dialog) and returns the previous one.
-ColorChooser SetColorChooser(ColorChooser chooser);
 
 // Stored colours are 0x00BBGGRR.
 QColor QColorFromColorRef(int colorRef);

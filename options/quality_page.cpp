@@ -1,7 +1,6 @@
 // "Qualité": the grade colours and the mono rule.
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -13,6 +12,7 @@
 #include "options/options_sheet.h"
 #include "options/page_widgets.h"
 #include "options/prop_pages.h"
+#include "platform/platform_services.h"
 
 QColor QColorFromColorRef(int colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
@@ -24,24 +24,6 @@ int ColorRefFromQColor(const QColor& color) {
 
 namespace {
 
-std::optional<QColor> AskColor(const QColor& initial, QWidget* owner) {
-    // The dialog's custom colours are kept for the whole run, not saved; they start white.
-    static const bool whitened = [] {
-        for (int i = 0; i < QColorDialog::customCount(); ++i)
-            QColorDialog::setCustomColor(i, Qt::white);
-        return true;
-    }();
-    (void)whitened;
-    const QColor chosen = QColorDialog::getColor(initial, owner);
-    if (!chosen.isValid()) return std::nullopt;
-    return chosen;
-}
-
-ColorChooser& Chooser() {
-    static ColorChooser chooser = AskColor;
-    return chooser;
-}
-
 // A button that is nothing but its colour.
 class CColorButton : public QPushButton {
 public:
@@ -50,9 +32,9 @@ public:
         setFixedSize(33, 23);
         connect(this, &QPushButton::clicked, this, [this] {
             QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : window();
-            if (const std::optional<QColor> chosen =
-                    Chooser()(QColorFromColorRef(m_colorRef), owner)) {
-                m_colorRef = ColorRefFromQColor(*chosen);
+            QColor chosen;
+            if (PlatformServices().ChooseColor(QColorFromColorRef(m_colorRef), owner, chosen)) {
+                m_colorRef = ColorRefFromQColor(chosen);
                 update();
             }
         });
@@ -116,12 +98,6 @@ private:
 };
 
 }  // namespace
-
-ColorChooser SetColorChooser(ColorChooser chooser) {
-    ColorChooser previous = std::exchange(Chooser(), std::move(chooser));
-    if (!Chooser()) Chooser() = AskColor;
-    return previous;
-}
 
 void AddOptionPage(COptionsSheet& sheet, CPropListQuality& values) {
     sheet.AddPage(new CQualityPage(values));

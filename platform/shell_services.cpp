@@ -2,11 +2,7 @@
 
 #include <unistd.h>
 
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <vector>
-
-bool ShellOpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 
 std::string ExecutablePath() {
     std::vector<char> buffer(4096);

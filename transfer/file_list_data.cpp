@@ -3,14 +3,11 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QString>
 
+#include "platform/file_system.h"
+
 namespace {
 
 QString Format(const char* name) { return QString::fromLatin1(name); }
-
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~' || c == '/';
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -60,19 +57,7 @@ std::vector<std::string> LocalPaths(const std::vector<std::string>& urls) {
 }  // namespace
 
 std::string FileUrlFromPath(const std::string& path) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (Unreserved(c)) {
-            url += ch;
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
+    return "file://" + PercentEncodedPath(path);
 }
 
 bool PathFromFileUrl(const std::string& url, std::string& path) {

@@ -1,12 +1,14 @@
 #pragma once
 // The list's file operations on the file system, with no display: rename without replacing,
-// move to the desktop's trash, copy or move files into a folder. Paths are byte strings exactly
-// as the file system holds them and are handed to the system unchanged.
+// delete for good, copy or move files into a folder (the trash is the platform services'). Paths
+// are byte strings exactly as the file system holds them and are handed to the system unchanged.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/platform_services.h"  // OverwriteAnswer
 
 // The new path of a rename: old's folder, then the typed name; a typed name without a "." keeps
 // old's extension ("Titre.mp3" typed "Chanson" gives "Chanson.mp3").
@@ -19,20 +21,8 @@ bool ValidFileName(const std::string& name);
 // Renames, refusing an existing target. On failure `error` says why (the system's text).
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
 
-// The trash of the user's home (XDG_DATA_HOME/Trash, else ~/.local/share/Trash).
-std::string HomeTrashDirectory();
-
-enum class TrashOutcome {
-    Trashed,  // in the trash, with the record that lets the desktop's trash restore it
-    NoTrash,  // still in place: no trash can take it (none can be made, or it is on another mount)
-    Failed,   // still in place or gone: the file itself cannot be reached or removed
-};
-// Moves a file to the trash. On failure `error` says why (the system's text).
-TrashOutcome MoveToTrash(const std::string& path, std::string& error);
 // Removes a file for good (what is left when no trash takes it). Folders are refused.
 bool DeletePermanently(const std::string& path, std::string& error);
-
-enum class OverwriteAnswer { Yes, YesToAll, No, Cancel };
 
 struct TransferCallbacks {
     // Asked for every file whose name is taken in the destination; none: never overwrite.

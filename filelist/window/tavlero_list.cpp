@@ -1,10 +1,8 @@
 #include "filelist/window/tavlero_list.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -21,8 +19,8 @@
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
 #include "platform/message_box.h"
+#include "platform/platform_services.h"
 #include "platform/shell_folders.h"
-#include "platform/shell_services.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
@@ -36,30 +34,6 @@ constexpr int kMinFirstColumnWidth = 200;
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
 
-std::string DefaultExportPath(QWidget* owner) {
-    QFileDialog dialog(QApplication::activeWindow() ? QApplication::activeWindow() : owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(
-        {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
-}
-
-void DefaultOpen(const std::string& path) {
-    ShellOpenUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
-}
-
-CTavleroList::ExportPathChooser& ExportChooser() {
-    static CTavleroList::ExportPathChooser chooser = DefaultExportPath;
-    return chooser;
-}
-
-CTavleroList::DocumentOpener& Opener() {
-    static CTavleroList::DocumentOpener opener = DefaultOpen;
-    return opener;
-}
-
 // The wait cursor for the life of a fill.
 class CWaitCursor {
 public:
@@ -70,18 +44,6 @@ public:
 };
 
 }  // namespace
-
-CTavleroList::ExportPathChooser CTavleroList::SetExportPathChooser(ExportPathChooser chooser) {
-    ExportPathChooser previous = std::exchange(ExportChooser(), std::move(chooser));
-    if (!ExportChooser()) ExportChooser() = DefaultExportPath;
-    return previous;
-}
-
-CTavleroList::DocumentOpener CTavleroList::SetDocumentOpener(DocumentOpener opener) {
-    DocumentOpener previous = std::exchange(Opener(), std::move(opener));
-    if (!Opener()) Opener() = DefaultOpen;
-    return previous;
-}
 
 CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
 
@@ -179,7 +141,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushDelayMs);
     QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
-    SetUpFileOps(view);
+    m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     return m_hWnd;
 }
 
@@ -321,7 +283,7 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnDelete();
             return true;
         case UWM_CLIPBOARD:
-            OnClipboard(message.wParam());
+            m_fileOps.Clipboard(message.wParam());
             return true;
         default:
             return false;
@@ -449,7 +411,7 @@ void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
     }
     const bool control = keyState & kDropControl, shift = keyState & kDropShift;
     if (control != shift) {  // copy or move into the shown folder
-        TransferInto(paths->value, shift);
+        m_fileOps.TransferInto(paths->value, shift);
         return;
     }
     std::vector<std::string> accepted;
@@ -472,7 +434,7 @@ void CTavleroList::CheckFolder() {
 }
 
 void CTavleroList::OnExport() {
-    const std::string path = ExportChooser()(m_hWnd);
+    const std::string path = PlatformServices().ChooseExportPath(m_hWnd);
     if (path.empty()) return;
     errno = 0;
     const ExportOutcome outcome =
@@ -489,7 +451,7 @@ void CTavleroList::OnExport() {
             std::string());
         return;
     }
-    Opener()(path);
+    PlatformServices().OpenFile(path);
 }
 
 void CTavleroList::OnSelectAll(bool select) {
@@ -536,7 +498,9 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
-    AddFileEntries(menu, selected);
+    std::vector<std::string> paths;
+    for (const LVItemData* item : selected) paths.push_back(item->strPath);
+    m_fileOps.AddMenuEntries(menu, paths);
     menu.setDefaultAction(details);
     std::vector<std::uint64_t> ids;
     for (const LVItemData* item : selected) ids.push_back(item->nId);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filelist/column_catalogue.h"
+#include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_session.h"
 #include "platform/messages.h"
@@ -41,7 +42,8 @@ inline constexpr int ID_HEADER_CUSTOMIZE = 0x7FFF;
 
 class CTavleroList : public CFrameWindowStuffImpl<CTavleroList>,
                      public CWindowWithSettings,
-                     public CCreator<CTavleroList, kListWindowId> {
+                     public CCreator<CTavleroList, kListWindowId>,
+                     private CFileOpsHost {
 public:
     explicit CTavleroList(QWidget** parentHandle);
     // `scan` replaces the engine's scan of one file (tests).
@@ -59,13 +61,6 @@ public:
     bool FileTypeAccepted(const std::string& path) const;
     // The context menu's "&Scanner tout": the given items again, every frame.
     void ScanItems(const std::vector<const LVItemData*>& items);
-
-    // Where an export goes: asks the user (a save dialog by default); empty cancels.
-    using ExportPathChooser = std::function<std::string(QWidget* owner)>;
-    // Opens a written export with the user's program for it.
-    using DocumentOpener = std::function<void(const std::string& path)>;
-    static ExportPathChooser SetExportPathChooser(ExportPathChooser chooser);
-    static DocumentOpener SetDocumentOpener(DocumentOpener opener);
 
     // For a look from outside.
     const CListModel& Model() const { return *m_model; }
@@ -113,22 +108,18 @@ private:
     void AutoSizeFirstColumn();
     void CaptureColumnWidths();
     void OnDestroy();
-    // File operations (list_file_ops.cpp).
+    // What the file operations ask of the list, and the rename editor (list_file_ops_host.cpp).
+    QWidget* FileOpsWidget() const override;
+    std::vector<std::string> SelectedPaths() const override;
+    std::optional<std::string> ShownFolder() const override;
+    bool ShowsFileType(const std::string& path) const override;
+    void AfterOperation() override;
+    void AfterDrop() override;
     int SelectionMark() const;
-    std::vector<std::string> SelectedPaths() const;
     void OnDelete();
     void OnRename();
     bool FinishRename(std::uint64_t id, const std::optional<std::string>& typed);
-    void OnClipboard(WPARAM command);
-    void OnPaste();
-    // Copies or moves into the shown folder; `left` receives the sources that did not get there.
-    bool TransferInto(const std::vector<std::string>& paths, bool move,
-                      std::vector<std::string>* left = nullptr);
-    void BeginDrag();
-    void AddFileEntries(QMenu& menu, const std::vector<const LVItemData*>& selected);
-    void SetUpFileOps(QTableView* view);
     void RefreshSoon();
-    void AfterOperation();
     void DropGoneFiles();
 
     QWidget** m_phParent;
@@ -139,6 +130,7 @@ private:
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     QPointer<QLineEdit> m_renameEdit;
+    CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.
     CListThread m_thread;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "tests/support/fake_platform_services.h"
 
 namespace {
 
@@ -58,16 +58,14 @@ private:
 class MessageBoxes {
 public:
     MessageBoxes() {
-        m_previous =
-            SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
-                shown.push_back({text, caption});
-            });
+        m_services.showMessageBox = [this](const std::string& text, const std::string& caption) {
+            shown.push_back({text, caption});
+        };
     }
-    ~MessageBoxes() { SetMessageBoxHandler(std::move(m_previous)); }
     std::vector<std::pair<std::string, std::string>> shown;
 
 private:
-    MessageBoxHandler m_previous;
+    tavlero_test::CFakePlatformServices m_services;
 };
 
 TEST(WindowFactoryTest, ARegisteredClassIsCreatedByIdWithItsParentHandle) {

@@ -21,7 +21,7 @@
 #include "frame_writer.h"
 #include "gui_test_support.h"
 #include "platform/details_dialogs.h"
-#include "platform/message_box.h"
+#include "tests/support/fake_platform_services.h"
 
 namespace {
 
@@ -159,11 +159,11 @@ TEST(InfoDialog, TheTitleReadsThePathAsTheListShowsNames) {
 
 TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
     std::vector<std::string> boxes, captions;
-    const MessageBoxHandler previous =
-        SetMessageBoxHandler([&](const std::string& text, const std::string& caption) {
-            boxes.push_back(text);
-            captions.push_back(caption);
-        });
+    tavlero_test::CFakePlatformServices services;
+    services.showMessageBox = [&](const std::string& text, const std::string& caption) {
+        boxes.push_back(text);
+        captions.push_back(caption);
+    };
     const std::string gone = TestDataDir() + "/dialog_gone.mp3";
     std::filesystem::remove(gone);
     const std::string noise = WriteTestFile("dialog_noise.mp3", Bytes(4000, 0));
@@ -185,7 +185,6 @@ TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
                   reinterpret_cast<LPARAM>(static_cast<QWidget*>(d.dialog)));
         EXPECT_EQ(Column(d.dialog->List(), 0).size(), 0u);  // stays empty
     }
-    SetMessageBoxHandler(previous);
 }
 
 TEST(InfoDialog, EveryWayOfClosingTellsTheOwnerOnce) {
@@ -299,8 +298,10 @@ TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
 
 TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
     std::vector<std::string> boxes;
-    const MessageBoxHandler previous = SetMessageBoxHandler(
-        [&boxes](const std::string& text, const std::string&) { boxes.push_back(text); });
+    tavlero_test::CFakePlatformServices services;
+    services.showMessageBox = [&boxes](const std::string& text, const std::string&) {
+        boxes.push_back(text);
+    };
     const std::string path = JointStereoFile("late");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
@@ -313,7 +314,6 @@ TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.dialog->Result().frames, record.frames);
     EXPECT_EQ(d.owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
-    SetMessageBoxHandler(previous);
 }
 
 TEST(InfoDialog, TwoDialogsForOneFileScanIndependently) {

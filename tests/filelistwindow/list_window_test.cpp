@@ -24,11 +24,11 @@
 #include "filelist/window/details_request.h"
 #include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
-#include "platform/message_box.h"
 #include "platform/runtime/log_file.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
+#include "tests/support/fake_platform_services.h"
 #include "tests/support/list_window_support.h"
 
 namespace {
@@ -147,11 +147,12 @@ TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
 
     // The export sees the two rows left, and the menu the one selected.
     const std::string out = m_dir + "/../after-rescan.xml";
-    const auto previousChooser = CTavleroList::SetExportPathChooser([&](QWidget*) { return out; });
-    const auto previousOpener = CTavleroList::SetDocumentOpener([](const std::string&) {});
-    SendMessage(m_list->GetHwnd(), UWM_EXPORT);
-    CTavleroList::SetExportPathChooser(previousChooser);
-    CTavleroList::SetDocumentOpener(previousOpener);
+    {
+        CFakePlatformServices services;
+        services.chooseExportPath = [&](QWidget*) { return out; };
+        services.openFile = [](const std::string&) {};
+        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+    }
     const std::string xml = Read(out);
     size_t files = 0;
     for (size_t at = xml.find("<file>"); at != std::string::npos; at = xml.find("<file>", at + 1))
@@ -683,14 +684,14 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
     Write(m_dir + "/a & b.mp3", "x");
     m_scan.Set("a & b.mp3", {128, 10, 1});
     std::vector<std::string> boxes;
-    const MessageBoxHandler previousBox = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
     std::vector<std::string> opened;
-    const auto previousOpener =
-        CTavleroList::SetDocumentOpener([&](const std::string& path) { opened.push_back(path); });
     std::string target;
-    const auto previousChooser =
-        CTavleroList::SetExportPathChooser([&](QWidget*) { return target; });
+    CFakePlatformServices services;
+    services.showMessageBox = [&](const std::string& text, const std::string&) {
+        boxes.push_back(text);
+    };
+    services.openFile = [&](const std::string& path) { opened.push_back(path); };
+    services.chooseExportPath = [&](QWidget*) { return target; };
 
     Start();
     Fill(m_dir);
@@ -752,10 +753,6 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
     const std::string text = Read(out + ".txt");
     EXPECT_EQ(text.substr(0, 30), "Nom" + std::string(27, ' '));
     EXPECT_NE(text.find("\r\na & b.mp3"), std::string::npos);
-
-    CTavleroList::SetExportPathChooser(previousChooser);
-    CTavleroList::SetDocumentOpener(previousOpener);
-    SetMessageBoxHandler(previousBox);
 }
 
 // The engine's own scan over files made by lame now, beside a file that is not MP3, an empty one

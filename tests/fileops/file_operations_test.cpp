@@ -13,6 +13,8 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/freedesktop_trash.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,7 +111,7 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
     const std::string odd = m_dir + "/src/\xFF b.mp3";
     Write(odd, "first");
     std::string error;
-    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_FALSE(Exists(odd));
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
     // The record the desktop's trash reads: the absolute path percent-encoded, the local time of
@@ -123,20 +125,20 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
 
     // A second file of the same name takes a free name; the first stays.
     Write(odd, "second");
-    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.2.mp3.trashinfo"));
     // A file another program left in the trash without a record keeps its name too.
     Write(m_dir + "/data/Trash/files/\xFF b.3.mp3", "orphan");
     Write(odd, "third");
-    ASSERT_EQ(MoveToTrash(odd, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.3.mp3"), "orphan");
     EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/\xFF b.3.mp3.trashinfo"));
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.4.mp3"), "third");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.4.mp3.trashinfo"));
 
-    EXPECT_EQ(MoveToTrash(m_dir + "/src/missing.mp3", error), TrashOutcome::Failed);
+    EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/missing.mp3", error), TrashOutcome::Failed);
     EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/missing.mp3.trashinfo"));
 }
 
@@ -146,7 +148,7 @@ TEST_F(FileOpsTest, AFileNoTrashTakesStaysUntilDeletedForGood) {
     ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
     Write(m_dir + "/src/a.mp3", "a");
     std::string error;
-    EXPECT_EQ(MoveToTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
+    EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
 
@@ -154,7 +156,7 @@ TEST_F(FileOpsTest, AFileNoTrashTakesStaysUntilDeletedForGood) {
     ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
     fs::create_directories(m_dir + "/data/Trash/info");
     Write(m_dir + "/data/Trash/files", "taken");
-    EXPECT_EQ(MoveToTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
+    EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
     EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
     EXPECT_TRUE(fs::is_empty(m_dir + "/data/Trash/info"));
 
@@ -181,7 +183,7 @@ TEST_F(FileOpsTest, PathsLongerThanTheOldLimitAreHandledWhole) {
     EXPECT_EQ(Read(m_dir + "/dst/" + std::string(150, 'r') + ".mp3"), "long");
     outcome = TransferFiles({m_dir + "/dst/" + std::string(150, 'r') + ".mp3"}, deep, true, {});
     EXPECT_TRUE(outcome.errors.empty());  // already there under another path: left alone
-    ASSERT_EQ(MoveToTrash(renamed, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(renamed, error), TrashOutcome::Trashed) << error;
     EXPECT_NE(Read(m_dir + "/data/Trash/info/" + std::string(150, 'r') + ".mp3.trashinfo")
                   .find("Path=" + renamed + "\n"),
               std::string::npos);
@@ -202,7 +204,7 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
         << "nothing left on the way";
 
     std::string error;
-    ASSERT_EQ(MoveToTrash(file, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(file, error), TrashOutcome::Trashed) << error;
     EXPECT_FALSE(Exists(file));
     // The record still says where the file came from, whatever name the trash gave it.
     std::string record;
@@ -221,7 +223,7 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
 
     // Two such files with the same long name each get a place of their own.
     Write(file, "again");
-    ASSERT_EQ(MoveToTrash(file, error), TrashOutcome::Trashed) << error;
+    ASSERT_EQ(MoveToFreedesktopTrash(file, error), TrashOutcome::Trashed) << error;
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/data/Trash/files"),
                             fs::directory_iterator()),
               2);

@@ -26,12 +26,12 @@
 #include <sstream>
 
 #include "filelist/window/details_request.h"
-#include "filelist/window/file_ops_hooks.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/command_ids.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
+#include "tests/support/fake_platform_services.h"
 #include "tests/support/list_window_support.h"
 #include "transfer/drop_target.h"
 #include "transfer/file_list_data.h"
@@ -72,7 +72,8 @@ protected:
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         m_previousDataHome = dataHome ? dataHome : "";
         ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
-        FileOpsHooks hooks;
+        m_services = std::make_unique<CFakePlatformServices>();
+        CFakePlatformServices& hooks = *m_services;
         hooks.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_deleteAsked.push_back(paths);
             return m_confirm;
@@ -95,7 +96,6 @@ protected:
             return m_dragDropped;
         };
         hooks.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
-        m_previousHooks = SetFileOpsHooks(std::move(hooks));
         for (const char* name : {"Titre.mp3", "Autre.mp3", "Trois.mp3"}) {
             Write(m_music + "/" + name, name);
             m_scan.Set(name, {128, 10, 2});
@@ -103,7 +103,7 @@ protected:
     }
     void TearDown() override {
         ListFileOpsTest::TearDown();
-        SetFileOpsHooks(m_previousHooks);
+        m_services.reset();
         if (m_previousDataHome.empty())
             ::unsetenv("XDG_DATA_HOME");
         else
@@ -140,7 +140,7 @@ protected:
     }
 
     std::string m_music, m_other, m_previousDataHome;
-    FileOpsHooks m_previousHooks;
+    std::unique_ptr<CFakePlatformServices> m_services;
     bool m_confirm = true;
     bool m_confirmPermanent = false;
     std::function<bool(std::uint64_t, std::uint64_t)> m_goOn = [](std::uint64_t, std::uint64_t) {
@@ -649,8 +649,8 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
 TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQuestion) {
     StartInMusic();
     bool overQuestion = false;
-    SetFileOpsHooks([&] {
-        FileOpsHooks hooks = CurrentFileOpsHooks();
+    {
+        CFakePlatformServices& hooks = *m_services;
         hooks.makeProgress = nullptr;  // the program's own progress dialog
         hooks.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
             // The user thinks it over for a while.
@@ -664,8 +664,7 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
             m_overwriteAsked.push_back(target);
             return OverwriteAnswer::Yes;
         };
-        return hooks;
-    }());
+    }
     Write(m_other + "/Titre.mp3", "dropped");
     SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
                 MakePayload(std::vector<std::string>{m_other + "/Titre.mp3"}));
@@ -709,15 +708,10 @@ TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWa
     m_scan.Set("new.mp3", {128, 10, 2});
     const unsigned generation = m_list->Generation();
     bool refilledBehindTheBox = false;
-    SetFileOpsHooks([&] {
-        FileOpsHooks hooks = CurrentFileOpsHooks();
-        hooks.showError = [&](QWidget*, const std::string& text) {
-            m_errors.push_back(text);
-            refilledBehindTheBox =
-                WaitFor([&] { return m_list->Generation() != generation; }, 5000);
-        };
-        return hooks;
-    }());
+    m_services->showError = [&](QWidget*, const std::string& text) {
+        m_errors.push_back(text);
+        refilledBehindTheBox = WaitFor([&] { return m_list->Generation() != generation; }, 5000);
+    };
     SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
                 MakePayload(std::vector<std::string>{
                     m_other + "/Dossier.mp3", m_other + "/missing.mp3", m_other + "/new.mp3"}));

@@ -34,6 +34,7 @@
 #include "platform/options_sheet.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
+#include "tests/support/fake_platform_services.h"
 #include "tests/support/list_window_support.h"
 #include "tree/folder_tree.h"
 
@@ -82,7 +83,7 @@ protected:
         m_scansBefore = m_scans.load();
     }
     void TearDown() override {
-        SetColorChooser(nullptr);
+        m_services.reset();
         m_tree.reset();
         m_list.reset();
         delete m_parent;
@@ -123,6 +124,8 @@ protected:
     std::unique_ptr<CTavleroTree> m_tree;
     std::atomic<int> m_scans{0};
     int m_scansBefore = 0;
+    std::unique_ptr<tavlero_test::CFakePlatformServices> m_services =
+        std::make_unique<tavlero_test::CFakePlatformServices>();
     std::vector<std::string> m_frameTexts;
 };
 
@@ -152,7 +155,10 @@ TEST_F(OptionsSheetTest, FivePagesInOrderTheFirstShownAndCentredOverTheOwner) {
 TEST_F(OptionsSheetTest, CancelAfterEditingEveryPageKeepsEverything) {
     const ListSettings before = m_list->Settings();
     const std::string initDir = m_tree->InitDir();
-    SetColorChooser([](const QColor&, QWidget*) { return std::optional<QColor>(Qt::blue); });
+    m_services->chooseColor = [](const QColor&, QWidget*, QColor& chosen) {
+        chosen = Qt::blue;
+        return true;
+    };
     EXPECT_EQ(Run([&](COptionsSheet& sheet) {
                   Find<QLineEdit>(sheet, "frames")->setText(QStringLiteral("5"));
                   ShowTab(sheet, 1);
@@ -341,10 +347,11 @@ TEST_F(OptionsSheetTest, OnlyTheUnknownEncoderBoxStillRescans) {
 TEST_F(OptionsSheetTest, ColoursChangeWithoutARescanAndACancelledChoiceKeepsTheColour) {
     std::optional<QColor> answer = QColor(10, 20, 30);
     QColor asked;
-    SetColorChooser([&](const QColor& initial, QWidget*) {
+    m_services->chooseColor = [&](const QColor& initial, QWidget*, QColor& chosen) {
         asked = initial;
-        return answer;
-    });
+        if (answer) chosen = *answer;
+        return answer.has_value();
+    };
     Run([&](COptionsSheet& sheet) {
         ShowTab(sheet, 1);
         Find<QPushButton>(sheet, "colorBad")->click();

@@ -8,9 +8,9 @@
 
 #include "bad_inputs.h"
 #include "engine/log.h"
-#include "platform/message_box.h"
 #include "platform/runtime/log_file.h"
 #include "tests/support/dac_override.h"
+#include "tests/support/fake_platform_services.h"
 #include "tests/support/list_window_support.h"
 
 namespace {
@@ -134,11 +134,12 @@ TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
     const std::string target = m_dir + "/../export.xml";
-    auto previousChooser = CTavleroList::SetExportPathChooser([&](QWidget*) { return target; });
-    auto previousOpener = CTavleroList::SetDocumentOpener([](const std::string&) {});
-    SendMessage(m_list->GetHwnd(), UWM_EXPORT);
-    CTavleroList::SetExportPathChooser(previousChooser);
-    CTavleroList::SetDocumentOpener(previousOpener);
+    {
+        CFakePlatformServices services;
+        services.chooseExportPath = [&](QWidget*) { return target; };
+        services.openFile = [](const std::string&) {};
+        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+    }
 
     QXmlStreamReader xml(QByteArray::fromStdString(Read(target)));
     std::set<std::string> names;
@@ -168,13 +169,15 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
     Fill(m_dir);
     const bool finished = WaitForTotals();
     const std::string target = m_dir + "/no/such/folder.xml";
-    auto previousChooser = CTavleroList::SetExportPathChooser([&](QWidget*) { return target; });
     std::vector<std::string> boxes;
-    const MessageBoxHandler previousBox = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
-    SendMessage(m_list->GetHwnd(), UWM_EXPORT);
-    SetMessageBoxHandler(previousBox);
-    CTavleroList::SetExportPathChooser(previousChooser);
+    {
+        CFakePlatformServices services;
+        services.chooseExportPath = [&](QWidget*) { return target; };
+        services.showMessageBox = [&](const std::string& text, const std::string&) {
+            boxes.push_back(text);
+        };
+        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+    }
     g_bLogging = 0;
     ::unsetenv("TAVLERO_CONFIG_DIR");
     ASSERT_TRUE(finished);

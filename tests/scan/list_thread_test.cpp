@@ -14,6 +14,7 @@
 #include "scan/thread_alert.h"
 #include "tests/scan/fake_files.h"
 #include "tests/scan/scan_test_support.h"
+#include "tests/support/fake_platform_services.h"
 
 namespace {
 
@@ -34,14 +35,15 @@ protected:
         m_configDir = UsePrivateConfigDir();
         ASSERT_FALSE(m_configDir.empty());
         g_bLogging = 0;
-        m_previousHook = SetThreadAlertHook([this](const std::string& text) {
+        m_services = std::make_unique<tavlero_test::CFakePlatformServices>();
+        m_services->alert = [this](const std::string& text) {
             std::lock_guard lock(m_alertMutex);
             m_alerts.push_back(text);
-        });
+        };
     }
     void TearDown() override {
         g_bLogging = 0;
-        SetThreadAlertHook(m_previousHook);
+        m_services.reset();
     }
 
     std::unique_ptr<CListThread> MakeThread(bool start = true) {
@@ -58,9 +60,9 @@ protected:
     std::shared_ptr<FakeFiles> m_fake = std::make_shared<FakeFiles>();
     NoticeRecorder m_list;
     std::string m_configDir;
+    std::unique_ptr<tavlero_test::CFakePlatformServices> m_services;
 
 private:
-    ThreadAlertHook m_previousHook;
     std::mutex m_alertMutex;
     std::vector<std::string> m_alerts;
 };
@@ -353,11 +355,11 @@ TEST_F(ListThreadTest, NoNoticeReachesTheListOnceItsDestructionHasBegun) {
                              Items({{1, "good/1"}, {2, "stuck/2"}, {3, "good/3"}, {4, "good/4"}})));
     m_fake->entered.Wait();  // good/1 is done and its notice waits in the list's queue
     std::vector<size_t> deliveredDuringBox;
-    SetThreadAlertHook([&](const std::string&) {
+    m_services->alert = [&](const std::string&) {
         m_fake->release.Set();
         shared->m_hIdle.Wait();  // the batch has run to its end
         deliveredDuringBox.push_back(m_list.Deliver().size());
-    });
+    };
     t.reset();
     EXPECT_EQ(deliveredDuringBox, (std::vector<size_t>{0}));
     EXPECT_TRUE(m_list.Deliver().empty());

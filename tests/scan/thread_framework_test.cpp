@@ -12,6 +12,7 @@
 #include "scan/thread.h"
 #include "scan/thread_alert.h"
 #include "tests/scan/scan_test_support.h"
+#include "tests/support/fake_platform_services.h"
 
 namespace {
 
@@ -81,12 +82,13 @@ class ThreadFrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Counted::alive = 0;
-        m_previousHook = SetThreadAlertHook([this](const std::string& text) {
+        m_services = std::make_unique<tavlero_test::CFakePlatformServices>();
+        m_services->alert = [this](const std::string& text) {
             std::lock_guard lock(m_alertMutex);
             m_alerts.push_back(text);
-        });
+        };
     }
-    void TearDown() override { SetThreadAlertHook(m_previousHook); }
+    void TearDown() override { m_services.reset(); }
 
     std::vector<std::string> Alerts() {
         std::lock_guard lock(m_alertMutex);
@@ -97,9 +99,9 @@ protected:
     }
 
     std::shared_ptr<Probe> m_probe = std::make_shared<Probe>();
+    std::unique_ptr<tavlero_test::CFakePlatformServices> m_services;
 
 private:
-    ThreadAlertHook m_previousHook;
     std::mutex m_alertMutex;
     std::vector<std::string> m_alerts;
 };
@@ -263,7 +265,7 @@ TEST_F(ThreadFrameworkTest, AWorkerStuckAtShutdownIsReportedOnceAndLeftToEnd) {
 }
 
 TEST_F(ThreadFrameworkTest, WithoutAHookTheReportGoesToStandardError) {
-    SetThreadAlertHook({});
+    m_services->alert = nullptr;  // the headless stand-in's report
     ::testing::internal::CaptureStderr();
     ThreadAlert(kThreadTooBusyText);
     const std::string err = ::testing::internal::GetCapturedStderr();

@@ -30,6 +30,7 @@
 #include "engine/scan_file.h"
 #include "filelist/window/details_request.h"
 #include "filelist/window/tavlero_list.h"
+#include "platform/desktop_services.h"
 #include "platform/messages.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
@@ -150,6 +151,8 @@ private:
 class CListWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The list asks the desktop as the program does; a test puts its fake over it.
+        m_previousServices = SetPlatformServices(&m_desktop);
         // The folder shown sits one level down, so what a test puts beside it ("../") stays
         // inside the test's own temporary folder.
         m_dir = m_temp.path().toStdString() + "/folder";
@@ -174,6 +177,7 @@ protected:
     void TearDown() override {
         m_list.reset();
         delete m_parent;
+        SetPlatformServices(m_previousServices);
     }
 
     // A list over the fake scan (or the engine's with `realScan`), its window made.
@@ -231,6 +235,8 @@ protected:
         emit header->sectionClicked(Section(columnId));
     }
 
+    CDesktopServices m_desktop;
+    CPlatformServices* m_previousServices = nullptr;
     QTemporaryDir m_temp;
     std::string m_dir;
     CWindowWidget<QWidget>* m_parent = nullptr;

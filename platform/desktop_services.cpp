@@ -1,0 +1,222 @@
+#include "platform/desktop_services.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QDrag>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+
+#include "platform/file_system.h"
+#include "platform/freedesktop_trash.h"
+
+namespace {
+
+// A box belongs to the window the user is in, else to the one that asks.
+QWidget* Owner(QWidget* owner) {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : owner;
+}
+
+std::vector<std::string> Names(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(BaseNameOf(path));
+    return names;
+}
+
+// A progress dialog that appears once the operation has lasted half a second, so short ones
+// pass without a flash. It is made only then: a dialog waiting on a timer of its own would
+// pop up over a question asked in between.
+class CProgressDialog : public CTransferProgress {
+public:
+    CProgressDialog(QWidget* owner, bool move) : m_owner(owner), m_move(move) { m_clock.start(); }
+    bool Update(std::uint64_t done, std::uint64_t total) override {
+        if (!m_dialog) {
+            if (m_before + m_clock.elapsed() < kShowAfterMs) return true;
+            m_dialog = std::make_unique<QProgressDialog>(
+                QString::fromUtf8(m_move ? "D\xC3\xA9placement des fichiers..."
+                                         : "Copie des fichiers..."),
+                QStringLiteral("Annuler"), 0, 1000, m_owner);
+            m_dialog->setWindowTitle(QStringLiteral("Tavlero"));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoReset(false);
+            m_dialog->setAutoClose(false);
+            m_dialog->show();
+        }
+        // A modal progress dialog lets events through here, so Annuler can be pressed.
+        m_dialog->setValue(total ? int(done * 1000 / total) : 1000);
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
+    void Pause() override { m_before += m_clock.elapsed(); }
+    void Resume() override { m_clock.restart(); }
+
+private:
+    static constexpr qint64 kShowAfterMs = 500;
+    QWidget* m_owner;
+    bool m_move;
+    QElapsedTimer m_clock;
+    qint64 m_before = 0;  // time of the operation before the last question
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+}  // namespace
+
+TrashOutcome CDesktopServices::MoveToTrash(const std::string& path, std::string& error) {
+    return MoveToFreedesktopTrash(path, error);
+}
+
+const QMimeData* CDesktopServices::ClipboardData() {
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+void CDesktopServices::SetClipboardData(std::unique_ptr<QMimeData> data) {
+    if (data)
+        QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
+    else
+        QGuiApplication::clipboard()->clear();
+}
+
+void CDesktopServices::SetClipboardText(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+// The desktop's default handler; no shell, no command line is built.
+bool CDesktopServices::OpenUrl(const QUrl& url) {
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool CDesktopServices::OpenFile(const std::string& path) {
+    return OpenUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+void CDesktopServices::ShowMessageBox(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void CDesktopServices::ShowError(QWidget* owner, const std::string& text) {
+    QMessageBox::warning(Owner(owner), QStringLiteral("Tavlero"), QString::fromStdString(text));
+}
+
+bool CDesktopServices::ConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer la suppression"),
+                    QString::fromStdString(DeleteQuestionText(Names(paths))), QMessageBox::NoButton,
+                    Owner(owner));
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+// Nothing can bring these files back: the safe answer is the default.
+bool CDesktopServices::ConfirmPermanentDelete(QWidget* owner,
+                                              const std::vector<std::string>& paths) {
+    QMessageBox box(QMessageBox::Warning,
+                    QString::fromUtf8("Supprimer d\xC3\xA9"
+                                      "finitivement"),
+                    QString::fromStdString(PermanentDeleteQuestionText(Names(paths))),
+                    QMessageBox::NoButton, Owner(owner));
+    QPushButton* erase = box.addButton(QString::fromUtf8("&Supprimer d\xC3\xA9"
+                                                         "finitivement"),
+                                       QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == erase;
+}
+
+OverwriteAnswer CDesktopServices::AskOverwrite(QWidget* owner, const std::string& target) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer le remplacement"),
+                    QString::fromStdString(OverwriteQuestionText(BaseNameOf(target))),
+                    QMessageBox::NoButton, Owner(owner));
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* all = box.addButton(QStringLiteral("Oui pour &tout"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return OverwriteAnswer::Yes;
+    if (box.clickedButton() == all) return OverwriteAnswer::YesToAll;
+    if (box.clickedButton() == no) return OverwriteAnswer::No;
+    return OverwriteAnswer::Cancel;
+}
+
+std::unique_ptr<CTransferProgress> CDesktopServices::MakeTransferProgress(QWidget* owner,
+                                                                          bool move) {
+    return std::make_unique<CProgressDialog>(owner, move);
+}
+
+bool CDesktopServices::RunDrag(QWidget* source, std::unique_ptr<QMimeData> data) {
+    auto* drag = new QDrag(source);  // the source owns it
+    drag->setMimeData(data.release());
+    return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) != Qt::IgnoreAction;
+}
+
+std::string CDesktopServices::ChooseExportPath(QWidget* owner) {
+    QFileDialog dialog(Owner(owner));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(
+        {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+bool CDesktopServices::ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) {
+    // The dialog's custom colours are kept for the whole run, not saved; they start white.
+    static const bool whitened = [] {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, Qt::white);
+        return true;
+    }();
+    (void)whitened;
+    const QColor answer = QColorDialog::getColor(initial, owner);
+    if (!answer.isValid()) return false;
+    chosen = answer;
+    return true;
+}
+
+void CDesktopServices::Alert(const std::string& text) { ReportAlertOnStandardError(text); }
+
+std::string DeleteQuestionText(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return "Voulez-vous vraiment mettre \xC2\xAB " + names.front() +
+               " \xC2\xBB \xC3\xA0 la corbeille ?";
+    return "Voulez-vous vraiment mettre ces " + std::to_string(names.size()) +
+           " \xC3\xA9l\xC3\xA9ments \xC3\xA0 la corbeille ?";
+}
+
+std::string PermanentDeleteQuestionText(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return "\xC2\xAB " + names.front() +
+               " \xC2\xBB ne peut pas \xC3\xAAtre mis \xC3\xA0 la corbeille. Voulez-vous le "
+               "supprimer d\xC3\xA9"
+               "finitivement ? Il ne pourra pas \xC3\xAAtre r\xC3\xA9"
+               "cup\xC3\xA9r\xC3\xA9.";
+    return "Ces " + std::to_string(names.size()) +
+           " \xC3\xA9l\xC3\xA9ments ne peuvent pas \xC3\xAAtre mis \xC3\xA0 la corbeille. "
+           "Voulez-vous les supprimer d\xC3\xA9"
+           "finitivement ? Ils ne pourront pas \xC3\xAAtre "
+           "r\xC3\xA9"
+           "cup\xC3\xA9r\xC3\xA9s.";
+}
+
+std::string OverwriteQuestionText(const std::string& name) {
+    return "Le fichier \xC2\xAB " + name +
+           " \xC2\xBB existe d\xC3\xA9j\xC3\xA0 dans ce dossier. Voulez-vous le remplacer ?";
+}
