@@ -21,8 +21,6 @@ struct LVItemData {
     const std::uint64_t nId;  // unique for the life of the process, never 0
 
     std::string strFolder;  // the folder that holds the file
-    bool bFocused = false;
-    bool bSelected = false;
     int nIcon = -1;
     Mp3Result result{};
     Mp3Texts texts;          // quality -1 until the first scan

@@ -63,7 +63,6 @@ void CTavleroList::DropGoneFiles() {
     if (gone.empty()) return;
     const bool waited = m_model->Waiting() > 0;
     for (const std::uint64_t id : gone) m_model->RemoveItem(id);
-    MirrorSelection();
     if (m_model->Waiting() > 0) return;
     PostTotals();
     if (waited) PostToParent(UWM_ANIMATE, 0);
@@ -73,9 +72,9 @@ int CTavleroList::SelectionMark() const {
     const QTableView* view = View();
     if (!view) return -1;
     const int current = view->currentIndex().row();
-    if (const LVItemData* item = m_model->ItemAt(current); item && item->bSelected) return current;
+    if (m_model->ItemAt(current) && RowSelected(current)) return current;
     for (int row = 0; row < m_model->Shown(); ++row)
-        if (m_model->ItemAt(row)->bSelected) return row;
+        if (RowSelected(row)) return row;
     return -1;
 }
 

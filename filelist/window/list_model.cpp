@@ -68,11 +68,37 @@ QVariant CListModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 void CListModel::SetColumns(std::vector<int> columnIds) {
-    beginResetModel();
-    m_columns.clear();
+    std::vector<int> wanted;
     for (int id : columnIds)
-        if (m_catalogue.Contains(id)) m_columns.push_back(id);
-    endResetModel();
+        if (m_catalogue.Contains(id)) wanted.push_back(id);
+    const auto count = [](const std::vector<int>& ids, int id) {
+        return std::count(ids.begin(), ids.end(), id);
+    };
+    // The columns that come join first, at the end, and those that go leave after: while any
+    // column stays, a view's selection and current row keep their rows. Then the columns move
+    // into their order.
+    for (int id : wanted) {
+        if (count(m_columns, id) >= count(wanted, id)) continue;
+        const int at = int(m_columns.size());
+        beginInsertColumns(QModelIndex(), at, at);
+        m_columns.push_back(id);
+        endInsertColumns();
+    }
+    for (int section = int(m_columns.size()) - 1; section >= 0; --section) {
+        const int id = m_columns[size_t(section)];
+        if (count(m_columns, id) <= count(wanted, id)) continue;
+        beginRemoveColumns(QModelIndex(), section, section);
+        m_columns.erase(m_columns.begin() + section);
+        endRemoveColumns();
+    }
+    for (int to = 0; to < int(wanted.size()); ++to) {
+        const auto from = std::find(m_columns.begin() + to, m_columns.end(), wanted[size_t(to)]);
+        if (from == m_columns.begin() + to) continue;
+        const int section = int(from - m_columns.begin());
+        beginMoveColumns(QModelIndex(), section, section, QModelIndex(), to);
+        std::rotate(m_columns.begin() + to, from, from + 1);
+        endMoveColumns();
+    }
 }
 
 void CListModel::SetColors(const std::array<int, 3>& colorRefs) {

@@ -36,6 +36,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Settings it draws and sorts by.
+    // The shown columns, in order (ids the catalogue does not know are left out). A view hears
+    // of the change as columns inserted, removed and moved, never as a reset: its selection and
+    // current row survive it.
     void SetColumns(std::vector<int> columnIds);
     const std::vector<int>& Columns() const { return m_columns; }
     int ColumnIdAt(int section) const;

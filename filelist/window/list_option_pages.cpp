@@ -56,7 +56,7 @@ void CTavleroList::AddOptionPages(COptionsSheet& sheet) {
 void CTavleroList::ApplyOptionPages(int changed) {
     if (!m_optionPages) return;
     const CListOptionPages& pages = *m_optionPages;
-    CaptureColumnWidths();  // the columns that stay keep the widths the user gave them
+    m_columns.CaptureWidths();  // the columns that stay keep the widths the user gave them
 
     m_settings.frameres = pages.general.m_nFrames;
     m_settings.readAllUnknown = pages.general.m_bReadAllUnknown;
@@ -73,16 +73,12 @@ void CTavleroList::ApplyOptionPages(int changed) {
     m_model->SetColors(m_settings.colors);
     m_thread.SetMonoQuality(m_settings.monoQuality);
     m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
-    m_model->SetColumns({});  // all columns go, the shown ones come back in their new order
-    if (View())
-        InsertColumns();
-    else
-        m_model->SetColumns(m_settings.columns);
+    m_columns.Show(m_settings.columns);
 
     if (changed == 1) {
         if (const auto folder = m_session.CurrentFolder()) FillFolder(*folder);
     } else if (m_settings.autosize) {
-        AutoSizeFirstColumn();
+        m_columns.AutoSizeFirstColumn();
     }
     if (m_hWnd) PostStatus(1, FrameLimitText(m_settings.frameres));
 }

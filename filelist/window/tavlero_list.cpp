@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kWatchPeriodMs = 5000;
-constexpr int kMinFirstColumnWidth = 200;
 // Completions wait at most this long for the next ones before they join the rows: rows and
 // counts move 25 times a second at most, which the eye takes for at once, and a window over
 // thousands of rows repaints that often rather than once per file.
@@ -51,6 +50,7 @@ CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
+      m_columns(m_catalogue, *m_model),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -83,16 +83,11 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSectionsMovable(true);  // on screen only: the stored order does not change
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_columns.Attach(
+        view, [this] { FlushCompletions(); }, [this] { PostToParent(UWM_OPTIONS, 0); });
     m_model->SetFileIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic"),
                                           view->style()->standardIcon(QStyle::SP_FileIcon)));
-    InsertColumns();
+    m_columns.Show(m_settings.columns);
 
     view->onEvent = [this](QEvent* e) {
         if (e->type() == CMessageEvent::eventType())
@@ -113,23 +108,12 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
         return false;
     };
     view->onDestroy = [this] { OnDestroy(); };
-    QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) {
-        FlushCompletions();
-        m_model->ClickColumn(section);
-        ShowSortIndicator();
-    });
-    QObject::connect(header, &QWidget::customContextMenuRequested, view,
-                     [this](const QPoint& at) { ShowHeaderMenu(at); });
     QObject::connect(view, &QWidget::customContextMenuRequested, view,
                      [this](const QPoint& at) { ShowContextMenu(at); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
         FlushCompletions();
         if (const LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
     });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                     [this] { MirrorSelection(); });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
-                     [this] { MirrorSelection(); });
 
     PostStatus(1, FrameLimitText(m_settings.frameres));
     m_thread.SetListWindow(view);
@@ -149,103 +133,32 @@ void CTavleroList::OnDestroy() {
     if (m_watch) m_watch->stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
-    CaptureColumnWidths();
+    m_columns.Detach();
     if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
     m_hWnd = nullptr;
 }
 
 void CTavleroList::SaveSettings(CIniFile& ini) {
-    CaptureColumnWidths();
-    ColumnWidths widths{};
-    for (int id = 0; id < kListColumnCount; ++id) widths[size_t(id)] = m_catalogue.Width(id);
+    m_columns.CaptureWidths();
+    const ColumnWidths widths = m_columns.Widths();
     m_settings.sortColId = m_model->Order().columnId;
     m_settings.sortReverse = m_model->Order().reverse ? 1 : 0;
     m_settings.Save(ini, widths);
 }
 
 void CTavleroList::LoadSettings(const CIniFile& ini) {
-    ColumnWidths widths{};
-    for (int id = 0; id < kListColumnCount; ++id) widths[size_t(id)] = m_catalogue.Width(id);
+    ColumnWidths widths = m_columns.Widths();
     m_settings.Load(ini, widths);
-    for (int id = 0; id < kListColumnCount; ++id) m_catalogue.SetWidth(id, widths[size_t(id)]);
+    m_columns.SetWidths(widths);
     m_model->SetColors(m_settings.colors);
     m_model->SetSortOrder({m_settings.sortColId, m_settings.sortReverse != 0});
     m_thread.SetMonoQuality(m_settings.monoQuality);
     m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
-    if (m_hWnd)
-        InsertColumns();
-    else
-        m_model->SetColumns(m_settings.columns);
+    m_columns.Show(m_settings.columns);
 }
 
 bool CTavleroList::FileTypeAccepted(const std::string& path) const {
     return ::FileTypeAccepted(path, m_settings.fileTypes);
-}
-
-void CTavleroList::InsertColumns() {
-    QTableView* view = View();
-    if (!view) return;
-    // The model's reset clears the view's selection without a word; the items still hold it.
-    m_model->SetColumns(m_settings.columns);
-    QHeaderView* header = view->horizontalHeader();
-    for (int section = 0; section < m_model->columnCount(); ++section) {
-        const int width = m_catalogue.Width(m_model->ColumnIdAt(section));
-        header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
-    }
-    ShowSortIndicator();
-    ReapplySelection();
-}
-
-void CTavleroList::ReapplySelection() {
-    QTableView* view = View();
-    if (!view || m_model->columnCount() == 0) return;
-    // Taken from the items before the view reports anything: each report rewrites the flags.
-    QItemSelection selection;
-    int focused = -1;
-    for (int row = 0; row < m_model->Shown(); ++row) {
-        const LVItemData* item = m_model->ItemAt(row);
-        if (item->bFocused) focused = row;
-        if (item->bSelected)
-            selection.select(m_model->index(row, 0),
-                             m_model->index(row, m_model->columnCount() - 1));
-    }
-    QItemSelectionModel* model = view->selectionModel();
-    if (focused >= 0)
-        model->setCurrentIndex(m_model->index(focused, 0), QItemSelectionModel::NoUpdate);
-    model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void CTavleroList::ShowSortIndicator() {
-    QTableView* view = View();
-    if (!view) return;
-    // The sort column shows its direction, when it is visible.
-    const auto& columns = m_model->Columns();
-    const auto at = std::find(columns.begin(), columns.end(), m_model->Order().columnId);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSortIndicatorShown(at != columns.end());
-    if (at != columns.end())
-        header->setSortIndicator(int(at - columns.begin()), m_model->Order().reverse
-                                                                ? Qt::DescendingOrder
-                                                                : Qt::AscendingOrder);
-}
-
-void CTavleroList::CaptureColumnWidths() {
-    QTableView* view = View();
-    if (!view) return;
-    const QHeaderView* header = view->horizontalHeader();
-    for (int section = 0; section < m_model->columnCount(); ++section)
-        m_catalogue.SetWidth(m_model->ColumnIdAt(section), header->sectionSize(section));
-}
-
-void CTavleroList::AutoSizeFirstColumn() {
-    QTableView* view = View();
-    if (!view || m_model->columnCount() == 0) return;
-    QHeaderView* header = view->horizontalHeader();
-    int total = 0;
-    for (int section = 0; section < m_model->columnCount(); ++section)
-        total += header->sectionSize(section);
-    const int width = header->sectionSize(0) + view->viewport()->width() - total;
-    header->resizeSection(0, std::max(width, kMinFirstColumnWidth));
 }
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
@@ -370,7 +283,7 @@ void CTavleroList::OnBadFile(std::uint64_t id) {
 }
 
 void CTavleroList::AfterLastScan() {
-    if (m_settings.autosize && !m_session.FullPass()) AutoSizeFirstColumn();
+    if (m_settings.autosize && !m_session.FullPass()) m_columns.AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }
 
@@ -464,22 +377,15 @@ void CTavleroList::OnSelectAll(bool select) {
         view->clearSelection();
 }
 
-void CTavleroList::MirrorSelection() {
-    QTableView* view = View();
-    if (!view) return;
-    const QItemSelectionModel* selection = view->selectionModel();
-    const int current = view->currentIndex().row();
-    for (int row = 0; row < m_model->Shown(); ++row) {
-        LVItemData* item = m_model->ItemAt(row);
-        item->bSelected = selection->isRowSelected(row, QModelIndex());
-        item->bFocused = row == current;
-    }
+bool CTavleroList::RowSelected(int row) const {
+    const QTableView* view = View();
+    return view && view->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
     std::vector<const LVItemData*> selected;
     for (int row = 0; row < m_model->Shown(); ++row)
-        if (m_model->ItemAt(row)->bSelected) selected.push_back(m_model->ItemAt(row));
+        if (RowSelected(row)) selected.push_back(m_model->ItemAt(row));
     return selected;
 }
 
@@ -518,13 +424,6 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     } else if (chosen == rename) {
         PostMessage(m_hWnd, UWM_RENAME);
     }
-}
-
-void CTavleroList::ShowHeaderMenu(const QPoint& at) {
-    QMenu menu(m_hWnd);
-    QAction* customize = menu.addAction(QStringLiteral("&Customize"));
-    if (menu.exec(View()->horizontalHeader()->mapToGlobal(at)) == customize)
-        PostToParent(UWM_OPTIONS, 0);
 }
 
 void CTavleroList::PostToParent(int message, WPARAM w, LPARAM l,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filelist/column_catalogue.h"
+#include "filelist/window/list_columns.h"
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_session.h"
@@ -72,6 +73,9 @@ public:
     bool Dropped() const { return m_session.Dropped(); }
     // One tick of the folder watch.
     void CheckFolder();
+    // The shown items the view has selected, top to bottom: what the file commands act on.
+    std::vector<const LVItemData*> SelectedItems() const;
+    bool RowSelected(int row) const;
 
     QWidget* m_hWnd = nullptr;
 
@@ -98,15 +102,7 @@ private:
     void PostStatus(int pane, std::string text);
     void PostTotals();
     void RequestDetails(const LVItemData& item);
-    std::vector<const LVItemData*> SelectedItems() const;
-    void MirrorSelection();
     void ShowContextMenu(const QPoint& at);
-    void ShowHeaderMenu(const QPoint& at);
-    void InsertColumns();
-    void ShowSortIndicator();
-    void ReapplySelection();
-    void AutoSizeFirstColumn();
-    void CaptureColumnWidths();
     void OnDestroy();
     // What the file operations ask of the list, and the rename editor (list_file_ops_host.cpp).
     QWidget* FileOpsWidget() const override;
@@ -127,6 +123,7 @@ private:
     CColumnCatalogue m_catalogue;
     std::unique_ptr<CListModel> m_model;
     CScanSession m_session;
+    CListColumns m_columns;
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     QPointer<QLineEdit> m_renameEdit;

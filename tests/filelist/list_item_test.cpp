@@ -10,8 +10,6 @@ namespace {
 TEST(ListItem, FreshItemIsUnscannedAndEmpty) {
     const LVItemData item;
     EXPECT_FALSE(item.bScanned);
-    EXPECT_FALSE(item.bFocused);
-    EXPECT_FALSE(item.bSelected);
     EXPECT_EQ(item.nIcon, -1);
     EXPECT_EQ(item.texts.quality, -1);
     EXPECT_TRUE(item.texts.encoder.empty());

@@ -295,6 +295,63 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
               QString::fromUtf8("Qualité"));
 }
 
+// A new column list reaches a view as columns inserted, removed and moved, never as a reset:
+// the current row stays, the selected rows too while one of their columns does, and an index
+// into a column that stays still points at that column.
+TEST_F(ListModelTest, NewColumnsKeepTheViewsSelectionAndIndexes) {
+    struct Case {
+        std::vector<int> before, after, shown;
+        std::vector<int> selectedRows;  // rows with a selected cell after the change
+    };
+    const Case cases[] = {
+        {{kColumnName, kColumnBitrate, kColumnQuality},
+         {kColumnQuality, kColumnName},
+         {kColumnQuality, kColumnName},
+         {1}},
+        {{kColumnName, kColumnBitrate},
+         {kColumnBitrate, kColumnDuration, kColumnName},
+         {kColumnBitrate, kColumnDuration, kColumnName},
+         {1}},
+        {{kColumnName, kColumnBitrate},
+         {kColumnName, kColumnBitrate},
+         {kColumnName, kColumnBitrate},
+         {1}},
+        {{kColumnName}, {kColumnName, 99, -1, kColumnSize}, {kColumnName, kColumnSize}, {1}},
+        // Not one column stays: the list extends its rows to the new ones as they come.
+        {{kColumnName}, {kColumnBitrate}, {kColumnBitrate}, {}},
+    };
+    const auto request = Add({"a.mp3", "b.mp3", "c.mp3"});
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) ASSERT_TRUE(Done(request, name));
+    for (const Case& c : cases) {
+        model.SetColumns(c.before);
+        QItemSelectionModel selection(&model);
+        selection.select(model.index(1, 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.setCurrentIndex(model.index(2, 0), QItemSelectionModel::NoUpdate);
+        QPersistentModelIndex name(model.index(0, Section(kColumnName)));
+        int resets = 0;
+        const auto counter =
+            QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+
+        model.SetColumns(c.after);
+        QObject::disconnect(counter);
+        EXPECT_EQ(model.Columns(), c.shown);
+        EXPECT_EQ(resets, 0);
+        for (int section = 0; section < model.columnCount(); ++section)
+            EXPECT_EQ(model.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString(),
+                      QString::fromUtf8(catalogue.GetColumnTitle(c.shown[size_t(section)])));
+        std::vector<int> selectedRows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (selection.rowIntersectsSelection(row, QModelIndex())) selectedRows.push_back(row);
+        EXPECT_EQ(selectedRows, c.selectedRows) << "columns " << c.after.size();
+        EXPECT_EQ(selection.currentIndex().row(), 2);
+        if (Section(kColumnName) < model.columnCount())
+            EXPECT_EQ(name, model.index(0, Section(kColumnName)));
+        else
+            EXPECT_FALSE(name.isValid());
+    }
+}
+
 TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
     struct Case {
         std::string bytes;

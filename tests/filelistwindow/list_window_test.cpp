@@ -35,7 +35,20 @@ namespace {
 
 using namespace tavlero_test;
 
-class ListWindowTest : public CListWindowFixture {};
+class ListWindowTest : public CListWindowFixture {
+protected:
+    // Three scanned files on screen, the last two chosen.
+    void ShowThreeAndChooseTwo() {
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) m_scan.Set(name, {128, 10, 2});
+        Start();
+        Fill(m_dir);
+        ASSERT_TRUE(WaitForTotals());
+        m_list->View()->selectionModel()->select(
+            QItemSelection(m_list->Model().index(1, 0), m_list->Model().index(2, 0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
 
 TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) {
     for (const char* name : {"c.mp3", "a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
@@ -142,8 +155,7 @@ TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
     const auto selected = view->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(m_list->Model().ItemAt(selected.front().row())->strName, "c.mp3");
-    EXPECT_TRUE(m_list->Model().ItemAt(1)->bSelected);
-    EXPECT_FALSE(m_list->Model().ItemAt(0)->bSelected);
+    EXPECT_EQ(m_list->SelectedItems(), std::vector<const LVItemData*>{m_list->Model().ItemAt(1)});
 
     // The export sees the two rows left, and the menu the one selected.
     const std::string out = m_dir + "/../after-rescan.xml";
@@ -289,7 +301,7 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
     ASSERT_TRUE(WaitForTotals());
     // b stays selected wherever it goes.
     m_list->View()->selectRow(1);
-    ASSERT_TRUE(m_list->Model().ItemAt(1)->bSelected);
+    ASSERT_TRUE(m_list->RowSelected(1));
     using Names = std::vector<std::string>;
     ClickHeader(kColumnName);
     EXPECT_EQ(Rows(), (Names{"c.mp3", "b.mp3", "a.mp3"}));
@@ -405,15 +417,8 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
 // OK in the options rebuilds the columns: the files chosen before stay chosen, on screen as in
 // the items that the file commands act on.
 TEST_F(ListWindowTest, TheSelectionSurvivesOptionsThatRebuildTheColumns) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) m_scan.Set(name, {128, 10, 2});
-    Start();
-    Fill(m_dir);
-    ASSERT_TRUE(WaitForTotals());
+    ASSERT_NO_FATAL_FAILURE(ShowThreeAndChooseTwo());
     QTableView* view = m_list->View();
-    view->selectionModel()->select(
-        QItemSelection(m_list->Model().index(1, 0), m_list->Model().index(2, 0)),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view->selectionModel()->setCurrentIndex(m_list->Model().index(2, 0),
                                             QItemSelectionModel::NoUpdate);
     int changed = 0;
@@ -421,16 +426,63 @@ TEST_F(ListWindowTest, TheSelectionSurvivesOptionsThatRebuildTheColumns) {
     m_list->ApplyOptionPages(changed);
     QCoreApplication::processEvents();
     std::vector<std::string> flagged, onScreen;
+    for (const LVItemData* item : m_list->SelectedItems()) flagged.push_back(item->strName);
     for (int row = 0; row < m_list->Model().rowCount(); ++row) {
         const LVItemData* item = m_list->Model().ItemAt(row);
-        if (item->bSelected) flagged.push_back(item->strName);
         if (view->selectionModel()->isRowSelected(row, QModelIndex()))
             onScreen.push_back(item->strName);
     }
     EXPECT_EQ(flagged, (std::vector<std::string>{"b.mp3", "c.mp3"}));
     EXPECT_EQ(onScreen, flagged);
     EXPECT_EQ(view->currentIndex().row(), 2) << "the focus stays on its file";
-    EXPECT_TRUE(m_list->Model().ItemAt(2)->bFocused);
+    EXPECT_EQ(m_list->Model().ItemAt(view->currentIndex().row())->strName, "c.mp3");
+}
+
+// Other columns from the settings while files are chosen: the rows stay chosen whole, the focus
+// on its file, every column at its stored place and width.
+TEST_F(ListWindowTest, NewColumnsKeepTheChosenRowsWholeAndTheStoredPlaces) {
+    ASSERT_NO_FATAL_FAILURE(ShowThreeAndChooseTwo());
+    QTableView* view = m_list->View();
+    QHeaderView* header = view->horizontalHeader();
+    view->selectionModel()->setCurrentIndex(m_list->Model().index(2, Section(kColumnQuality)),
+                                            QItemSelectionModel::NoUpdate);
+
+    struct Case {
+        std::vector<int> columns;
+        int bitrateWidth;  // stored with the columns; 0 keeps the width the column had
+    };
+    const Case cases[] = {
+        {{kColumnEncoder, kColumnBitrate, kColumnName}, 150},  // the focus's column goes
+        {{kColumnQuality}, 0},                                 // not one column stays
+        {{kColumnName, kColumnBitrate, kColumnDuration, kColumnQuality}, 0},
+        {{kColumnName, kColumnBitrate, kColumnDuration, kColumnQuality}, 0},  // the same again
+        {{kColumnBitrate, kColumnName, kColumnDuration, kColumnQuality, kColumnSize}, 0},
+    };
+    for (const Case& c : cases) {
+        CIniFile ini(m_dir + "/../columns.ini");
+        ini.WriteInt(kListGroup, "num_columns2", int(c.columns.size()));
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            ini.WriteInt(kListGroup, "colid" + std::to_string(i), c.columns[i]);
+            ini.WriteInt(kListGroup, "colwidth" + std::to_string(i),
+                         c.columns[i] == kColumnBitrate ? c.bitrateWidth : 0);
+        }
+        header->moveSection(header->count() - 1, 0);  // on screen only
+        m_list->LoadSettings(ini);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(m_list->Model().Columns(), c.columns);
+        std::vector<std::string> chosen;
+        for (const LVItemData* item : m_list->SelectedItems()) chosen.push_back(item->strName);
+        EXPECT_EQ(chosen, (std::vector<std::string>{"b.mp3", "c.mp3"})) << c.columns.size();
+        EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 2 * int(c.columns.size()));
+        EXPECT_EQ(view->currentIndex().row(), 2) << c.columns.size();
+        for (int section = 0; section < header->count(); ++section) {
+            EXPECT_EQ(header->visualIndex(section), section) << "stored order, " << section;
+            if (m_list->Model().ColumnIdAt(section) == kColumnBitrate) {
+                EXPECT_EQ(header->sectionSize(section), 150);
+            }
+        }
+    }
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
@@ -565,7 +617,7 @@ TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead
     EXPECT_TRUE(details()[1].withResult);
 }
 
-TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
+TEST_F(ListWindowTest, SelectAllAndNoneReachWhatTheCommandsActOn) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
         Write(m_dir + "/" + name, "x");
         m_scan.Set(name, {128, 10, 2});
@@ -573,11 +625,7 @@ TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
     Start();
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
-    auto selected = [&] {
-        int n = 0;
-        for (const LVItemData* item : m_list->Model().ShownItems()) n += item->bSelected;
-        return n;
-    };
+    auto selected = [&] { return int(m_list->SelectedItems().size()); };
     SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 1);
     EXPECT_EQ(selected(), 3);
     SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 0);
@@ -587,7 +635,8 @@ TEST_F(ListWindowTest, SelectAllAndNoneAreMirroredInTheItems) {
     m_list->View()->setCurrentIndex(m_list->Model().index(0, 0));
     m_list->View()->setCurrentIndex(m_list->Model().index(2, 0));
     std::vector<bool> focused;
-    for (const LVItemData* item : m_list->Model().ShownItems()) focused.push_back(item->bFocused);
+    for (int row = 0; row < m_list->Model().rowCount(); ++row)
+        focused.push_back(row == m_list->View()->currentIndex().row());
     EXPECT_EQ(focused, (std::vector<bool>{false, false, true}));
 }
 

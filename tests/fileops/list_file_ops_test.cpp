@@ -290,8 +290,7 @@ TEST_F(FileOpsWindowTest, CopyAndCutPutTheSelectionOnTheClipboard) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(PreferredEffect(*data), c.effect);
         std::vector<std::string> expected;
-        for (const LVItemData* item : m_list->Model().ShownItems())
-            if (item->bSelected) expected.push_back(item->strPath);
+        for (const LVItemData* item : m_list->SelectedItems()) expected.push_back(item->strPath);
         EXPECT_EQ(expected.size(), 2u);
         EXPECT_EQ(FileListPaths(*data), expected) << "the selected rows in row order";
     }
@@ -374,8 +373,7 @@ TEST_F(FileOpsWindowTest, DraggingOutOffersTheSelectionWithoutAMarkAndRefreshesA
     QCoreApplication::sendEvent(viewport, &move);
     ASSERT_NE(m_dragged, nullptr);
     std::vector<std::string> selected;
-    for (const LVItemData* item : m_list->Model().ShownItems())
-        if (item->bSelected) selected.push_back(item->strPath);
+    for (const LVItemData* item : m_list->SelectedItems()) selected.push_back(item->strPath);
     EXPECT_EQ(selected.size(), 2u) << "a press on a selected row keeps the selection";
     EXPECT_EQ(FileListPaths(*m_dragged), selected);
     EXPECT_EQ(PreferredEffect(*m_dragged), DropEffect::None);

@@ -1,0 +1,53 @@
+#pragma once
+// The list's columns on screen: which ones the header shows and in what order, their widths
+// (kept by column in the catalogue, so a column that goes and comes back keeps its width), the
+// sort indicator, the first column taking the room left, and the header's own wiring: a click
+// sorts by its column, the context menu offers "&Customize".
+
+#include <QtCore/QPointer>
+#include <functional>
+#include <vector>
+
+#include "settings/list_settings.h"
+
+class CColumnCatalogue;
+class CListModel;
+class QPoint;
+class QTableView;
+
+class CListColumns {
+public:
+    CListColumns(CColumnCatalogue& catalogue, CListModel& model)
+        : m_catalogue(catalogue), m_model(model) {}
+
+    // Sets the view's header up and wires it. `beforeSort` runs before a click sorts the rows;
+    // `customize` runs when the header menu's only entry is chosen.
+    void Attach(QTableView* view, std::function<void()> beforeSort,
+                std::function<void()> customize);
+    // The view goes: its widths are kept first.
+    void Detach();
+
+    // The columns to show, in their stored order; each takes its kept width. Without a view the
+    // model alone changes.
+    void Show(const std::vector<int>& columnIds);
+    // The sort column shows its direction, when it is visible.
+    void ShowSortIndicator();
+    // The view's widths into the catalogue.
+    void CaptureWidths();
+    // The first column takes the room the others leave, but no less than its minimum.
+    void AutoSizeFirstColumn();
+
+    // Every column's width, shown or not, as the settings store them.
+    ColumnWidths Widths() const;
+    void SetWidths(const ColumnWidths& widths);
+
+private:
+    void ShowHeaderMenu(const QPoint& at);
+    // A column that joins extends every selected row to it: the rows stay whole.
+    void ExtendSelectedRows();
+
+    CColumnCatalogue& m_catalogue;
+    CListModel& m_model;
+    QPointer<QTableView> m_view;
+    std::function<void()> m_customize;
+};
