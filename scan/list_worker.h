@@ -34,8 +34,9 @@ public:
 
     CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan);
 
+    using Request = ScanRequest;
     // The batch loop: one UWM_PROCESSITEMS. Always 1: the worker never ends its own loop.
-    int OnProcessMulti(WPARAM requestWord, LPARAM l, std::unique_ptr<MessagePayload> request);
+    int OnProcessMulti(ScanRequest request);
     // One item, scanned into its own result and texts; 1 when a UWM_SCANDONE is due for it.
     int OnProcess(int frameLimit, ScanItem& item);
     // One file; 0 when it was reported with UWM_BADFILE. Engine errors are logged and passed on.
@@ -50,7 +51,12 @@ public:
     void SetReadAllUnknown(int value) { m_readAllUnknown = value; }
 
 private:
-    void Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload);
+    template <MessagePayloadType P>
+    void Notice(P notice) {
+        // Posting under the lock: once the owner has cleared the window, nothing more reaches it.
+        std::lock_guard lock(m_windowMutex);
+        PostMessage(m_hListWindow, std::move(notice));
+    }
 
     std::shared_ptr<CThreadState> m_thread;
     ScanFunction m_scan;

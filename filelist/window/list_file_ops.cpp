@@ -126,13 +126,13 @@ std::optional<std::string> CListFileOps::Rename(const std::string& path, const s
     return target;
 }
 
-void CListFileOps::Clipboard(WPARAM command) {
-    if (command == WPARAM(ID_EDIT_PASTE)) {
+void CListFileOps::Clipboard(int command) {
+    if (command == ID_EDIT_PASTE) {
         Paste();
         return;
     }
-    if (command != WPARAM(ID_EDIT_COPY) && command != WPARAM(ID_EDIT_CUT)) return;
-    const DropEffect effect = command == WPARAM(ID_EDIT_COPY) ? DropEffect::Copy : DropEffect::Move;
+    if (command != ID_EDIT_COPY && command != ID_EDIT_CUT) return;
+    const DropEffect effect = command == ID_EDIT_COPY ? DropEffect::Copy : DropEffect::Move;
     PlatformServices().SetClipboardData(MakeFileListData(m_host.SelectedPaths(), effect));
 }
 

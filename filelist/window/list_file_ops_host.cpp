@@ -65,7 +65,7 @@ void CTavleroList::DropGoneFiles() {
     for (const std::uint64_t id : gone) m_model->RemoveItem(id);
     if (m_model->Waiting() > 0) return;
     PostTotals();
-    if (waited) PostToParent(UWM_ANIMATE, 0);
+    if (waited) PostToParent(AnimateRequest{false});
 }
 
 int CTavleroList::SelectionMark() const {
