@@ -4,13 +4,14 @@
 #include <QtCore/QUrl>
 
 #include "platform/file_name_text.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
 std::string HelpBesideProgram(const std::string& executablePath) {
-    const size_t slash = executablePath.rfind('/');
-    if (slash == std::string::npos) return {};
-    return executablePath.substr(0, slash + 1) + "help.html";
+    // A bare name tells nothing of the folder the program lies in.
+    if (FolderOfPath(executablePath).empty()) return {};
+    return JoinPath(FolderOfPath(executablePath), "help.html");
 }
 
 QUrl LocalFileUrl(const std::string& path) { return QUrl::fromLocalFile(FileNameToQString(path)); }
