@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <random>
@@ -30,17 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tavlero_test::CDacOverrideDropped;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The settings a run starts with, read from the file at `path`.
 struct Loaded {
@@ -77,7 +65,7 @@ std::string SavedFile(const std::string& path, const std::string& fileTypes = ".
 TEST(SettingsFaults, AnUnreadableFileGivesTheDefaults) {
     TempFolder folder;
     const std::string path = folder.File("tavlero.ini");
-    WriteAll(path, SavedFile(path));
+    WriteBytes(path, SavedFile(path));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     CDacOverrideDropped asAnyUser;
     const Loaded loaded = Load(path);
@@ -92,7 +80,7 @@ TEST(SettingsFaults, GarbageGivesTheDefaults) {
     std::mt19937 random(20261222);
     std::string garbage(64 * 1024, '\0');
     for (char& c : garbage) c = char(random() & 0xFF);
-    WriteAll(path, garbage);
+    WriteBytes(path, garbage);
     const Loaded loaded = Load(path);
     EXPECT_TRUE(loaded.opened);
     EXPECT_EQ(loaded.list, ListSettings{});
@@ -132,7 +120,7 @@ TEST(SettingsFaults, AFileCutShortAtAnyByteGivesWholeValuesOrDefaults) {
     const std::string path = folder.File("tavlero.ini");
     const std::string whole = SavedFile(path);
     for (std::size_t size = 0; size <= whole.size(); ++size) {
-        WriteAll(path, whole.substr(0, size));
+        WriteBytes(path, whole.substr(0, size));
         const Loaded loaded = Load(path);
         SCOPED_TRACE(size);
         EXPECT_TRUE(loaded.list.fileTypes == ".mp3;" || loaded.list.fileTypes == ".mp3;.mp2;")
@@ -166,7 +154,7 @@ TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
     };
     const std::string a = bytes(versionA), b = bytes(versionB);
     ASSERT_TRUE(WriteSettingsFile(versionA));
-    ASSERT_EQ(ReadAll(path), a) << "a long value is written whole";
+    ASSERT_EQ(ReadBytes(path), a) << "a long value is written whole";
 
     std::mt19937 random(7);
     for (int round = 0; round < 30; ++round) {
@@ -182,7 +170,7 @@ TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const std::string now = ReadAll(path);
+        const std::string now = ReadBytes(path);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
 
@@ -195,7 +183,7 @@ TEST(SettingsFaults, AKillDuringASaveNeverLeavesAHalfWrittenFile) {
     for (const std::string& leftover : leftovers)
         ::utimensat(AT_FDCWD, leftover.c_str(), longAgo, 0);
     const std::string fresh = folder.File(".tavlero.ini.Fresh1");
-    WriteAll(fresh, "a save under way");
+    WriteBytes(fresh, "a save under way");
     ASSERT_TRUE(WriteSettingsFile(versionA));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder.Path()))
