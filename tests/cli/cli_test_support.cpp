@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 extern char** environ;
 
@@ -59,8 +58,8 @@ RunResult RunScan(const std::vector<std::string>& args) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
     return result;
 }
 
@@ -70,14 +69,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(out.good()) << path;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void CopyFile(const std::string& from, const std::string& to) { WriteFile(to, ReadFile(from)); }
+void CopyFile(const std::string& from, const std::string& to) { WriteFile(to, ReadBytes(from)); }
 
 void MakeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 

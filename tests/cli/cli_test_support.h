@@ -21,7 +21,6 @@ RunResult RunScan(const std::vector<std::string>& args);
 using CTempDir = TempFolder;
 
 void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 void CopyFile(const std::string& from, const std::string& to);
 void MakeFolder(const std::string& path);
 

@@ -49,12 +49,12 @@ TEST(OutputFile, AnEarlierFileIsReplacedOnlyByAWholeOutput) {
             ASSERT_EQ(file.Open(path), "");
             ASSERT_NE(file.WorkingPath(), path) << "written under another name until whole";
             std::fputs("new report\n", file.Stream());
-            EXPECT_EQ(ReadFile(path), "earlier report\n") << "untouched while being written";
+            EXPECT_EQ(ReadBytes(path), "earlier report\n") << "untouched while being written";
             if (commit) {
                 EXPECT_EQ(file.Commit(), "");
             }
         }
-        EXPECT_EQ(ReadFile(path), commit ? "new report\n" : "earlier report\n");
+        EXPECT_EQ(ReadBytes(path), commit ? "new report\n" : "earlier report\n");
         EXPECT_EQ(ModeOf(path), 0640u) << "the replaced file keeps its permissions";
         EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"report.xml"})
             << "no temporary file is left behind";
@@ -79,7 +79,7 @@ TEST(OutputFile, ANewFileAppearsOnlyWhenWhole) {
             const mode_t mask = umask(0);
             umask(mask);
             EXPECT_EQ(ModeOf(path), 0666u & ~mask);
-            EXPECT_EQ(ReadFile(path), "a,b\r\n");
+            EXPECT_EQ(ReadBytes(path), "a,b\r\n");
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(OutputFile, DevicesAndLinksAreWrittenIntoNeverReplaced) {
         EXPECT_EQ(file.Commit(), "");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(tmp / "link.txt"));
-    EXPECT_EQ(ReadFile(tmp / "target.txt"), "through the link\n");
+    EXPECT_EQ(ReadBytes(tmp / "target.txt"), "through the link\n");
 
     COutputFile null;
     ASSERT_EQ(null.Open("/dev/null"), "");
@@ -131,7 +131,7 @@ TEST(OutputFileDeathTest, AnInterruptRemovesTheTemporaryFileAndKeepsTheEarlierOn
                 std::_Exit(4);
             },
             ::testing::KilledBySignal(sig), "");
-        EXPECT_EQ(ReadFile(path), "earlier report\n");
+        EXPECT_EQ(ReadBytes(path), "earlier report\n");
         EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"report.txt"});
     }
 }
@@ -197,7 +197,7 @@ TEST(OutputFile, CtrlCInTheMiddleOfARunLeavesTheEarlierReport) {
     }
     close(errPipe[0]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_EQ(ReadFile(report), "earlier report\n");
+    EXPECT_EQ(ReadBytes(report), "earlier report\n");
     EXPECT_EQ(Entries(tmp.Path()), (std::vector<std::string>{"lib", "report.txt"}));
 }
 

@@ -141,7 +141,7 @@ TEST_F(ScanCommand, JsonCarriesEveryFieldOfTheTextsAndTheRecord) {
     EXPECT_EQ(o["modeExtCount"].toArray().size(), 4);
     EXPECT_EQ(o["tailBytes"].toArray().size(), 10);
     EXPECT_EQ(o["xing"].toObject()["toc"].toArray().size(), 100);
-    EXPECT_EQ(o["fileSize"].toInteger(), static_cast<qint64>(ReadFile(File("cbr.mp3")).size()));
+    EXPECT_EQ(o["fileSize"].toInteger(), static_cast<qint64>(ReadBytes(File("cbr.mp3")).size()));
 }
 
 TEST_F(ScanCommand, StreamKindsReadAsTheirTypes) {
@@ -369,7 +369,7 @@ TEST_F(ScanCommand, OutputFileHoldsWhatStandardOutputWould) {
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(toFile.err, "");
-    EXPECT_EQ(ReadFile(tmp / "list.xml"), plain.out);
+    EXPECT_EQ(ReadBytes(tmp / "list.xml"), plain.out);
 }
 
 TEST_F(ScanCommand, AFailedWriteIsNoSuccess) {

@@ -105,7 +105,7 @@ TEST_F(ListFilesTest, AFileTheEngineRejectsIsCompletedWithFailureMarks) {
     EXPECT_EQ(texts.quality, 0);
     EXPECT_EQ(notices[0].done->result.duration, 0);
 
-    const std::string log = ReadFile(LogFilePath());
+    const std::string log = ReadBytes(LogFilePath());
     const std::string thrown = std::string(
                                    "CListThread::SetupItem exception in "
                                    "CMp3File::ProcessFrames ") +

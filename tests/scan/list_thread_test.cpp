@@ -255,7 +255,7 @@ TEST_F(ListThreadTest, LogLinesFollowEachItemExactly) {
         "CListThread::DoProcess\n"
         "CListThread::OnProcess unspecified exception \n"
         "CListThread::OnProcessMulti posting message \n";
-    EXPECT_EQ(ReadFile(LogFilePath()), expected);
+    EXPECT_EQ(ReadBytes(LogFilePath()), expected);
 }
 
 TEST_F(ListThreadTest, NothingIsLoggedWithLoggingOff) {

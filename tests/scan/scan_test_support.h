@@ -9,9 +9,7 @@
 #include <QObject>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -72,11 +70,4 @@ inline std::string UsePrivateConfigDir() {
     ::setenv("TAVLERO_CONFIG_DIR", dir.c_str(), 1);
     StartLogFile();
     return dir;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
