@@ -13,7 +13,9 @@ function(tavlero_add_test name)
   else()
     set(_main GTest::gtest_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${_main} GTest::gmock)
+  # Every test may use the shared temporary folders, file bytes and TSV reader.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Tavlero::test_support GTest::gtest ${_main}
+    GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TAVLERO_CORPUS_DIR="${TAVLERO_CORPUS_DIR}"
     TAVLERO_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/testdata")

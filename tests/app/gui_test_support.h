@@ -5,7 +5,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 
 #include "platform/message_payloads.h"
 #include "platform/runtime/log_file.h"
+#include "tests/support/temp_folder.h"
 
 // Lets every posted event, deferred deletions included, run.
 inline void ProcessEvents() {
@@ -34,8 +34,8 @@ public:
         Keep("HOME");
         Keep("XDG_CONFIG_HOME");
         Keep("TAVLERO_CONFIG_DIR");
-        m_home = m_dir.path().toStdString() + "/home";
-        m_config = m_dir.path().toStdString() + "/config";
+        m_home = m_dir.Path() + "/home";
+        m_config = m_dir.Path() + "/config";
         MakeFolder(m_home);
         MakeFolder(m_config);
         ::setenv("HOME", m_home.c_str(), 1);
@@ -57,7 +57,7 @@ public:
     const std::string& Home() const { return m_home; }
     const std::string& ConfigDir() const { return m_config; }
     std::string SettingsFile() const { return m_config + "/tavlero.ini"; }
-    std::string Root() const { return m_dir.path().toStdString(); }
+    std::string Root() const { return m_dir.Path(); }
 
     static void MakeFolder(const std::string& path) { QDir().mkpath(QString::fromStdString(path)); }
     static void MakeFile(const std::string& path, const std::string& content = std::string()) {
@@ -75,7 +75,7 @@ private:
         m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
 
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
     std::string m_home, m_config;
     std::map<std::string, std::optional<std::string>> m_saved;
 };

@@ -4,16 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtCore/QTemporaryDir>
 #include <fstream>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
 TEST(FolderListing, KeepsVisibleRegularFilesOfTheTypes) {
-    QTemporaryDir temp;
-    const std::string dir = temp.path().toStdString();
+    TempFolder temp;
+    const std::string dir = temp.Path();
     for (const char* name :
          {"b.mp3", "a.MP3", "c.mp2", ".hidden.mp3", "notes.txt", "noext", "d.mp3.txt"})
         Touch(dir + "/" + name);
@@ -55,8 +56,8 @@ TEST(FolderListing, JoinAndKinds) {
     EXPECT_EQ(JoinPath("/music", "a.mp3"), "/music/a.mp3");
     EXPECT_EQ(JoinPath("/", "a.mp3"), "/a.mp3");
     EXPECT_EQ(JoinPath("/music/", "a.mp3"), "/music/a.mp3");
-    QTemporaryDir temp;
-    const std::string dir = temp.path().toStdString();
+    TempFolder temp;
+    const std::string dir = temp.Path();
     Touch(dir + "/f.mp3");
     EXPECT_TRUE(IsRegularFile(dir + "/f.mp3"));
     EXPECT_FALSE(IsRegularFile(dir));

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QtCore/QTemporaryDir>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "filelist/export_writers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ std::string Read(const std::string& path) {
 }
 
 TEST(ListExport, WritesTheDocumentTheExtensionNames) {
-    QTemporaryDir temp;
-    const std::string dir = temp.path().toStdString();
+    TempFolder temp;
+    const std::string dir = temp.Path();
     CColumnCatalogue catalogue;
     auto item = MakeListItem("/music/Rock & Roll.mp3");
     item->texts.quality = 2;
@@ -62,8 +62,8 @@ TEST(ListExport, WritesTheDocumentTheExtensionNames) {
 }
 
 TEST(ListExport, AnExistingFileIsEmptiedFirst) {
-    QTemporaryDir temp;
-    const std::string path = temp.path().toStdString() + "/old.xml";
+    TempFolder temp;
+    const std::string path = temp.Path() + "/old.xml";
     std::ofstream(path, std::ios::binary) << std::string(10000, 'x');
     CColumnCatalogue catalogue;
     ASSERT_EQ(WriteExport(path, catalogue, DefaultVisibleColumns(), {}), ExportOutcome::Written);
@@ -73,8 +73,8 @@ TEST(ListExport, AnExistingFileIsEmptiedFirst) {
 // A write cut short (here by a file-size limit, as a full disk would) fails and leaves the earlier
 // export whole, not emptied or cut.
 TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
-    QTemporaryDir temp;
-    const std::string path = temp.path().toStdString() + "/old.txt";
+    TempFolder temp;
+    const std::string path = temp.Path() + "/old.txt";
     const std::string earlier(3000, 'x');
     std::ofstream(path, std::ios::binary) << earlier;
     CColumnCatalogue catalogue;
@@ -99,7 +99,7 @@ TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
 
     EXPECT_EQ(outcome, ExportOutcome::Unwritable);
     EXPECT_EQ(Read(path), earlier);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path().toStdString()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file left behind";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "filelist/window/list_model.h"
 #include "filelist/window/list_status.h"
 #include "settings/list_settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ TEST_F(ScanSessionTest, DroppedFilesKeepTheGenerationAndStopTheWatch) {
 
 // The watch refills when the folder's files are no longer those of the fill.
 TEST_F(ScanSessionTest, TheWatchSeesAFolderChangeOnlyWhileAFolderIsShown) {
-    QTemporaryDir temp;
-    const std::string dir = temp.path().toStdString();
+    TempFolder temp;
+    const std::string dir = temp.Path();
     const auto touch = [&](const char* name) { std::ofstream(dir + "/" + name) << "x"; };
     touch("a.mp3");
     touch("b.mp3");

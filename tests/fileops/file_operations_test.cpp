@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QtCore/QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <sstream>
 
 #include "platform/freedesktop_trash.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(RenameTarget, NamesThatCannotNameAFile) {
 class FileOpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = m_temp.path().toStdString();
+        m_dir = m_temp.Path();
         m_previousDataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
         ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
         fs::create_directory(m_dir + "/src");
@@ -75,7 +75,7 @@ protected:
         else
             ::setenv("XDG_DATA_HOME", m_previousDataHome.c_str(), 1);
     }
-    QTemporaryDir m_temp;
+    TempFolder m_temp;
     std::string m_dir, m_previousDataHome;
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -36,6 +35,7 @@
 #include "platform/window_widget.h"
 #include "tests/support/fake_platform_services.h"
 #include "tests/support/list_window_support.h"
+#include "tests/support/temp_folder.h"
 #include "tree/folder_tree.h"
 
 namespace {
@@ -52,7 +52,7 @@ Widget* Find(COptionsSheet& sheet, const char* name) {
 class OptionsSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = m_temp.path().toStdString();
+        m_dir = m_temp.Path();
         std::ofstream(m_dir + "/a.mp3") << "x";
         std::ofstream(m_dir + "/b.mp2") << "x";
         m_parent = new CWindowWidget<QWidget>();
@@ -116,7 +116,7 @@ protected:
     }
     std::vector<int> ShownColumns() const { return m_list->Model().Columns(); }
 
-    QTemporaryDir m_temp;
+    TempFolder m_temp;
     std::string m_dir;
     CWindowWidget<QWidget>* m_parent = nullptr;
     QWidget* m_parentHandle = nullptr;

@@ -23,7 +23,7 @@ protected:
         CListWindowFixture::TearDown();
         // Qt cannot name a file whose name is not valid UTF-8, so it could not remove it.
         std::error_code ec;
-        std::filesystem::remove_all(m_temp.path().toStdString(), ec);
+        std::filesystem::remove_all(m_temp.Path(), ec);
     }
     // The list over `scan` (the engine's own when empty), its window made.
     void StartWith(ScanFunction scan) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
@@ -36,6 +35,7 @@
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
 #include "settings/list_settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace tavlero_test {
 
@@ -157,7 +157,7 @@ protected:
         m_previousServices = SetPlatformServices(&m_desktop);
         // The folder shown sits one level down, so what a test puts beside it ("../") stays
         // inside the test's own temporary folder.
-        m_dir = m_temp.path().toStdString() + "/folder";
+        m_dir = m_temp.Path() + "/folder";
         std::filesystem::create_directory(m_dir);
         m_parent = new CWindowWidget<QWidget>();
         m_parent->resize(900, 500);
@@ -246,7 +246,7 @@ protected:
 
     CDesktopServices m_desktop;
     CPlatformServices* m_previousServices = nullptr;
-    QTemporaryDir m_temp;
+    TempFolder m_temp;
     std::string m_dir;
     CWindowWidget<QWidget>* m_parent = nullptr;
     QWidget* m_parentHandle = nullptr;

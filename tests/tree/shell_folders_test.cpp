@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -16,18 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 // A private HOME (and XDG_CONFIG_HOME below it) for one test.
 class ShellFoldersTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
         for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
             const char* value = std::getenv(name);
             m_saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
-        m_home = m_dir.path().toStdString() + "/home";
+        m_home = m_dir.Path() + "/home";
         Folder(m_home);
         ::setenv("HOME", m_home.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
@@ -50,7 +50,7 @@ protected:
         std::ofstream(m_home + "/.config/user-dirs.dirs") << content;
     }
 
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
     std::string m_home;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
@@ -70,9 +70,9 @@ TEST_F(ShellFoldersTest, DesktopDirectoryComesFromUserDirsThenDesktopThenHome) {
     Folder(m_home + "/Bureau");
     EXPECT_EQ(GetDesktopDirectory(), m_home + "/Bureau");
 
-    const std::string elsewhere = m_dir.path().toStdString() + "/shared desk \"1\"";
+    const std::string elsewhere = m_dir.Path() + "/shared desk \"1\"";
     Folder(elsewhere);
-    UserDirs("XDG_DESKTOP_DIR=\"" + m_dir.path().toStdString() + "/shared desk \\\"1\\\"/\"\n");
+    UserDirs("XDG_DESKTOP_DIR=\"" + m_dir.Path() + "/shared desk \\\"1\\\"/\"\n");
     EXPECT_EQ(GetDesktopDirectory(), elsewhere) << "absolute, escaped and with a trailing slash";
 
     UserDirs("XDG_DESKTOP_DIR=Bureau\n");
@@ -85,7 +85,7 @@ TEST_F(ShellFoldersTest, ParseDisplayNameFindsADesktopPathUnderTheDesktopFirst) 
     Folder(m_home + "/Desktop2/Live");
     Folder(m_home + "/desktop/lower");  // differs from the desktop only in case
     Folder(m_home + "/Music");
-    const std::string outside = m_dir.path().toStdString() + "/outside/deep";
+    const std::string outside = m_dir.Path() + "/outside/deep";
     Folder(outside);
     File(desktop + "/Albums/Rock/song.mp3");
 
@@ -112,7 +112,7 @@ TEST_F(ShellFoldersTest, ParseDisplayNameFindsADesktopPathUnderTheDesktopFirst) 
         {outside, outsideIds},
         {"/", ItemIdList{"/"}},
         {desktop + "/Albums/Missing", std::nullopt},
-        {m_dir.path().toStdString() + "/nowhere", std::nullopt},
+        {m_dir.Path() + "/nowhere", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDisplayName(c.path), c.ids) << c.path;
 }
