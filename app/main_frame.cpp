@@ -20,6 +20,7 @@
 #include "app/help_address.h"
 #include "engine/log.h"
 #include "platform/command_ids.h"
+#include "platform/message_payloads.h"
 #include "platform/platform_services.h"
 #include "platform/runtime/app_paths.h"
 #include "platform/shell_services.h"
@@ -249,15 +250,11 @@ bool CMainFrame::PreTranslateMessage(QEvent* event) {
     return m_pView && m_pView->PreTranslateMessage(event);
 }
 
-void CMainFrame::PostToView(int message, WPARAM w) {
-    if (QWidget* view = m_pView ? m_pView->GetHwnd() : nullptr) PostMessage(view, message, w, 0);
-}
-
 void CMainFrame::OnCommand(int id) {
     QMainWindow* window = Window();
     switch (id) {
         case ID_FILE_EXPORT:
-            PostToView(UWM_EXPORT);
+            PostToView(ExportRequest{});
             break;
         case ID_APP_EXIT:
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
@@ -265,19 +262,19 @@ void CMainFrame::OnCommand(int id) {
         case ID_EDIT_CUT:
         case ID_EDIT_COPY:
         case ID_EDIT_PASTE:
-            PostToView(UWM_CLIPBOARD, static_cast<WPARAM>(id));
+            PostToView(ClipboardRequest{id});
             break;
         case ID_EDIT_DELETE:
-            PostToView(UWM_DELETE);
+            PostToView(DeleteRequest{});
             break;
         case ID_EDIT_RENAME:
-            PostToView(UWM_RENAME);
+            PostToView(RenameRequest{});
             break;
         case ID_EDIT_SELECT_ALL:
-            PostToView(UWM_SELECTALL, 1);
+            PostToView(SelectAllRequest{true});
             break;
         case ID_EDIT_DESELECT:
-            PostToView(UWM_SELECTALL, 0);
+            PostToView(SelectAllRequest{false});
             break;
         case ID_VIEW_TOOLBAR: {
             const bool show = m_pToolBar->isHidden();
@@ -293,13 +290,13 @@ void CMainFrame::OnCommand(int id) {
             break;
         }
         case ID_VIEW_REFRESH:
-            PostToView(UWM_REFRESH);
+            PostToView(RefreshRequest{});
             break;
         case ID_STOP_SCAN:
-            PostToView(UWM_STOPSCAN);
+            PostToView(StopScanRequest{});
             break;
         case ID_OPTIONS:
-            PostToView(UWM_OPTIONS);
+            PostToView(OptionsRequest{});
             break;
         case ID_HELP_DOCUMENTS:
             PlatformServices().OpenUrl(HelpDocumentToOpen(ExecutablePath()));
@@ -312,7 +309,7 @@ void CMainFrame::OnCommand(int id) {
             break;
         case ID_SWITCH_PANE:
         case ID_SWITCH_PANE_BACK:
-            PostToView(UWM_SWITCHPANE);
+            PostToView(SwitchPaneRequest{});
             break;
         case ID_LOGGING:
             g_bLogging = g_bLogging ? 0 : 1;
@@ -326,17 +323,18 @@ void CMainFrame::OnCommand(int id) {
 bool CMainFrame::OnMessage(CMessageEvent& message) {
     switch (message.message()) {
         case UWM_SETSTATUSTEXT: {
-            std::unique_ptr<MessagePayload> payload = message.takePayload();
-            auto* text = dynamic_cast<Payload<std::string>*>(payload.get());
-            if (QLabel* pane = StatusPane(static_cast<int>(message.wParam() & 0xff)); pane && text)
-                pane->setText(QString::fromUtf8(text->value));
+            std::optional<StatusTextNotice> notice = message.Take<StatusTextNotice>();
+            if (QLabel* pane = notice ? StatusPane(static_cast<int>(notice->pane & 0xff)) : nullptr)
+                pane->setText(QString::fromUtf8(notice->text));
             return true;
         }
         case UWM_ANIMATE:
-            if (message.wParam())
-                m_pBusy->Play();
-            else
-                m_pBusy->Stop();
+            if (const AnimateRequest* animate = message.Peek<AnimateRequest>()) {
+                if (animate->play)
+                    m_pBusy->Play();
+                else
+                    m_pBusy->Stop();
+            }
             return true;
         default:
             return false;

@@ -49,7 +49,11 @@ private:
     bool OnPlacementEvent(QEvent* event);
     void CaptureNormalGeometry();
     void OnDestroy();
-    void PostToView(int message, WPARAM w = 0);
+    template <class P>
+    void PostToView(P payload) {
+        if (QWidget* view = m_pView ? m_pView->GetHwnd() : nullptr)
+            PostMessage(view, std::move(payload));
+    }
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();

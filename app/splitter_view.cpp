@@ -6,8 +6,10 @@
 #include <QtWidgets/QSplitterHandle>
 #include <QtWidgets/QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "platform/details_dialogs.h"
+#include "platform/message_payloads.h"
 #include "platform/messages.h"
 #include "platform/options_sheet.h"
 #include "platform/window_widget.h"
@@ -18,12 +20,13 @@ namespace {
 
 QWidget* WidgetOf(CFrameWindowStuff* window) { return window ? window->GetHwnd() : nullptr; }
 
-void PostTo(QWidget* receiver, CMessageEvent& message, WPARAM w, LPARAM l) {
-    if (receiver) PostMessage(receiver, message.message(), w, l, message.takePayload());
+// The switchboard passes a message on as it came, payload and all.
+void PostTo(QWidget* receiver, CMessageEvent& message) {
+    if (receiver) PostMessage(receiver, message.TakeMessage());
 }
 
-LRESULT SendTo(QWidget* receiver, CMessageEvent& message, int id, WPARAM w, LPARAM l) {
-    return receiver ? SendMessage(receiver, id, w, l, message.takePayload()) : 0;
+void SendTo(QWidget* receiver, CMessageEvent& message) {
+    if (receiver) SendMessage(receiver, message.TakeMessage());
 }
 
 }  // namespace
@@ -159,34 +162,30 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
     switch (message.message()) {
         case UWM_ADDFILES:
         case UWM_SELECTALL:
-            PostTo(list, message, message.wParam(), message.lParam());
-            return true;
         case UWM_RENAME:
         case UWM_DELETE:
         case UWM_EXPORT:
-            PostTo(list, message, 0, 0);
+            PostTo(list, message);
             return true;
         case UWM_STOPSCAN:
-            SendTo(list, message, UWM_STOPSCAN, 0, 0);
+            SendTo(list, message);
             return true;
         case UWM_REFRESH:
-            PostTo(PaneUnderCursor(), message, 0, 0);
-            return true;
         case UWM_CLIPBOARD:
-            PostTo(PaneUnderCursor(), message, message.wParam(), 0);
+            PostTo(PaneUnderCursor(), message);
             return true;
         case UWM_SETSTATUSTEXT:
-            PostTo(frame, message, message.wParam(), message.lParam());
-            return true;
         case UWM_ANIMATE:
-            PostTo(frame, message, message.wParam(), 0);
+            PostTo(frame, message);
             return true;
         case UWM_FOLDERSELECTED:
-            message.setResult(
-                SendTo(list, message, UWM_FILLFOLDER, message.wParam(), message.lParam()));
+            if (std::optional<FolderSelectedNotice> selected = message.Take<FolderSelectedNotice>();
+                selected && list)
+                message.setResult(
+                    SendMessage(list, FillFolderRequest{std::move(selected->folder)}));
             return true;
         case UWM_SELECTFOLDER:
-            SendTo(tree, message, UWM_SELECTFOLDER, message.wParam(), 0);
+            SendTo(tree, message);
             return true;
         case UWM_SWITCHPANE: {
             QWidget* focus = QApplication::focusWidget();
@@ -198,7 +197,8 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
             OnShowDetails(message);
             return true;
         case UWM_DETAILSCLOSED:
-            OnDetailsClosed(reinterpret_cast<QWidget*>(message.lParam()));
+            if (const DetailsClosedNotice* closed = message.Peek<DetailsClosedNotice>())
+                OnDetailsClosed(closed->dialog);
             return true;
         case UWM_OPTIONS:
             OnOptions();
@@ -209,20 +209,21 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
 }
 
 void CTavleroView::OnShowDetails(CMessageEvent& message) {
-    std::unique_ptr<MessagePayload> payload = message.takePayload();
+    std::optional<DetailsRequest> request = message.Take<DetailsRequest>();
     const DetailsDialogMaker& maker = GetDetailsDialogMaker();
-    if (!maker || !m_hWnd) return;  // the payload is freed here
-    if (QWidget* dialog = maker(m_hWnd, std::move(payload))) m_detailsDialogs.emplace_back(dialog);
+    if (!request || !maker || !m_hWnd) return;  // the request is freed here
+    if (QWidget* dialog = maker(m_hWnd, std::move(*request))) m_detailsDialogs.emplace_back(dialog);
 }
 
-void CTavleroView::OnDetailsClosed(QWidget* dialog) {
+void CTavleroView::OnDetailsClosed(const QWidget* dialog) {
     auto it =
         std::find_if(m_detailsDialogs.begin(), m_detailsDialogs.end(),
                      [dialog](const QPointer<QWidget>& open) { return open.data() == dialog; });
     if (it == m_detailsDialogs.end()) return;
+    QWidget* known = it->data();
     m_detailsDialogs.erase(it);
     // The dialog may still be inside its own handler when it tells us; it goes once that returns.
-    dialog->deleteLater();
+    known->deleteLater();
 }
 
 void CTavleroView::OnOptions() {

@@ -45,7 +45,7 @@ private:
     void OnDestroy();
     void OnResized();
     void OnShowDetails(CMessageEvent& message);
-    void OnDetailsClosed(QWidget* dialog);
+    void OnDetailsClosed(const QWidget* dialog);
     void OnOptions();
     QWidget* PaneUnderCursor() const;
     SplitterMetrics Metrics() const;

@@ -30,6 +30,7 @@
 #include "filelist/column_catalogue.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/tavlero_list.h"
+#include "platform/message_payloads.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/list_settings.h"
@@ -153,12 +154,10 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         parent.onEvent = [&](QEvent* e) {
             if (e->type() != CMessageEvent::eventType()) return false;
             auto& m = *static_cast<CMessageEvent*>(e);
-            if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 0) {
+            if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0) {
                 ++statusTexts;
-                if (auto* s = m.payloadAs<Payload<std::string>>()) {
-                    status.setText(QString::fromStdString(s->value));
-                    totals = s->value.find(" kbps") != std::string::npos;
-                }
+                status.setText(QString::fromStdString(s->text));
+                totals = s->text.find(" kbps") != std::string::npos;
             }
             return true;
         };
@@ -194,7 +193,7 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         record.strPath = folder;
         QElapsedTimer fillTime;
         fillTime.start();
-        SendMessage(list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        SendMessage(list->GetHwnd(), FillFolderRequest{record});
         const qint64 fill = fillTime.elapsed();
         // From here on: the completions only.
         sinceTick.restart();

@@ -4,24 +4,15 @@
 
 #include "engine/scan_error.h"
 
-void CDetailsThread::State::Post(WPARAM kind, std::unique_ptr<MessagePayload> payload) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (window) PostMessage(window, UWM_DETAILSUPDATE, kind, 0, std::move(payload));
-}
+void CDetailsThread::State::Post(DetailsUpdate update) { window.Post(std::move(update)); }
 
-void CDetailsThread::State::Detach() {
-    std::lock_guard<std::mutex> guard(lock);
-    window = nullptr;
-}
+void CDetailsThread::State::Detach() { window.Set(nullptr); }
 
-void CDetailsThread::State::Attach(QObject* w) {
-    std::lock_guard<std::mutex> guard(lock);
-    window = w;
-}
+void CDetailsThread::State::Attach(QObject* w) { window.Set(w); }
 
 int CDetailsSink::Notify(const Mp3Result& result) {
     if (m_state.stop.IsSet()) return 0;
-    m_state.Post(kDetailsProgress, MakePayload(result));
+    m_state.Post(DetailsUpdate{kDetailsProgress, result, {}});
     return 1;
 }
 
@@ -70,6 +61,6 @@ void CDetailsThread::Run(const std::shared_ptr<State>& state) {
         }
     }
     // The window shows the box on its own thread and then closes; a box cannot be shown here.
-    if (!failure.empty()) state->Post(kDetailsFailed, MakePayload(std::move(failure)));
+    if (!failure.empty()) state->Post(DetailsUpdate{kDetailsFailed, {}, std::move(failure)});
     state->done.Set();
 }

@@ -8,17 +8,24 @@
 
 #include <QtCore/QObject>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/mp3_file.h"
 #include "engine/mp3_result.h"
 #include "platform/messages.h"
+#include "platform/notice_receiver.h"
 #include "scan/event.h"
 
-// wParam of UWM_DETAILSUPDATE: a progress record (Payload<Mp3Result>) or the end of a failed
-// scan (Payload<std::string> with the text to show; the window shows it and closes).
-enum : WPARAM { kDetailsProgress = 0, kDetailsFailed = 1 };
+enum : int { kDetailsProgress = 0, kDetailsFailed = 1 };
+
+// What the worker tells the window: a progress record, or the end of a failed scan with the text
+// to show (the window shows it and closes).
+struct DetailsUpdate {
+    static constexpr int kMessage = UWM_DETAILSUPDATE;
+    int kind = kDetailsProgress;
+    Mp3Result result{};   // kDetailsProgress
+    std::string failure;  // kDetailsFailed
+};
 
 inline constexpr const char kFileNotFoundText[] = "File not found:\r\n";
 
@@ -65,14 +72,13 @@ struct CDetailsThread::State {
     const std::string path;
     CEvent stop;
     CEvent done;
-    // Posts to the window unless it has gone; the lock keeps the window from going meanwhile.
-    void Post(WPARAM kind, std::unique_ptr<MessagePayload> payload);
+    // Posts to the window unless it has gone.
+    void Post(DetailsUpdate update);
     void Detach();
     void Attach(QObject* w);
 
 private:
-    std::mutex lock;
-    QObject* window = nullptr;
+    CNoticeReceiver window;
 };
 
 // The sink of the worker's scan: stops at once when asked, otherwise posts a copy and goes on.

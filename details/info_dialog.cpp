@@ -11,12 +11,14 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <optional>
 
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "filelist/product_info.h"
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
+#include "platform/message_payloads.h"
 
 namespace {
 // The dialog's size in dialog units (a quarter of the average character width, an eighth of the
@@ -208,15 +210,13 @@ bool CInfoDlg::event(QEvent* e) {
     if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
     auto& message = *static_cast<CMessageEvent*>(e);
     if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);
-    std::unique_ptr<MessagePayload> payload = message.takePayload();  // freed on return
-    if (m_closed) return true;
-    if (message.wParam() == kDetailsProgress) {
-        if (auto* record = dynamic_cast<Payload<Mp3Result>*>(payload.get())) {
-            m_result = record->value;
-            ShowResult();
-        }
-    } else if (auto* text = dynamic_cast<Payload<std::string>*>(payload.get())) {
-        ShowMessageBox(text->value, m_strPath);  // the engine's text does not say which file
+    std::optional<DetailsUpdate> update = message.Take<DetailsUpdate>();  // freed on return
+    if (m_closed || !update) return true;
+    if (update->kind == kDetailsProgress) {
+        m_result = update->result;
+        ShowResult();
+    } else {
+        ShowMessageBox(update->failure, m_strPath);  // the engine's text does not say which file
         reject();
     }
     message.setResult(0);
@@ -251,8 +251,7 @@ void CInfoDlg::done(int r) {
 
 void CInfoDlg::HandBack() {
     if (m_hNotify)
-        PostMessage(m_hNotify, UWM_DETAILSCLOSED, 0,
-                    reinterpret_cast<LPARAM>(static_cast<QWidget*>(this)));
+        PostMessage(m_hNotify, DetailsClosedNotice{this});
     else
         deleteLater();
 }

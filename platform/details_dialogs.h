@@ -5,15 +5,14 @@
 #include <functional>
 #include <memory>
 
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 
 class QWidget;
 
-// Builds and shows a modeless dialog owned by owner from the message's payload (the file's scan
-// result and name), or returns null. When the dialog closes it sends UWM_DETAILSCLOSED with its
-// own address in lParam to its owner, which deletes it.
-using DetailsDialogMaker =
-    std::function<QWidget*(QWidget* owner, std::unique_ptr<MessagePayload> payload)>;
+// Builds and shows a modeless dialog owned by owner from the request (the file's name and scan
+// result), or returns null. When the dialog closes it sends UWM_DETAILSCLOSED naming itself to
+// its owner, which deletes it.
+using DetailsDialogMaker = std::function<QWidget*(QWidget* owner, DetailsRequest request)>;
 
 // Replaces the maker and returns the previous one.
 DetailsDialogMaker SetDetailsDialogMaker(DetailsDialogMaker maker);

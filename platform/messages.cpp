@@ -2,13 +2,8 @@
 
 #include <QCoreApplication>
 
-CMessageEvent::CMessageEvent(int message, WPARAM w, LPARAM l,
-                             std::unique_ptr<MessagePayload> payload)
-    : QEvent(eventType()),
-      m_message(message),
-      m_wParam(w),
-      m_lParam(l),
-      m_payload(std::move(payload)) {}
+CMessageEvent::CMessageEvent(CMessage message)
+    : QEvent(eventType()), m_message(std::move(message)) {}
 
 CMessageEvent::~CMessageEvent() = default;
 
@@ -17,18 +12,22 @@ QEvent::Type CMessageEvent::eventType() {
     return type;
 }
 
-void PostMessage(QObject* receiver, int message, WPARAM w, LPARAM l,
-                 std::unique_ptr<MessagePayload> payload) {
+CMessage CMessageEvent::TakeMessage() {
+    CMessage whole = std::move(m_message);
+    // A moved-from message keeps its id and holds nothing.
+    return whole;
+}
+
+void PostMessage(QObject* receiver, CMessage message) {
     if (receiver == nullptr) return;
     // Qt owns a posted event: it deletes it after delivery, or with the receiver's pending
     // events when the receiver is destroyed first.
-    QCoreApplication::postEvent(receiver, new CMessageEvent(message, w, l, std::move(payload)));
+    QCoreApplication::postEvent(receiver, new CMessageEvent(std::move(message)));
 }
 
-LRESULT SendMessage(QObject* receiver, int message, WPARAM w, LPARAM l,
-                    std::unique_ptr<MessagePayload> payload) {
+LRESULT SendMessage(QObject* receiver, CMessage message) {
     if (receiver == nullptr) return 0;
-    CMessageEvent event(message, w, l, std::move(payload));
+    CMessageEvent event(std::move(message));
     QCoreApplication::sendEvent(receiver, &event);
     return event.result();
 }

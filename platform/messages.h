@@ -1,17 +1,21 @@
 #pragma once
 // The program's own window messages, carried by Qt's event system.
 //
-// A message is an id with two integer parameters and, where it hands over a heap object, a
-// payload owned by the event. Posting is thread-safe; the receiver frees the payload by taking it
-// or by letting the event go, so a payload never leaks even when its receiver is gone.
+// Every message has one payload struct that names its id in `static constexpr int kMessage`;
+// the struct is the message's only parameter. Posting or sending a payload makes the message, and
+// the receiver takes the payload back out by its type: a take of any other type is refused, and a
+// type that names no id does not compile. The event owns the payload until it is taken, so a
+// payload never leaks, even when its receiver is gone before the message arrives.
 
 #include <QEvent>
 #include <QObject>
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 enum : int {
@@ -40,59 +44,107 @@ enum : int {
     UWM_THREADFLUSH = 1281,
 };
 
-// A heap object a message hands over to its receiver.
-struct MessagePayload {
-    virtual ~MessagePayload() = default;
+// A struct that can be a message's payload: it names its message and can be moved.
+template <class P>
+concept MessagePayloadType =
+    std::is_class_v<P> && std::is_move_constructible_v<P> && std::is_destructible_v<P> && requires {
+    { P::kMessage } -> std::convertible_to<int>;
 };
 
-template <class T>
-struct Payload : MessagePayload {
-    Payload() = default;
-    explicit Payload(T v) : value(std::move(v)) {}
-    T value;
-};
+// A message id with its payload, without Qt: the worker threads' queues hold these as well.
+class CMessage {
+public:
+    template <MessagePayloadType P>
+    explicit CMessage(P payload)
+        : m_id(P::kMessage), m_payload(std::make_unique<Holder<P>>(std::move(payload))) {}
+    CMessage(CMessage&&) noexcept = default;
+    CMessage& operator=(CMessage&&) noexcept = default;
+    ~CMessage() = default;
 
-template <class T>
-std::unique_ptr<MessagePayload> MakePayload(T value) {
-    return std::make_unique<Payload<T>>(std::move(value));
-}
+    int id() const { return m_id; }
+
+    // The payload while the message holds a P; null for any other type or once it was taken.
+    template <MessagePayloadType P>
+    const P* Peek() const {
+        return Holds<P>() ? &static_cast<const Holder<P>*>(m_payload.get())->value : nullptr;
+    }
+    // Moves the payload out; empty for any other type or once it was taken.
+    template <MessagePayloadType P>
+    std::optional<P> Take() {
+        if (!Holds<P>()) return std::nullopt;
+        std::optional<P> taken(std::move(static_cast<Holder<P>*>(m_payload.get())->value));
+        m_payload.reset();
+        return taken;
+    }
+    bool HasPayload() const { return m_payload != nullptr; }
+
+private:
+    // One address per payload type tells the holders apart, with no run-time type information.
+    template <class P>
+    struct TypeTag {
+        static constexpr char tag = 0;
+    };
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+        virtual const void* Tag() const = 0;
+    };
+    template <class P>
+    struct Holder final : HolderBase {
+        explicit Holder(P v) : value(std::move(v)) {}
+        const void* Tag() const override { return &TypeTag<P>::tag; }
+        P value;
+    };
+    template <class P>
+    bool Holds() const {
+        return m_payload && m_id == P::kMessage && m_payload->Tag() == &TypeTag<P>::tag;
+    }
+
+    int m_id;
+    std::unique_ptr<HolderBase> m_payload;
+};
 
 class CMessageEvent : public QEvent {
 public:
-    CMessageEvent(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload);
+    explicit CMessageEvent(CMessage message);
     ~CMessageEvent() override;
 
     // One event type for every program message, registered with Qt on first use.
     static QEvent::Type eventType();
 
-    int message() const { return m_message; }
-    WPARAM wParam() const { return m_wParam; }
-    LPARAM lParam() const { return m_lParam; }
+    int message() const { return m_message.id(); }
 
-    MessagePayload* payload() const { return m_payload.get(); }
-    std::unique_ptr<MessagePayload> takePayload() { return std::move(m_payload); }
-    template <class T>
-    T* payloadAs() const {
-        return dynamic_cast<T*>(m_payload.get());
+    template <MessagePayloadType P>
+    const P* Peek() const {
+        return m_message.Peek<P>();
     }
+    template <MessagePayloadType P>
+    std::optional<P> Take() {
+        return m_message.Take<P>();
+    }
+    // The whole message, payload and all, for passing it on unchanged; the event keeps its id and
+    // no payload.
+    CMessage TakeMessage();
 
     void setResult(LRESULT r) { m_result = r; }
     LRESULT result() const { return m_result; }
 
 private:
-    int m_message;
-    WPARAM m_wParam;
-    LPARAM m_lParam;
-    std::unique_ptr<MessagePayload> m_payload;
+    CMessage m_message;
     LRESULT m_result = 0;
 };
 
 // Queues the message for the receiver's thread; callable from any thread. A null receiver drops
 // the message and frees its payload at once.
-void PostMessage(QObject* receiver, int message, WPARAM w = 0, LPARAM l = 0,
-                 std::unique_ptr<MessagePayload> payload = nullptr);
+void PostMessage(QObject* receiver, CMessage message);
+template <MessagePayloadType P>
+void PostMessage(QObject* receiver, P payload) {
+    PostMessage(receiver, CMessage(std::move(payload)));
+}
 
 // Delivers the message at once; only on the receiver's thread. Returns what the receiver set
 // with setResult (0 when it set nothing, or for a null receiver).
-LRESULT SendMessage(QObject* receiver, int message, WPARAM w = 0, LPARAM l = 0,
-                    std::unique_ptr<MessagePayload> payload = nullptr);
+LRESULT SendMessage(QObject* receiver, CMessage message);
+template <MessagePayloadType P>
+LRESULT SendMessage(QObject* receiver, P payload) {
+    return SendMessage(receiver, CMessage(std::move(payload)));
+}

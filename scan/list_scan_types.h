@@ -7,21 +7,22 @@
 // the notice. The list looks the id up when the notice arrives: an item deleted since (refill,
 // drop) is simply not found and the notice is dropped, with no pointer to freed memory anywhere.
 //
-//   UWM_PROCESSITEMS  list -> worker  wParam: MakeRequestWord(generation, frame limit)
-//                                     payload: ScanRequest
-//   UWM_SCANDONE      worker -> list  wParam: MakeNoticeWord(generation, last of its batch)
-//                                     lParam: the item id; payload: ScanDone
-//   UWM_BADFILE       worker -> list  wParam: the item id; lParam: 0; no payload
+// The worker reads every item of a request with the request's frame limit; a notice carries the
+// generation of the request it answers, so the list can tell a stale fill's notices from current
+// ones.
+//
+//   UWM_PROCESSITEMS  list -> worker  ScanRequest
+//   UWM_SCANDONE      worker -> list  ScanDone, one per item read
+//   UWM_BADFILE       worker -> list  BadFileNotice, for an item that is no MP3 or cannot be opened
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
 #include "platform/messages.h"
-
-static_assert(sizeof(WPARAM) >= sizeof(std::uint64_t), "item ids travel in a message parameter");
 
 struct ScanItem {
     std::uint64_t nId = 0;  // the list item's id, never reused while the list lives
@@ -30,28 +31,31 @@ struct ScanItem {
     Mp3Texts texts;
 };
 
-struct ScanRequest : MessagePayload {
+// Generation and frame limit keep 16 bits each, as the list compares them.
+struct ScanRequest {
+    static constexpr int kMessage = UWM_PROCESSITEMS;
+    ScanRequest() = default;
+    ScanRequest(unsigned fillGeneration, unsigned frames, std::vector<ScanItem> scanItems)
+        : generation(fillGeneration & 0xFFFFu),
+          frameLimit(int(frames & 0xFFFFu)),
+          items(std::move(scanItems)) {}
+    unsigned generation = 0;  // the fill's; 0 for a rescan
+    int frameLimit = 0;       // 0: all frames
     std::vector<ScanItem> items;
 };
 
 // One scanned item: the worker's own result and texts, for the list to copy into the item.
-struct ScanDone : MessagePayload {
+struct ScanDone {
+    static constexpr int kMessage = UWM_SCANDONE;
     std::uint64_t nId = 0;
     Mp3Result result{};
     Mp3Texts texts;
+    unsigned generation = 0;  // the request's
+    bool last = false;        // the last item of its request
 };
 
-// Request word: bits 31..16 the fill generation, bits 15..0 the frame limit (0 = all frames).
-constexpr WPARAM MakeRequestWord(unsigned generation, unsigned frameLimit) {
-    return (WPARAM(generation & 0xFFFFu) << 16) | WPARAM(frameLimit & 0xFFFFu);
-}
-constexpr unsigned RequestGeneration(WPARAM word) { return unsigned(word >> 16) & 0xFFFFu; }
-constexpr int RequestFrameLimit(WPARAM word) { return int(word & 0xFFFFu); }
-
-// Notice word of UWM_SCANDONE: bits 31..16 the request's generation, bits 15..0 1 for the last
-// item of its batch.
-constexpr WPARAM MakeNoticeWord(unsigned generation, bool last) {
-    return (WPARAM(generation & 0xFFFFu) << 16) | (last ? 1u : 0u);
-}
-constexpr unsigned NoticeGeneration(WPARAM word) { return unsigned(word >> 16) & 0xFFFFu; }
-constexpr bool NoticeIsLast(WPARAM word) { return (word & 0xFFFFu) == 1u; }
+// An item that is no MP3 or cannot be opened: the list drops it.
+struct BadFileNotice {
+    static constexpr int kMessage = UWM_BADFILE;
+    std::uint64_t nId = 0;
+};

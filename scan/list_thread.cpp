@@ -15,7 +15,5 @@ CListThread::~CListThread() {
 }
 
 bool CListThread::PostItems(unsigned generation, unsigned frameLimit, std::vector<ScanItem> items) {
-    auto request = std::make_unique<ScanRequest>();
-    request->items = std::move(items);
-    return Post(UWM_PROCESSITEMS, MakeRequestWord(generation, frameLimit), 0, std::move(request));
+    return Post(ScanRequest(generation, frameLimit, std::move(items)));
 }

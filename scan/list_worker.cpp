@@ -10,26 +10,13 @@
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
     : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
 
-QObject* CListWorker::SetListWindow(QObject* list) {
-    std::lock_guard lock(m_windowMutex);
-    return std::exchange(m_hListWindow, list);
-}
+QObject* CListWorker::SetListWindow(QObject* list) { return m_listWindow.Set(list); }
 
-void CListWorker::Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload) {
-    // Posting under the lock: once the owner has cleared the window, nothing more reaches it.
-    std::lock_guard lock(m_windowMutex);
-    PostMessage(m_hListWindow, message, w, l, std::move(payload));
-}
-
-int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM,
-                                std::unique_ptr<MessagePayload> request) {
+int CListWorker::OnProcessMulti(ScanRequest request) {
     Log("CListThread::OnProcessMulti");
-    std::vector<ScanItem> items;
-    if (auto* r = dynamic_cast<ScanRequest*>(request.get())) items = std::move(r->items);
-    request.reset();
-
-    const unsigned generation = RequestGeneration(requestWord);
-    const int frameLimit = RequestFrameLimit(requestWord);
+    std::vector<ScanItem> items = std::move(request.items);
+    const unsigned generation = request.generation;
+    const int frameLimit = request.frameLimit;
     CEvent& abort = m_thread->m_hAbort;
     for (size_t i = 0; i < items.size(); ++i) {
         ScanItem& item = items[i];
@@ -41,12 +28,13 @@ int CListWorker::OnProcessMulti(WPARAM requestWord, LPARAM,
         }
         if (due == 1) {
             Log("CListThread::OnProcessMulti posting message ");
-            auto done = std::make_unique<ScanDone>();
-            done->nId = item.nId;
-            done->result = item.result;
-            done->texts = std::move(item.texts);
-            Notice(UWM_SCANDONE, MakeNoticeWord(generation, i + 1 == items.size()),
-                   static_cast<LPARAM>(item.nId), std::move(done));
+            ScanDone done;
+            done.nId = item.nId;
+            done.result = item.result;
+            done.texts = std::move(item.texts);
+            done.generation = generation;
+            done.last = i + 1 == items.size();
+            Notice(std::move(done));
         }
     }
     return 1;
@@ -81,7 +69,7 @@ int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts&
     switch (outcome) {
         case ScanOutcome::NotMp3:
         case ScanOutcome::CannotOpen:
-            Notice(UWM_BADFILE, static_cast<WPARAM>(item.nId), 0, nullptr);
+            Notice(BadFileNotice{item.nId});
             return 0;
         case ScanOutcome::Scanned:
         case ScanOutcome::Stopped:

@@ -6,12 +6,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/mp3_file.h"
 #include "engine/scan_file.h"
 #include "platform/messages.h"
+#include "platform/notice_receiver.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_state.h"
 
@@ -34,8 +34,9 @@ public:
 
     CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan);
 
+    using Request = ScanRequest;
     // The batch loop: one UWM_PROCESSITEMS. Always 1: the worker never ends its own loop.
-    int OnProcessMulti(WPARAM requestWord, LPARAM l, std::unique_ptr<MessagePayload> request);
+    int OnProcessMulti(ScanRequest request);
     // One item, scanned into its own result and texts; 1 when a UWM_SCANDONE is due for it.
     int OnProcess(int frameLimit, ScanItem& item);
     // One file; 0 when it was reported with UWM_BADFILE. Engine errors are logged and passed on.
@@ -50,12 +51,14 @@ public:
     void SetReadAllUnknown(int value) { m_readAllUnknown = value; }
 
 private:
-    void Notice(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload);
+    template <MessagePayloadType P>
+    void Notice(P notice) {
+        m_listWindow.Post(std::move(notice));
+    }
 
     std::shared_ptr<CThreadState> m_thread;
     ScanFunction m_scan;
-    std::mutex m_windowMutex;
-    QObject* m_hListWindow = nullptr;
+    CNoticeReceiver m_listWindow;
     std::atomic<int> m_monoQuality{0};
     std::atomic<int> m_readAllUnknown{1};
 };

@@ -3,12 +3,15 @@
 //
 // T is the part that runs on the worker thread. It is built with the shared CThreadState (for
 // the abort event) and whatever the derived class passes, and must provide
-//   int OnProcessMulti(WPARAM requestWord, LPARAM l, std::unique_ptr<MessagePayload> request);
-// which owns the request and returns nonzero to keep the loop running.
+//   using Request = ...;  // its request's payload, a struct whose kMessage is UWM_PROCESSITEMS
+//   int OnProcessMulti(Request request);
+// which returns nonzero to keep the loop running. A UWM_PROCESSITEMS of another payload type is
+// not handed to it.
 // The owner and the thread each hold T by shared pointer: the owner's object may go away while a
 // blocked worker still runs.
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -39,16 +42,17 @@ private:
         CThreadState& s = *state;
         s.m_hStarted.Set();
         while (std::optional<ThreadMessage> m = s.Take()) {
-            if (m->message == UWM_PROCESSITEMS) {
+            if (m->id() == UWM_PROCESSITEMS) {
                 // Take has reset m_hIdle.
-                const int keepRunning =
-                    worker->OnProcessMulti(m->wParam, m->lParam, std::move(m->payload));
+                std::optional<typename T::Request> request =
+                    m->template Take<typename T::Request>();
+                const int keepRunning = request ? worker->OnProcessMulti(std::move(*request)) : 1;
                 s.m_hIdle.Set();
                 if (keepRunning == 0) break;
-            } else if (m->message == UWM_THREADQUIT) {
+            } else if (m->id() == UWM_THREADQUIT) {
                 s.DiscardWaitingAndResetFlush();
                 s.PostQuit();
-            } else if (m->message == UWM_THREADFLUSH) {
+            } else if (m->id() == UWM_THREADFLUSH) {
                 s.DiscardWaitingAndResetFlush();
             }
             s.EndOfMessage();

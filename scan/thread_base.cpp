@@ -13,10 +13,10 @@ CThreadBase::~CThreadBase() {
 
 void CThreadBase::Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
-bool CThreadBase::Post(int message, WPARAM w, LPARAM l, std::unique_ptr<MessagePayload> payload) {
+bool CThreadBase::PostToQueue(CMessage message) {
     // The queue exists before the thread starts, so a post fails only once the loop has ended,
     // and then for good: waiting and posting again could not help.
-    return m_state->Post(ThreadMessage{message, w, l, std::move(payload)});
+    return m_state->Post(std::move(message));
 }
 
 void CThreadBase::StartThread(std::thread thread) {
@@ -44,7 +44,7 @@ void CThreadBase::Shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
     if (!m_thread.joinable()) return;
-    Post(UWM_THREADQUIT);
+    Post(ThreadQuit{});
     if (m_state->m_hExited.Wait(m_nQuitTimeout)) {
         m_thread.join();  // the loop has ended; only the return is left
         return;

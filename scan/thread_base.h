@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "platform/messages.h"
 #include "scan/thread_state.h"
@@ -21,8 +22,10 @@ public:
 
     // Queues a message for the worker. False when the worker's loop has ended; the message and
     // its payload are then dropped.
-    bool Post(int message, WPARAM w = 0, LPARAM l = 0,
-              std::unique_ptr<MessagePayload> payload = nullptr);
+    template <MessagePayloadType P>
+    bool Post(P payload) {
+        return PostToQueue(CMessage(std::move(payload)));
+    }
 
     // Aborts the request in progress and throws away every queued request; returns once the
     // worker is idle with an empty queue (after the "too busy" box at worst). Owner's thread.
@@ -41,6 +44,7 @@ public:
 protected:
     bool CanStart() const { return !m_started && !m_shutDown; }
     void StartThread(std::thread thread);
+    bool PostToQueue(CMessage message);
 
     std::shared_ptr<CThreadState> m_state;
     const int m_nQuitTimeout = 1000;  // ms

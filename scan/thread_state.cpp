@@ -18,7 +18,7 @@ std::optional<ThreadMessage> CThreadState::Take() {
     if (m_quit) return std::nullopt;
     ThreadMessage message = std::move(m_queue.front());
     m_queue.pop_front();
-    if (message.message == UWM_PROCESSITEMS) m_hIdle.Reset();
+    if (message.id() == UWM_PROCESSITEMS) m_hIdle.Reset();
     return message;
 }
 
@@ -80,7 +80,7 @@ bool CThreadState::IdleWithNoRequestWaiting() const {
     std::lock_guard lock(m_mutex);
     return m_hIdle.IsSet() &&
            std::none_of(m_queue.begin(), m_queue.end(),
-                        [](const ThreadMessage& m) { return m.message == UWM_PROCESSITEMS; });
+                        [](const ThreadMessage& m) { return m.id() == UWM_PROCESSITEMS; });
 }
 
 size_t CThreadState::Waiting() const {
@@ -94,7 +94,7 @@ bool CThreadState::RaiseStop() {
         m_hAbort.Set();
         if (m_closed || m_quit) return false;
         m_hFlush.Set();
-        m_queue.push_back(ThreadMessage{UWM_THREADFLUSH, 0, 0, nullptr});
+        m_queue.push_back(ThreadMessage(ThreadFlush{}));
     }
     m_arrived.notify_one();
     return true;

@@ -13,12 +13,17 @@
 #include "platform/messages.h"
 #include "scan/event.h"
 
-// One message of the worker's queue; the payload is the heap request of a UWM_PROCESSITEMS.
-struct ThreadMessage {
-    int message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    std::unique_ptr<MessagePayload> payload;
+// One message of the worker's queue: a worker's request (UWM_PROCESSITEMS) or one of the two
+// below.
+using ThreadMessage = CMessage;
+
+// Ends the worker's loop.
+struct ThreadQuit {
+    static constexpr int kMessage = UWM_THREADQUIT;
+};
+// Throws away the requests queued before it (the owner's stop).
+struct ThreadFlush {
+    static constexpr int kMessage = UWM_THREADFLUSH;
 };
 
 class CThreadState {

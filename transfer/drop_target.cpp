@@ -7,8 +7,8 @@
 
 #include "transfer/file_list_data.h"
 
-WPARAM DropKeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    WPARAM state = 0;
+unsigned DropKeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    unsigned state = 0;
     if (buttons & Qt::LeftButton) state |= kKeyLeftButton;
     if (modifiers & Qt::ShiftModifier) state |= kKeyShift;
     if (modifiers & Qt::ControlModifier) state |= kKeyControl;
@@ -70,9 +70,9 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             std::vector<std::string> paths = FileListPaths(*drop->mimeData());
-            PostMessage(m_receiver ? m_receiver() : nullptr, UWM_ADDFILES,
-                        DropKeyState(drop->modifiers(), drop->buttons()), 0,
-                        MakePayload(std::move(paths)));
+            PostMessage(m_receiver ? m_receiver() : nullptr,
+                        AddFilesRequest{std::move(paths),
+                                        DropKeyState(drop->modifiers(), drop->buttons())});
             // The source keeps its files whatever the list does with the paths.
             drop->setDropAction(Qt::CopyAction);
             drop->accept();

@@ -8,15 +8,15 @@
 
 class QDropEvent;
 
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 
 // Key states of a drop, as UWM_ADDFILES carries them.
-inline constexpr WPARAM kKeyLeftButton = 0x1;
-inline constexpr WPARAM kKeyShift = 0x4;
-inline constexpr WPARAM kKeyControl = 0x8;
+inline constexpr unsigned kKeyLeftButton = 0x1;
+inline constexpr unsigned kKeyShift = 0x4;
+inline constexpr unsigned kKeyControl = 0x8;
 
 // The key state of the given modifiers and buttons.
-WPARAM DropKeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+unsigned DropKeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // The action a drag over offers: copy with Ctrl alone, move with Shift alone, else the source's.
 Qt::DropAction DragOverAction(Qt::KeyboardModifiers modifiers, Qt::DropAction proposed);
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -15,9 +14,11 @@
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/log.h"
-#include "platform/messages.h"
+#include "platform/file_name_text.h"
+#include "platform/message_payloads.h"
 #include "platform/startup_globals.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
@@ -53,7 +54,7 @@ QString DisplayName(const std::string& id, bool isRoot) {
     if (isRoot) return QStringLiteral("Bureau");
     if (id == "/") return QStringLiteral("Système de fichiers");
     if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
-    return QFile::decodeName(QByteArray::fromStdString(id));
+    return FileNameToQString(id);
 }
 
 QIcon ItemIcon(const std::string& id, bool isRoot) {
@@ -206,12 +207,10 @@ bool CTavleroTree::OnMessage(CMessageEvent& message) {
         case UWM_REFRESH:
             OnRefresh();
             return true;
-        case UWM_SELECTFOLDER: {
-            std::unique_ptr<MessagePayload> payload = message.takePayload();
-            if (auto* path = dynamic_cast<Payload<std::string>*>(payload.get()))
-                SelectPath(path->value);
+        case UWM_SELECTFOLDER:
+            if (std::optional<SelectFolderRequest> request = message.Take<SelectFolderRequest>())
+                SelectPath(request->path);
             return true;
-        }
         default:
             return false;
     }
@@ -252,7 +251,7 @@ QTreeWidgetItem* CTavleroTree::InsertShellItem(QTreeWidgetItem* parent, const st
 
     item->setText(0, DisplayName(id, record->bRoot));
     item->setIcon(0, ItemIcon(id, record->bRoot));
-    item->setToolTip(0, QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setToolTip(0, FileNameToQString(path));
     item->setChildIndicatorPolicy(hasSubFolders ? QTreeWidgetItem::ShowIndicator
                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     item->record = std::move(record);
@@ -315,8 +314,11 @@ void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
         return;
     }
     Log("CTavleroTree::OnSelChanged");
-    if (QWidget* view = View())
-        SendMessage(view, UWM_FOLDERSELECTED, reinterpret_cast<WPARAM>(ItemData(item)), 1);
+    if (QWidget* view = View()) {
+        FolderSelectedNotice notice;
+        if (const TVItemData* record = ItemData(item)) notice.folder = *record;
+        SendMessage(view, std::move(notice));
+    }
 }
 
 void CTavleroTree::SelectItem(QTreeWidgetItem* item) {
@@ -398,11 +400,7 @@ void CTavleroTree::Populate() {
         case StartupChoice::Kind::AddFiles:
             m_bSuppressSelChange = 1;
             SelectPath(GetDesktopDirectory());
-            if (QWidget* view = View()) {
-                auto files = std::make_unique<Payload<std::vector<std::string>>>();
-                files->value = choice.files;
-                PostMessage(view, UWM_ADDFILES, 0, 0, std::move(files));
-            }
+            if (QWidget* view = View()) PostMessage(view, AddFilesRequest{choice.files, 0});
             break;
     }
 }

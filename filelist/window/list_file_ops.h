@@ -47,7 +47,7 @@ public:
     // deleted for good only when the user says so a second time.
     void Delete();
     // UWM_CLIPBOARD: ID_EDIT_COPY, ID_EDIT_CUT or ID_EDIT_PASTE.
-    void Clipboard(WPARAM command);
+    void Clipboard(int command);
     // Copies or moves into the shown folder; `left` receives the sources that did not get there.
     bool TransferInto(const std::vector<std::string>& paths, bool move,
                       std::vector<std::string>* left = nullptr);

@@ -14,11 +14,11 @@
 #include "engine/log.h"
 #include "filelist/file_types.h"
 #include "filelist/utf8_text.h"
-#include "filelist/window/details_request.h"
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
 #include "platform/message_box.h"
+#include "platform/message_payloads.h"
 #include "platform/platform_services.h"
 #include "platform/shell_folders.h"
 #include "platform/tree_item_data.h"
@@ -84,7 +84,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_columns.Attach(
-        view, [this] { FlushCompletions(); }, [this] { PostToParent(UWM_OPTIONS, 0); });
+        view, [this] { FlushCompletions(); }, [this] { PostToParent(OptionsRequest{}); });
     m_model->SetFileIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic"),
                                           view->style()->standardIcon(QStyle::SP_FileIcon)));
     m_columns.Show(m_settings.columns);
@@ -101,7 +101,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
                 return true;
             }
             if (key == Qt::Key_Delete) {
-                if (row >= 0) PostMessage(m_hWnd, UWM_DELETE);
+                if (row >= 0) PostMessage(m_hWnd, DeleteRequest{});
                 return true;
             }
         }
@@ -166,16 +166,19 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
     if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
-            OnFill(reinterpret_cast<const TVItemData*>(message.wParam()));
+            if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
+                OnFill(fill->folder ? &*fill->folder : nullptr);
             return true;
         case UWM_SCANDONE:
-            OnThreadDone(message.wParam(), message);
+            if (std::optional<ScanDone> done = message.Take<ScanDone>())
+                OnThreadDone(std::move(*done));
             return true;
         case UWM_BADFILE:
-            OnBadFile(std::uint64_t(message.wParam()));
+            if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
             return true;
         case UWM_ADDFILES:
-            OnDrop(message.wParam(), message);
+            if (std::optional<AddFilesRequest> files = message.Take<AddFilesRequest>())
+                OnDrop(std::move(*files));
             return true;
         case UWM_STOPSCAN:
             OnStopScan();
@@ -187,7 +190,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnExport();
             return true;
         case UWM_SELECTALL:
-            OnSelectAll(message.wParam() != 0);
+            if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
+                OnSelectAll(select->select);
             return true;
         case UWM_RENAME:
             OnRename();
@@ -196,7 +200,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnDelete();
             return true;
         case UWM_CLIPBOARD:
-            m_fileOps.Clipboard(message.wParam());
+            if (const ClipboardRequest* clipboard = message.Peek<ClipboardRequest>())
+                m_fileOps.Clipboard(clipboard->command);
             return true;
         default:
             return false;
@@ -207,7 +212,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
-        PostToParent(UWM_ANIMATE, 0);
+        PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
     }
@@ -220,7 +225,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     // A refresh, the folder watch and the options fill again as a selection does, trace included.
     Log("CTavleroList::OnFill");
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
         Log("CTavleroList::OnFill Failed to obtain interface to selected folder...");
@@ -239,7 +244,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     DropPendingCompletions();
     std::vector<ScanItem> request = m_session.FillFolder(folder, *names);
     for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t", item.strPath);
-    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    if (!request.empty()) PostToParent(AnimateRequest{true});
     PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
     return true;
 }
@@ -249,15 +254,14 @@ void CTavleroList::PostRequest(unsigned generation, unsigned frameLimit,
     m_thread.PostItems(generation, frameLimit, std::move(items));
 }
 
-void CTavleroList::OnThreadDone(WPARAM word, CMessageEvent& message) {
-    std::unique_ptr<MessagePayload> payload = message.takePayload();
-    auto* done = dynamic_cast<ScanDone*>(payload.get());
-    if (!done) return;
+void CTavleroList::OnThreadDone(ScanDone done) {
+    const bool last = done.last;
+    const unsigned generation = done.generation;
     const CScanSession::Completion completion =
-        m_session.TakeCompletion(NoticeGeneration(word), std::move(*done));
+        m_session.TakeCompletion(generation, std::move(done));
     if (!completion.item) return;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
-    if (NoticeIsLast(word)) PostToParent(UWM_ANIMATE, 0);
+    if (last) PostToParent(AnimateRequest{false});
     if (!completion.allScanned) {
         if (!m_flush)
             FlushCompletions();
@@ -277,7 +281,7 @@ void CTavleroList::OnBadFile(std::uint64_t id) {
     if (!bad.allScanned) return;
     FlushCompletions();
     PostTotals();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
     // The last file of a fill being bad changes nothing about the rest of it.
     AfterLastScan();
 }
@@ -300,45 +304,44 @@ void CTavleroList::DropPendingCompletions() {
 void CTavleroList::StartFullPass() {
     std::vector<ScanItem> request = m_session.StartFullPass();
     if (request.empty()) return;
-    PostToParent(UWM_ANIMATE, 1);
+    PostToParent(AnimateRequest{true});
     PostRequest(0, 0, std::move(request));
 }
 
 void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     FlushCompletions();
-    PostToParent(UWM_ANIMATE, 1);
+    PostToParent(AnimateRequest{true});
     PostRequest(0, 0, m_model->RequestFor(items));
 }
 
-void CTavleroList::OnDrop(WPARAM keyState, CMessageEvent& message) {
+void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
-    std::unique_ptr<MessagePayload> payload = message.takePayload();
-    auto* paths = dynamic_cast<Payload<std::vector<std::string>>*>(payload.get());
-    if (!paths || paths->value.empty()) return;
-    if (paths->value.size() == 1 && IsFolder(paths->value.front())) {
+    PostToParent(AnimateRequest{false});
+    const std::vector<std::string>& paths = files.paths;
+    if (paths.empty()) return;
+    if (paths.size() == 1 && IsFolder(paths.front())) {
         if (QWidget* parent = m_phParent ? *m_phParent : nullptr)
-            SendMessage(parent, UWM_SELECTFOLDER, 0, 0, MakePayload(paths->value.front()));
+            SendMessage(parent, SelectFolderRequest{paths.front()});
         return;
     }
-    const bool control = keyState & kDropControl, shift = keyState & kDropShift;
+    const bool control = files.keyState & kDropControl, shift = files.keyState & kDropShift;
     if (control != shift) {  // copy or move into the shown folder
-        m_fileOps.TransferInto(paths->value, shift);
+        m_fileOps.TransferInto(paths, shift);
         return;
     }
     std::vector<std::string> accepted;
-    for (const std::string& path : paths->value)
+    for (const std::string& path : paths)
         if (FileTypeAccepted(path) && IsRegularFile(path)) accepted.push_back(path);
     DropPendingCompletions();
     std::vector<ScanItem> request = m_session.FillDropped(accepted);
-    if (!request.empty()) PostToParent(UWM_ANIMATE, 1);
+    if (!request.empty()) PostToParent(AnimateRequest{true});
     PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
 }
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
-    PostToParent(UWM_ANIMATE, 0);
+    PostToParent(AnimateRequest{false});
 }
 
 void CTavleroList::CheckFolder() {
@@ -390,10 +393,10 @@ std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
 }
 
 void CTavleroList::RequestDetails(const LVItemData& item) {
-    auto request = std::make_unique<DetailsRequest>();
-    if (item.result.allFramesRead) request->result = std::make_unique<Mp3Result>(item.result);
-    request->path = item.strPath;
-    PostToParent(UWM_SHOWDETAILS, 0, 0, std::move(request));
+    DetailsRequest request;
+    if (item.result.allFramesRead) request.result = std::make_unique<Mp3Result>(item.result);
+    request.path = item.strPath;
+    PostToParent(std::move(request));
 }
 
 void CTavleroList::ShowContextMenu(const QPoint& at) {
@@ -422,17 +425,12 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {
-        PostMessage(m_hWnd, UWM_RENAME);
+        PostMessage(m_hWnd, RenameRequest{});
     }
 }
 
-void CTavleroList::PostToParent(int message, WPARAM w, LPARAM l,
-                                std::unique_ptr<MessagePayload> payload) {
-    PostMessage(m_phParent ? *m_phParent : nullptr, message, w, l, std::move(payload));
-}
-
 void CTavleroList::PostStatus(int pane, std::string text) {
-    PostToParent(UWM_SETSTATUSTEXT, WPARAM(pane), 0, MakePayload(std::move(text)));
+    PostToParent(StatusTextNotice{unsigned(pane), std::move(text)});
 }
 
 void CTavleroList::PostTotals() { PostStatus(0, TotalsText(m_model->ShownItems())); }

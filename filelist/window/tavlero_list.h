@@ -17,7 +17,7 @@
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_session.h"
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/window_factory.h"
 #include "scan/list_thread.h"
 #include "settings/list_settings.h"
@@ -31,9 +31,9 @@ class QTableView;
 class QWidget;
 struct TVItemData;
 
-// Key states of a drop (wParam of UWM_ADDFILES).
-inline constexpr WPARAM kDropShift = 0x4;
-inline constexpr WPARAM kDropControl = 0x8;
+// Key states of a drop (AddFilesRequest::keyState).
+inline constexpr unsigned kDropShift = 0x4;
+inline constexpr unsigned kDropControl = 0x8;
 
 // Context menu commands.
 inline constexpr int ID_LIST_DETAILS = 32767;
@@ -83,7 +83,7 @@ private:
     bool OnMessage(CMessageEvent& message);
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
-    void OnThreadDone(WPARAM word, CMessageEvent& message);
+    void OnThreadDone(ScanDone done);
     void OnBadFile(std::uint64_t id);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
@@ -91,14 +91,16 @@ private:
     void DropPendingCompletions();  // their items are going
     // No item waits any more: the name column takes the room left, the full pass may start.
     void AfterLastScan();
-    void OnDrop(WPARAM keyState, CMessageEvent& message);
+    void OnDrop(AddFilesRequest files);
     void OnStopScan();
     void OnExport();
     void OnSelectAll(bool select);
     void StartFullPass();
     void PostRequest(unsigned generation, unsigned frameLimit, std::vector<ScanItem> items);
-    void PostToParent(int message, WPARAM w, LPARAM l = 0,
-                      std::unique_ptr<MessagePayload> payload = nullptr);
+    template <MessagePayloadType P>
+    void PostToParent(P payload) {
+        PostMessage(m_phParent ? *m_phParent : nullptr, std::move(payload));
+    }
     void PostStatus(int pane, std::string text);
     void PostTotals();
     void RequestDetails(const LVItemData& item);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/runtime/log_file.h"
 
 // Lets every posted event, deferred deletions included, run.
@@ -106,9 +106,10 @@ class CMessageRecorder : public QWidget {
 public:
     struct Received {
         int message;
-        WPARAM wParam;
-        LPARAM lParam;
-        std::vector<std::string> paths;  // a payload of paths, or one string, when there was one
+        std::vector<std::string> paths;    // the files, folder path or text it carried, if any
+        std::optional<TVItemData> folder;  // of a UWM_FOLDERSELECTED
+        unsigned keyState = 0;             // of a UWM_ADDFILES
+        const QWidget* dialog = nullptr;   // of a UWM_DETAILSCLOSED
     };
     using QWidget::QWidget;
     std::vector<Received> received;
@@ -123,10 +124,15 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QWidget::event(e);
         auto* message = static_cast<CMessageEvent*>(e);
-        Received r{message->message(), message->wParam(), message->lParam(), {}};
-        if (auto* paths = message->payloadAs<Payload<std::vector<std::string>>>())
-            r.paths = paths->value;
-        if (auto* text = message->payloadAs<Payload<std::string>>()) r.paths = {text->value};
+        Received r{message->message(), {}, std::nullopt};
+        if (auto* files = message->Peek<AddFilesRequest>()) {
+            r.paths = files->paths;
+            r.keyState = files->keyState;
+        }
+        if (auto* select = message->Peek<SelectFolderRequest>()) r.paths = {select->path};
+        if (auto* status = message->Peek<StatusTextNotice>()) r.paths = {status->text};
+        if (auto* selected = message->Peek<FolderSelectedNotice>()) r.folder = selected->folder;
+        if (auto* closed = message->Peek<DetailsClosedNotice>()) r.dialog = closed->dialog;
         received.push_back(r);
         return true;
     }

@@ -3,11 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QtCore/QFile>
 #include <QtWidgets/QListWidget>
 #include <algorithm>
 
-#include "platform/messages.h"
+#include "platform/file_name_text.h"
+#include "platform/message_payloads.h"
+#include "platform/runtime/path_names.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
@@ -59,19 +60,25 @@ void CListPlaceholder::SaveSettings(CIniFile& ini) { m_settings.Save(ini, m_colu
 void CListPlaceholder::LoadSettings(const CIniFile& ini) { m_settings.Load(ini, m_columnWidths); }
 
 bool CListPlaceholder::OnMessage(CMessageEvent& message) {
-    m_received.push_back({message.message(), message.wParam(), message.lParam()});
+    int argument = 0;
+    if (const ClipboardRequest* clipboard = message.Peek<ClipboardRequest>())
+        argument = clipboard->command;
+    if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
+        argument = select->select ? 1 : 0;
+    m_received.push_back({message.message(), argument});
     switch (message.message()) {
-        case UWM_FILLFOLDER: {
-            const auto* record = reinterpret_cast<const TVItemData*>(message.wParam());
-            m_folder = record ? record->strPath : std::string();
-            m_files = record ? Mp3FilesIn(record->strPath) : std::vector<std::string>();
-            Show();
+        case UWM_FILLFOLDER:
+            if (const FillFolderRequest* fill = message.Peek<FillFolderRequest>()) {
+                const std::optional<TVItemData>& record = fill->folder;
+                m_folder = record ? record->strPath : std::string();
+                m_files = record ? Mp3FilesIn(record->strPath) : std::vector<std::string>();
+                Show();
+            }
             return true;
-        }
         case UWM_ADDFILES:
-            if (auto* files = message.payloadAs<Payload<std::vector<std::string>>>()) {
+            if (const AddFilesRequest* files = message.Peek<AddFilesRequest>()) {
                 m_folder.clear();
-                m_files = files->value;
+                m_files = files->paths;
                 Show();
             }
             return true;
@@ -84,7 +91,5 @@ void CListPlaceholder::Show() {
     auto* list = static_cast<QListWidget*>(m_hWnd);
     if (!list) return;
     list->clear();
-    for (const std::string& file : m_files)
-        list->addItem(
-            QFile::decodeName(QByteArray::fromStdString(file.substr(file.rfind('/') + 1))));
+    for (const std::string& file : m_files) list->addItem(FileNameToQString(FileNameOfPath(file)));
 }

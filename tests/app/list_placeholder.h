@@ -31,8 +31,7 @@ public:
     const std::vector<std::string>& Files() const { return m_files; }
     struct Received {
         int message;
-        WPARAM wParam;
-        LPARAM lParam;
+        int argument;  // a clipboard command, 1 or 0 for select all or none; else 0
     };
     const std::vector<Received>& ReceivedMessages() const { return m_received; }
 

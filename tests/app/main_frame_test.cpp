@@ -23,7 +23,7 @@
 #include "engine/log.h"
 #include "filelist/product_info.h"
 #include "platform/command_ids.h"
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
 #include "tests/app/gui_test_support.h"
@@ -256,7 +256,7 @@ TEST_F(MainFrameTest, CommandsReachTheListThroughTheView) {
     struct Case {
         int command;
         int message;
-        WPARAM wParam;
+        int argument;
     } cases[] = {
         {ID_FILE_EXPORT, UWM_EXPORT, 0},        {ID_EDIT_CUT, UWM_CLIPBOARD, 57635},
         {ID_EDIT_COPY, UWM_CLIPBOARD, 57634},   {ID_EDIT_PASTE, UWM_CLIPBOARD, 57637},
@@ -271,15 +271,14 @@ TEST_F(MainFrameTest, CommandsReachTheListThroughTheView) {
         ASSERT_EQ(List().ReceivedMessages().size(), before + 1) << c.command;
         const auto& got = List().ReceivedMessages().back();
         EXPECT_EQ(got.message, c.message) << c.command;
-        EXPECT_EQ(got.wParam, c.wParam) << c.command;
-        EXPECT_EQ(got.lParam, 0) << c.command;
+        EXPECT_EQ(got.argument, c.argument) << c.command;
     }
 }
 
 TEST_F(MainFrameTest, StatusTextsAndAnimationFromTheListShowInTheFrame) {
     CMainFrame& frame = Start();
     struct Case {
-        WPARAM pane;
+        unsigned pane;
         const char* text;
         const char* pane0;
         const char* pane1;
@@ -292,18 +291,18 @@ TEST_F(MainFrameTest, StatusTextsAndAnimationFromTheListShowInTheFrame) {
         {0, "", "", "flags above the pane index"},
     };
     for (const Case& c : cases) {
-        PostMessage(ViewWidget(), UWM_SETSTATUSTEXT, c.pane, 0, MakePayload(std::string(c.text)));
+        PostMessage(ViewWidget(), StatusTextNotice{c.pane, c.text});
         ProcessEvents();
         EXPECT_EQ(frame.StatusPane(0)->text().toStdString(), c.pane0) << c.text;
         EXPECT_EQ(frame.StatusPane(1)->text().toStdString(), c.pane1) << c.text;
     }
 
-    PostMessage(ViewWidget(), UWM_ANIMATE, 1, 99);
+    PostMessage(ViewWidget(), AnimateRequest{true});
     ProcessEvents();
     EXPECT_TRUE(frame.BusyIndicator()->IsPlaying());
     QTest::qWait(250);
     EXPECT_NE(frame.BusyIndicator()->Frame(), 0) << "the animation runs";
-    PostMessage(ViewWidget(), UWM_ANIMATE, 0, 0);
+    PostMessage(ViewWidget(), AnimateRequest{false});
     ProcessEvents();
     EXPECT_FALSE(frame.BusyIndicator()->IsPlaying());
     EXPECT_EQ(frame.BusyIndicator()->Frame(), 0) << "stopped on the first frame";

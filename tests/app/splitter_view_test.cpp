@@ -20,7 +20,7 @@
 #include "app/main_frame.h"
 #include "platform/command_ids.h"
 #include "platform/details_dialogs.h"
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/options_sheet.h"
 #include "platform/startup_globals.h"
 #include "platform/tree_item_data.h"
@@ -92,7 +92,6 @@ TEST_F(SplitterViewTest, TheTreeIsLeftTheListRightAndTheSelectedFolderFillsTheLi
                                                         m_desktop + "/Albums/Rock/b.mp3"}));
     ASSERT_FALSE(List().ReceivedMessages().empty());
     EXPECT_EQ(List().ReceivedMessages().front().message, UWM_FILLFOLDER);
-    EXPECT_EQ(List().ReceivedMessages().front().lParam, 1);
 }
 
 TEST_F(SplitterViewTest, Mp3ArgumentsReachTheListThroughTheView) {
@@ -110,7 +109,7 @@ TEST_F(SplitterViewTest, RefreshAndClipboardGoToThePaneUnderTheMouse) {
     struct Case {
         const char* where;
         int message;
-        WPARAM wParam;
+        int command;  // of a clipboard message
         bool toTree;
     } cases[] = {
         {"tree", UWM_REFRESH, 0, true},       {"list", UWM_REFRESH, 0, false},
@@ -130,7 +129,10 @@ TEST_F(SplitterViewTest, RefreshAndClipboardGoToThePaneUnderTheMouse) {
 
         QTreeWidgetItem* rootBefore = TreeWidget()->topLevelItem(0);
         const size_t before = List().ReceivedMessages().size();
-        PostMessage(ViewWidget(), c.message, c.wParam, 77);
+        if (c.message == UWM_REFRESH)
+            PostMessage(ViewWidget(), RefreshRequest{});
+        else
+            PostMessage(ViewWidget(), ClipboardRequest{c.command});
         ProcessEvents();
 
         const std::vector<int> got = ListMessagesSince(before);
@@ -148,8 +150,7 @@ TEST_F(SplitterViewTest, RefreshAndClipboardGoToThePaneUnderTheMouse) {
             EXPECT_EQ(TreeWidget()->topLevelItem(0), rootBefore)
                 << where << ": the tree is left alone";
             ASSERT_EQ(got, (std::vector<int>{c.message})) << where;
-            EXPECT_EQ(List().ReceivedMessages().back().wParam, c.wParam) << where;
-            EXPECT_EQ(List().ReceivedMessages().back().lParam, 0) << where;
+            EXPECT_EQ(List().ReceivedMessages().back().argument, c.command) << where;
         }
     }
 }
@@ -240,38 +241,37 @@ TEST_F(SplitterViewTest, TheBarComesBackWhereTheUserLeftIt) {
     EXPECT_EQ(View().SplitterPos(), 260);
 }
 
-// A stand-in details dialog: records what it was made from and deletes nothing itself.
-struct DetailsName : MessagePayload {
-    explicit DetailsName(std::string n, int* freed) : name(std::move(n)), freedCount(freed) {}
-    ~DetailsName() override { ++*freedCount; }
-    std::string name;
-    int* freedCount;
-};
+// A request for a file's details, with a record when `withResult`.
+DetailsRequest RequestFor(const std::string& path, bool withResult = false) {
+    DetailsRequest request;
+    request.path = path;
+    if (withResult) request.result = std::make_unique<Mp3Result>();
+    return request;
+}
 
 TEST_F(SplitterViewTest, DetailsDialogsAreListedUntilEachClosesItself) {
-    int freed = 0;
+    // A stand-in details dialog: shows what it was made from and deletes nothing itself.
+    int made = 0;
     const DetailsDialogMaker previous =
-        SetDetailsDialogMaker([](QWidget* owner, std::unique_ptr<MessagePayload> payload) {
+        SetDetailsDialogMaker([&made](QWidget* owner, DetailsRequest request) {
+            ++made;
             auto* dialog = new QDialog(owner);
-            if (auto* name = dynamic_cast<DetailsName*>(payload.get()))
-                dialog->setObjectName(QString::fromStdString(name->name));
+            dialog->setObjectName(QString::fromStdString(request.path));
             dialog->show();
             return dialog;
         });
     Start();
-    PostMessage(ViewWidget(), UWM_SHOWDETAILS, 0, 0,
-                std::make_unique<DetailsName>("first.mp3", &freed));
-    PostMessage(ViewWidget(), UWM_SHOWDETAILS, 0, 0,
-                std::make_unique<DetailsName>("second.mp3", &freed));
+    PostMessage(ViewWidget(), RequestFor("first.mp3", true));
+    PostMessage(ViewWidget(), RequestFor("second.mp3"));
     ProcessEvents();
     ASSERT_EQ(View().DetailsDialogs().size(), 2u);
-    EXPECT_EQ(freed, 2) << "the payloads were handed over and freed";
+    EXPECT_EQ(made, 2) << "the requests were handed over";
     QPointer<QWidget> first = View().DetailsDialogs()[0];
     QPointer<QWidget> second = View().DetailsDialogs()[1];
     EXPECT_EQ(first->objectName().toStdString(), "first.mp3");
     EXPECT_EQ(second->objectName().toStdString(), "second.mp3");
 
-    SendMessage(ViewWidget(), UWM_DETAILSCLOSED, 0, reinterpret_cast<LPARAM>(first.data()));
+    SendMessage(ViewWidget(), DetailsClosedNotice{first.data()});
     ProcessEvents();
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
@@ -280,7 +280,7 @@ TEST_F(SplitterViewTest, DetailsDialogsAreListedUntilEachClosesItself) {
 
     // A dialog the view does not know is left alone.
     QDialog stranger;
-    SendMessage(ViewWidget(), UWM_DETAILSCLOSED, 0, reinterpret_cast<LPARAM>(&stranger));
+    SendMessage(ViewWidget(), DetailsClosedNotice{&stranger});
     ProcessEvents();
     EXPECT_EQ(View().DetailsDialogs().size(), 1u);
 
@@ -290,13 +290,11 @@ TEST_F(SplitterViewTest, DetailsDialogsAreListedUntilEachClosesItself) {
 }
 
 TEST_F(SplitterViewTest, WithoutADetailsDialogThePayloadIsStillFreed) {
-    int freed = 0;
     const DetailsDialogMaker previous = SetDetailsDialogMaker(nullptr);
     Start();
-    PostMessage(ViewWidget(), UWM_SHOWDETAILS, 0, 0,
-                std::make_unique<DetailsName>("x.mp3", &freed));
+    // The suite runs under the leak checker, which reports the record if the view kept it.
+    PostMessage(ViewWidget(), RequestFor("x.mp3", true));
     ProcessEvents();
-    EXPECT_EQ(freed, 1);
     EXPECT_TRUE(View().DetailsDialogs().empty());
     SetDetailsDialogMaker(previous);
 }
@@ -325,7 +323,7 @@ TEST_F(SplitterViewTest, TheOptionsCommandRunsTheSheetOverBothPanes) {
 
 TEST_F(SplitterViewTest, ADroppedFolderIsSelectedInTheTree) {
     Start();
-    PostMessage(ViewWidget(), UWM_SELECTFOLDER, 0, 0, MakePayload(m_desktop + "/Albums/Rock"));
+    PostMessage(ViewWidget(), SelectFolderRequest{m_desktop + "/Albums/Rock"});
     ProcessEvents();
     EXPECT_EQ(List().Folder(), m_desktop + "/Albums/Rock");
     EXPECT_EQ(CTavleroTree::ItemData(TreeWidget()->currentItem())->strPath,

@@ -23,14 +23,13 @@ protected:
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
         EXPECT_EQ(m->message(), UWM_DETAILSUPDATE);
-        if (auto* r = m->payloadAs<Payload<Mp3Result>>()) {
-            EXPECT_EQ(m->wParam(), kDetailsProgress);
-            progress.push_back(r->value);
+        const DetailsUpdate* update = m->Peek<DetailsUpdate>();
+        EXPECT_NE(update, nullptr);
+        if (update && update->kind == kDetailsProgress) {
+            EXPECT_TRUE(update->failure.empty());
+            progress.push_back(update->result);
         }
-        if (auto* t = m->payloadAs<Payload<std::string>>()) {
-            EXPECT_EQ(m->wParam(), kDetailsFailed);
-            failures.push_back(t->value);
-        }
+        if (update && update->kind == kDetailsFailed) failures.push_back(update->failure);
         return true;
     }
 };

@@ -12,15 +12,17 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 #include <filesystem>
+#include <type_traits>
 
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "engine/scan_error.h"
 #include "filelist/product_info.h"
-#include "filelist/window/details_request.h"
 #include "frame_writer.h"
 #include "gui_test_support.h"
 #include "platform/details_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/message_payloads.h"
 #include "tests/support/fake_platform_services.h"
 
 namespace {
@@ -181,8 +183,7 @@ TEST(InfoDialog, FailedScanShowsTheTextThenCloses) {
         EXPECT_EQ(captions[0], c.path) << "the box says which file";
         EXPECT_FALSE(d.dialog->isVisible());
         ASSERT_EQ(d.owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
-        EXPECT_EQ(d.owner.received[0].lParam,
-                  reinterpret_cast<LPARAM>(static_cast<QWidget*>(d.dialog)));
+        EXPECT_EQ(d.owner.received[0].dialog, static_cast<QWidget*>(d.dialog));
         EXPECT_EQ(Column(d.dialog->List(), 0).size(), 0u);  // stays empty
     }
 }
@@ -270,7 +271,7 @@ TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
     EXPECT_EQ(dlg.List()->topLevelItemCount(), 0);
 
     const auto deliver = [&dlg](const Mp3Result& r) {
-        PostMessage(&dlg, UWM_DETAILSUPDATE, kDetailsProgress, 0, MakePayload(r));
+        PostMessage(&dlg, DetailsUpdate{kDetailsProgress, r, {}});
         ProcessEvents();
     };
     const char* frames[] = {"2000+", "4000+", "4500"};
@@ -308,8 +309,8 @@ TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
     d.dialog->reject();
     Mp3Result other = record;
     other.frames = 7;
-    PostMessage(d.dialog, UWM_DETAILSUPDATE, kDetailsProgress, 0, MakePayload(other));
-    PostMessage(d.dialog, UWM_DETAILSUPDATE, kDetailsFailed, 0, MakePayload(std::string("late")));
+    PostMessage(d.dialog, DetailsUpdate{kDetailsProgress, other, {}});
+    PostMessage(d.dialog, DetailsUpdate{kDetailsFailed, {}, "late"});
     ProcessEvents();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.dialog->Result().frames, record.frames);
@@ -329,7 +330,7 @@ TEST(InfoDialog, TwoDialogsForOneFileScanIndependently) {
     ProcessEvents();
     // Only the first has gone; the second read the whole file on its own.
     ASSERT_EQ(owner.Messages(), std::vector<int>{UWM_DETAILSCLOSED});
-    EXPECT_EQ(owner.received[0].lParam, reinterpret_cast<LPARAM>(static_cast<QWidget*>(first)));
+    EXPECT_EQ(owner.received[0].dialog, static_cast<QWidget*>(first));
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->Result().frames, 4500);
     EXPECT_EQ(Column(second->List(), 1)[4], "4500");
@@ -373,9 +374,9 @@ TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {
     CMessageRecorder owner;
     std::vector<QWidget*> dialogs;
     for (bool withRecord : {true, false}) {
-        auto request = std::make_unique<DetailsRequest>();
-        request->path = path;
-        if (withRecord) request->result = std::make_unique<Mp3Result>(ScanOf(path));
+        DetailsRequest request;
+        request.path = path;
+        if (withRecord) request.result = std::make_unique<Mp3Result>(ScanOf(path));
         dialogs.push_back(maker(&owner, std::move(request)));
         auto* dlg = dynamic_cast<CInfoDlg*>(dialogs.back());
         ASSERT_NE(dlg, nullptr);
@@ -383,7 +384,8 @@ TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {
         EXPECT_EQ(dlg->Worker().Started(), !withRecord);
     }
     EXPECT_NE(dialogs[0], dialogs[1]);
-    EXPECT_EQ(maker(&owner, MakePayload(std::string("not a request"))), nullptr);
+    static_assert(!std::is_invocable_v<DetailsDialogMaker, QWidget*, std::string>,
+                  "the maker takes a details request and nothing else");
     for (QWidget* w : dialogs) delete w;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filelist/window/tavlero_list.h"
+#include "platform/message_payloads.h"
 #include "platform/messages.h"
 #include "settings/ini_file.h"
 #include "tests/support/list_window_support.h"
@@ -207,9 +208,9 @@ TEST_F(ListColumnsWindowTest, SelectAllAndNoneReachWhatTheCommandsActOn) {
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
     auto selected = [&] { return int(m_list->SelectedItems().size()); };
-    SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 1);
+    SendMessage(m_list->GetHwnd(), SelectAllRequest{true});
     EXPECT_EQ(selected(), 3);
-    SendMessage(m_list->GetHwnd(), UWM_SELECTALL, 0);
+    SendMessage(m_list->GetHwnd(), SelectAllRequest{false});
     EXPECT_EQ(selected(), 0);
 
     // Focus is one item's only.

@@ -21,9 +21,10 @@
 
 #include "engine/log.h"
 #include "filelist/export_writers.h"
-#include "filelist/window/details_request.h"
 #include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
+#include "platform/message_box.h"
+#include "platform/message_payloads.h"
 #include "platform/runtime/log_file.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
@@ -53,7 +54,7 @@ TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) 
                                                         "3 files, 0.0 MB, 208.0 kbps"}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
     EXPECT_EQ(m_list->Model().rowCount(), 3);
-    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0})) << "stop, start, last of the batch";
+    EXPECT_EQ(Animations(), (std::vector<int>{0, 1, 0})) << "stop, start, last of the batch";
     EXPECT_EQ(m_list->CurrentFolder(), m_dir);
     for (const auto& call : m_scan.Calls()) EXPECT_EQ(call.second, 1000) << call.first;
 }
@@ -91,7 +92,7 @@ TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
     Start();
     Fill(m_dir);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Animations(), std::vector<WPARAM>{0});
+    EXPECT_EQ(Animations(), std::vector<int>{0});
     EXPECT_TRUE(StatusTexts(0).empty());
     EXPECT_EQ(m_list->Model().rowCount(), 0);
     EXPECT_EQ(m_list->CurrentFolder(), m_dir);
@@ -150,7 +151,7 @@ TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
         CFakePlatformServices services;
         services.chooseExportPath = [&](QWidget*) { return out; };
         services.openFile = [](const std::string&) {};
-        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        SendMessage(m_list->GetHwnd(), ExportRequest{});
     }
     const std::string xml = Read(out);
     size_t files = 0;
@@ -175,7 +176,7 @@ TEST_F(ListWindowTest, TheLastFileOfAFillBeingBadStillAutoSizesAndStartsTheFullP
     EXPECT_EQ(m_scan.Calls()[1], (std::pair<std::string, int>{"zz-bad.mp3", 500}));
     EXPECT_EQ(m_scan.Calls()[2], (std::pair<std::string, int>{"a.mp3", 0})) << "the full pass";
     EXPECT_TRUE(m_list->FullPass());
-    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(Animations(), (std::vector<int>{0, 1, 0, 1, 0}));
     EXPECT_EQ(StatusTexts(0).back(), "1 file, 0.0 MB, 128.0 kbps");
     QHeaderView* header = m_list->View()->horizontalHeader();
     int others = 0;
@@ -227,17 +228,18 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
     ASSERT_EQ(m_list->Generation(), oldGeneration + 1);
     ASSERT_EQ(m_list->Model().rowCount(), 0);
     auto forged = [&](unsigned generation, std::uint64_t id) {
-        auto done = std::make_unique<ScanDone>();
-        done->nId = id;
-        done->texts.quality = 2;
-        SendMessage(m_list->GetHwnd(), UWM_SCANDONE, MakeNoticeWord(generation, true), LPARAM(id),
-                    std::move(done));
+        ScanDone done;
+        done.nId = id;
+        done.texts.quality = 2;
+        done.generation = generation & 0xFFFFu;
+        done.last = true;
+        SendMessage(m_list->GetHwnd(), std::move(done));
     };
     const std::uint64_t newId = m_list->Model().Items().front()->nId;
     forged(oldGeneration, oldId);  // an old fill's notice
     forged(0, oldId);              // a rescan of an item that is gone
     forged(oldGeneration, newId);  // the right item, the wrong generation
-    SendMessage(m_list->GetHwnd(), UWM_BADFILE, WPARAM(oldId), 0);
+    SendMessage(m_list->GetHwnd(), BadFileNotice{oldId});
     EXPECT_EQ(m_list->Model().rowCount(), 0);
     EXPECT_EQ(m_list->Model().Items().size(), 2u);
     m_received.clear();
@@ -256,7 +258,7 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     Start();
     Fill(m_dir);
     ASSERT_TRUE(WaitFor([&] { return m_list->Model().rowCount() >= 2; }));
-    SendMessage(m_list->GetHwnd(), UWM_STOPSCAN);
+    SendMessage(m_list->GetHwnd(), StopScanRequest{});
     EXPECT_EQ(Animations().size(), 2u) << "posted, not yet delivered";
     QCoreApplication::processEvents();
     EXPECT_EQ(Animations().back(), 0u);
@@ -271,7 +273,7 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     Write(m_dir + "/f99.mp3", "x");
     m_scan.Set("f99.mp3", {128, 10, 2});
     const unsigned generation = m_list->Generation();
-    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    SendMessage(m_list->GetHwnd(), RefreshRequest{});
     EXPECT_EQ(m_list->Generation(), generation + 1);
     ASSERT_TRUE(WaitForTotals());
     EXPECT_EQ(m_list->Model().rowCount(), 13);
@@ -292,7 +294,7 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());
     m_received.clear();
-    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    SendMessage(m_list->GetHwnd(), RefreshRequest{});
     ASSERT_TRUE(WaitForTotals());
     Fill(m_dir + "/no such folder");
     g_bLogging = 0;
@@ -326,8 +328,7 @@ TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     Fill(m_dir);
     const unsigned generation = m_list->Generation();
 
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
-                MakePayload(std::vector<std::string>{other}));
+    SendMessage(m_list->GetHwnd(), AddFilesRequest{std::vector<std::string>{other}, 0});
     QCoreApplication::processEvents();
     ASSERT_FALSE(m_received.empty());
     const auto selected = std::find_if(m_received.begin(), m_received.end(), [](const Received& r) {
@@ -337,9 +338,10 @@ TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     EXPECT_EQ(selected->text, other);
     EXPECT_FALSE(m_list->Dropped());
 
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
-                MakePayload(std::vector<std::string>{other + "/x.mp3", other + "/y.MP3",
-                                                     other + "/z.txt", other}));
+    SendMessage(m_list->GetHwnd(),
+                AddFilesRequest{std::vector<std::string>{other + "/x.mp3", other + "/y.MP3",
+                                                         other + "/z.txt", other},
+                                0});
     ASSERT_TRUE(WaitForTotals());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"x.mp3", "y.MP3"}));
     EXPECT_TRUE(m_list->Dropped());
@@ -372,11 +374,11 @@ TEST_F(ListWindowTest, TheFolderWatchRefillsOnAChangeOnly) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 
     // No folder reported: the rows stay, the watch and refresh rest.
-    SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, 0, 1);
+    SendMessage(m_list->GetHwnd(), FillFolderRequest{});
     EXPECT_FALSE(m_list->CurrentFolder().has_value());
     std::filesystem::remove(m_dir + "/b.mp3");
     m_list->CheckFolder();
-    SendMessage(m_list->GetHwnd(), UWM_REFRESH);
+    SendMessage(m_list->GetHwnd(), RefreshRequest{});
     EXPECT_EQ(m_list->Generation(), generation + 1);
     EXPECT_EQ(Rows().size(), 2u);
 }
@@ -397,7 +399,7 @@ TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
     EXPECT_EQ(calls[2].second, 0) << "every frame";
     EXPECT_EQ(calls[3].second, 0);
     EXPECT_TRUE(m_list->FullPass());
-    EXPECT_EQ(Animations(), (std::vector<WPARAM>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(Animations(), (std::vector<int>{0, 1, 0, 1, 0}));
     for (const LVItemData* item : m_list->Model().ShownItems())
         EXPECT_TRUE(item->result.allFramesRead);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
@@ -479,7 +481,7 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
         boxes.clear();
         opened.clear();
         target = c.path;
-        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        SendMessage(m_list->GetHwnd(), ExportRequest{});
         if (c.box.empty()) {
             EXPECT_TRUE(boxes.empty()) << c.path;
             EXPECT_EQ(opened, c.path.empty() ? std::vector<std::string>{}
@@ -497,7 +499,7 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
         boxes.clear();
         opened.clear();
         target = full;
-        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        SendMessage(m_list->GetHwnd(), ExportRequest{});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind("Unable to write to file\n" + full, 0), 0u) << boxes[0];
         EXPECT_TRUE(opened.empty());

@@ -25,9 +25,9 @@
 #include <mutex>
 #include <sstream>
 
-#include "filelist/window/details_request.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/command_ids.h"
+#include "platform/message_payloads.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
@@ -73,29 +73,31 @@ protected:
         m_previousDataHome = dataHome ? dataHome : "";
         ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
         m_services = std::make_unique<CFakePlatformServices>();
-        CFakePlatformServices& hooks = *m_services;
-        hooks.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+        CFakePlatformServices& services = *m_services;
+        services.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_deleteAsked.push_back(paths);
             return m_confirm;
         };
-        hooks.confirmPermanentDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+        services.confirmPermanentDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_permanentAsked.push_back(paths);
             return m_confirmPermanent;
         };
-        hooks.makeProgress = [this](QWidget*, bool) {
+        services.makeProgress = [this](QWidget*, bool) {
             return std::make_unique<CFakeProgress>(
                 [this](std::uint64_t done, std::uint64_t total) { return m_goOn(done, total); });
         };
-        hooks.askOverwrite = [this](QWidget*, const std::string& target) {
+        services.askOverwrite = [this](QWidget*, const std::string& target) {
             m_overwriteAsked.push_back(target);
             return m_overwrite;
         };
-        hooks.showError = [this](QWidget*, const std::string& text) { m_errors.push_back(text); };
-        hooks.runDrag = [this](QWidget*, std::unique_ptr<QMimeData> data) {
+        services.showError = [this](QWidget*, const std::string& text) {
+            m_errors.push_back(text);
+        };
+        services.runDrag = [this](QWidget*, std::unique_ptr<QMimeData> data) {
             m_dragged = std::move(data);
             return m_dragDropped;
         };
-        hooks.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
+        services.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
         for (const char* name : {"Titre.mp3", "Autre.mp3", "Trois.mp3"}) {
             Write(m_music + "/" + name, name);
             m_scan.Set(name, {128, 10, 2});
@@ -132,7 +134,7 @@ protected:
     QLineEdit* RenameEditor() const {
         return m_list->View()->viewport()->findChild<QLineEdit*>(QStringLiteral("renameEdit"));
     }
-    void Clipboard(WPARAM command) { SendMessage(m_list->GetHwnd(), UWM_CLIPBOARD, command); }
+    void Clipboard(int command) { SendMessage(m_list->GetHwnd(), ClipboardRequest{command}); }
     // Waits for the refill that follows an operation, and for its scan to end.
     bool WaitForRefill(unsigned generation) {
         return WaitFor([&] { return m_list->Generation() != generation; }, 5000) &&
@@ -177,7 +179,7 @@ TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
         SCOPED_TRACE(c.typed ? c.typed : "Esc");
         m_errors.clear();
         Select({c.from});
-        SendMessage(m_list->GetHwnd(), UWM_RENAME);
+        SendMessage(m_list->GetHwnd(), RenameRequest{});
         QLineEdit* edit = RenameEditor();
         ASSERT_NE(edit, nullptr);
         // The field starts from the name the row shows (the whole file name).
@@ -230,7 +232,7 @@ TEST_F(FileOpsWindowTest, TheRenameFieldStartsFromTheNameTheRowShows) {
         EXPECT_EQ(m_list->Model().data(name, Qt::DisplayRole).toString().toStdString(),
                   c.shownBefore);
         Select({c.from});
-        SendMessage(m_list->GetHwnd(), UWM_RENAME);
+        SendMessage(m_list->GetHwnd(), RenameRequest{});
         QLineEdit* edit = RenameEditor();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text().toStdString(), c.shownBefore);
@@ -248,7 +250,7 @@ TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
     StartInMusic();
     m_confirm = false;
     Select({"Titre.mp3", "Trois.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     ASSERT_EQ(m_deleteAsked.size(), 1u);
     EXPECT_EQ(m_deleteAsked[0],
               (std::vector<std::string>{m_music + "/Titre.mp3", m_music + "/Trois.mp3"}));
@@ -256,7 +258,7 @@ TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
 
     m_confirm = true;
     const unsigned generation = m_list->Generation();
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_FALSE(Exists(m_music + "/Titre.mp3"));
     EXPECT_FALSE(Exists(m_music + "/Trois.mp3"));
     EXPECT_EQ(Read(m_dir + "/data/Trash/files/Titre.mp3"), "Titre.mp3");
@@ -273,14 +275,14 @@ TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
     EXPECT_EQ(Rows(), std::vector<std::string>{"Autre.mp3"});
 
     m_list->View()->clearSelection();
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_EQ(m_deleteAsked.size(), 2u) << "nothing selected: nothing asked";
 }
 
 TEST_F(FileOpsWindowTest, CopyAndCutPutTheSelectionOnTheClipboard) {
     StartInMusic();
     const struct {
-        WPARAM command;
+        int command;
         DropEffect effect;
     } cases[] = {{ID_EDIT_COPY, DropEffect::Copy}, {ID_EDIT_CUT, DropEffect::Move}};
     for (const auto& c : cases) {
@@ -340,9 +342,9 @@ TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriti
     Write(m_other + "/new.mp3", "new");
     const unsigned generation = m_list->Generation();
     m_overwrite = OverwriteAnswer::No;
-    SendMessage(
-        m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-        MakePayload(std::vector<std::string>{m_other + "/Titre.mp3", m_other + "/new.mp3"}));
+    SendMessage(m_list->GetHwnd(), AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3",
+                                                                            m_other + "/new.mp3"},
+                                                   kKeyControl});
     EXPECT_EQ(m_overwriteAsked, std::vector<std::string>{m_music + "/Titre.mp3"});
     EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
     EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
@@ -351,8 +353,8 @@ TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriti
     EXPECT_EQ(m_list->Generation(), generation);
 
     m_overwrite = OverwriteAnswer::Yes;
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyShift, 0,
-                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3"}));
+    SendMessage(m_list->GetHwnd(),
+                AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3"}, kKeyShift});
     EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
     EXPECT_FALSE(Exists(m_other + "/Titre.mp3"));
     EXPECT_TRUE(m_errors.empty());
@@ -386,7 +388,7 @@ TEST_F(FileOpsWindowTest, ARenameEndsOnTheRowItBeganOnAndOnlyWhenTheUserEndsIt) 
     StartInMusic();
     // The selection moves while the name is edited: the edited file is renamed all the same.
     Select({"Titre.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    SendMessage(m_list->GetHwnd(), RenameRequest{});
     QLineEdit* edit = RenameEditor();
     ASSERT_NE(edit, nullptr);
     Select({"Trois.mp3"});
@@ -402,7 +404,7 @@ TEST_F(FileOpsWindowTest, ARenameEndsOnTheRowItBeganOnAndOnlyWhenTheUserEndsIt) 
 
     // The edited item went with a refill: the edit is rejected and nothing is renamed.
     Select({"Autre.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    SendMessage(m_list->GetHwnd(), RenameRequest{});
     edit = RenameEditor();
     ASSERT_NE(edit, nullptr);
     Fill(m_music);
@@ -414,7 +416,7 @@ TEST_F(FileOpsWindowTest, ARenameEndsOnTheRowItBeganOnAndOnlyWhenTheUserEndsIt) 
     // The list closing while a name is half typed renames nothing.
     ASSERT_TRUE(WaitFor([&] { return m_list->Model().Waiting() == 0; }));
     Select({"Trois.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_RENAME);
+    SendMessage(m_list->GetHwnd(), RenameRequest{});
     edit = RenameEditor();
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("Moiti"));
@@ -431,7 +433,7 @@ TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
     ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
     Select({"Titre.mp3", "Trois.mp3"});
     m_confirmPermanent = false;
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     ASSERT_EQ(m_permanentAsked.size(), 1u);
     EXPECT_EQ(m_permanentAsked[0],
               (std::vector<std::string>{m_music + "/Titre.mp3", m_music + "/Trois.mp3"}));
@@ -441,7 +443,7 @@ TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
 
     const unsigned generation = m_list->Generation();
     m_confirmPermanent = true;
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_EQ(m_deleteAsked.size(), 2u) << "the first question comes first every time";
     EXPECT_EQ(m_permanentAsked.size(), 2u);
     EXPECT_FALSE(Exists(m_music + "/Titre.mp3"));
@@ -452,7 +454,7 @@ TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
     // A trash that works asks no second question.
     ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
     Select({"Autre.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_EQ(m_permanentAsked.size(), 2u);
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/files/Autre.mp3"));
 }
@@ -500,7 +502,7 @@ TEST_F(FileOpsWindowTest, APastedCutLeavesTheClipboardSoASecondPasteMovesNothing
 TEST_F(FileOpsWindowTest, PastingFilesIntoTheirOwnFolderLeavesThemWhole) {
     StartInMusic();
     Select({"Titre.mp3", "Autre.mp3"});
-    for (const WPARAM command : {WPARAM(ID_EDIT_COPY), WPARAM(ID_EDIT_CUT)}) {
+    for (const int command : {ID_EDIT_COPY, ID_EDIT_CUT}) {
         Clipboard(command);
         Clipboard(ID_EDIT_PASTE);
         EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
@@ -508,8 +510,8 @@ TEST_F(FileOpsWindowTest, PastingFilesIntoTheirOwnFolderLeavesThemWhole) {
     }
     // Dropped back with Shift, through another spelling of the folder.
     fs::create_directory_symlink(m_music, m_dir + "/linked");
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyShift, 0,
-                MakePayload(std::vector<std::string>{m_dir + "/linked/Trois.mp3"}));
+    SendMessage(m_list->GetHwnd(),
+                AddFilesRequest{std::vector<std::string>{m_dir + "/linked/Trois.mp3"}, kKeyShift});
     EXPECT_EQ(Read(m_music + "/Trois.mp3"), "Trois.mp3");
     EXPECT_TRUE(m_overwriteAsked.empty());
     EXPECT_TRUE(m_errors.empty());
@@ -527,9 +529,9 @@ TEST_F(FileOpsWindowTest, ACancelledCopyKeepsWhatIsDoneAndLeavesNoHalfFile) {
         return done <= 5;  // the user cancels during the big file
     };
     const unsigned generation = m_list->Generation();
-    SendMessage(
-        m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-        MakePayload(std::vector<std::string>{m_other + "/first.mp3", m_other + "/big.mp3"}));
+    SendMessage(m_list->GetHwnd(), AddFilesRequest{std::vector<std::string>{m_other + "/first.mp3",
+                                                                            m_other + "/big.mp3"},
+                                                   kKeyControl});
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(Read(m_music + "/first.mp3"), "first");
     EXPECT_FALSE(Exists(m_music + "/big.mp3"));
@@ -565,13 +567,14 @@ TEST_F(FileOpsWindowTest, InAListOfDroppedFilesWhatTheListDeletesOrMovesAwayLeav
         Write(m_other + "/" + name, name);
         m_scan.Set(name, {128, 10, 2});
     }
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0,
-                MakePayload(std::vector<std::string>{m_other + "/x.mp3", m_other + "/y.mp3",
-                                                     m_other + "/z.mp3"}));
+    SendMessage(m_list->GetHwnd(),
+                AddFilesRequest{std::vector<std::string>{m_other + "/x.mp3", m_other + "/y.mp3",
+                                                         m_other + "/z.mp3"},
+                                0});
     ASSERT_TRUE(m_list->Dropped());
     ASSERT_TRUE(WaitFor([&] { return m_list->Model().Shown() == 3; }));
     Select({"y.mp3"});
-    SendMessage(m_list->GetHwnd(), UWM_DELETE);
+    SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_FALSE(Exists(m_other + "/y.mp3"));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"x.mp3", "z.mp3"})) << "at once";
     EXPECT_TRUE(Totals());
@@ -630,8 +633,8 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
             5000));
         const auto r = std::find_if(m_received.begin(), m_received.end(),
                                     [](const Received& r) { return r.message == UWM_ADDFILES; });
-        SendMessage(m_list->GetHwnd(), UWM_ADDFILES, r->wParam, 0,
-                    MakePayload(std::vector<std::string>{m_other + "/" + c.file}));
+        SendMessage(m_list->GetHwnd(),
+                    AddFilesRequest{std::vector<std::string>{m_other + "/" + c.file}, r->keyState});
         EXPECT_EQ(Read(m_music + "/" + c.file), std::string(c.file, 1));
         EXPECT_EQ(Exists(m_other + "/" + c.file), c.sourceStays);
         EXPECT_FALSE(m_list->Dropped());
@@ -648,9 +651,9 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
     StartInMusic();
     bool overQuestion = false;
     {
-        CFakePlatformServices& hooks = *m_services;
-        hooks.makeProgress = nullptr;  // the program's own progress dialog
-        hooks.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
+        CFakePlatformServices& services = *m_services;
+        services.makeProgress = nullptr;  // the program's own progress dialog
+        services.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
             // The user thinks it over for a while.
             QElapsedTimer clock;
             clock.start();
@@ -664,8 +667,8 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
         };
     }
     Write(m_other + "/Titre.mp3", "dropped");
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-                MakePayload(std::vector<std::string>{m_other + "/Titre.mp3"}));
+    SendMessage(m_list->GetHwnd(),
+                AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3"}, kKeyControl});
     EXPECT_EQ(m_overwriteAsked.size(), 1u);
     EXPECT_FALSE(overQuestion) << "a progress dialog over the question";
     EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
@@ -686,7 +689,7 @@ TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory
     Start();
     TVItemData root;
     root.bRoot = 1;
-    SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&root), 1);
+    SendMessage(m_list->GetHwnd(), FillFolderRequest{root});
     Write(m_other + "/x.mp3", "x");
     QGuiApplication::clipboard()->setMimeData(
         MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
@@ -710,9 +713,11 @@ TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWa
         m_errors.push_back(text);
         refilledBehindTheBox = WaitFor([&] { return m_list->Generation() != generation; }, 5000);
     };
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, kKeyControl, 0,
-                MakePayload(std::vector<std::string>{
-                    m_other + "/Dossier.mp3", m_other + "/missing.mp3", m_other + "/new.mp3"}));
+    SendMessage(
+        m_list->GetHwnd(),
+        AddFilesRequest{std::vector<std::string>{m_other + "/Dossier.mp3", m_other + "/missing.mp3",
+                                                 m_other + "/new.mp3"},
+                        kKeyControl});
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_EQ(m_errors[0].rfind("Impossible de copier :\n", 0), 0u) << m_errors[0];
     EXPECT_NE(m_errors[0].find(m_other + "/Dossier.mp3: dossier"), std::string::npos);

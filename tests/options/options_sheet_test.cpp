@@ -30,7 +30,7 @@
 #include "options/columns_page.h"
 #include "options/insert_mark.h"
 #include "options/option_pages.h"
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/options_sheet.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
@@ -60,8 +60,8 @@ protected:
         m_parent->onEvent = [this](QEvent* e) {
             if (e->type() != CMessageEvent::eventType()) return false;
             auto& m = *static_cast<CMessageEvent*>(e);
-            if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 1)
-                if (auto* s = m.payloadAs<Payload<std::string>>()) m_frameTexts.push_back(s->value);
+            if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 1)
+                m_frameTexts.push_back(s->text);
             return true;
         };
         m_parentHandle = m_parent;
@@ -78,7 +78,7 @@ protected:
         m_parent->show();
         TVItemData record;
         record.strPath = m_dir;
-        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        SendMessage(m_list->GetHwnd(), FillFolderRequest{record});
         ASSERT_TRUE(WaitFor([&] { return m_list->Model().ShownItems().size() == 1; }));
         m_scansBefore = m_scans.load();
     }

@@ -4,44 +4,82 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// Counts live instances so every way an event can end shows whether its payload was freed.
+struct Counted {
+    static inline std::atomic<int> alive{0};
+    Counted() { ++alive; }
+    Counted(const Counted&) { ++alive; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { --alive; }
+};
+
+// Payloads of the tests' own; two of them share an id, as a worker's own request types do.
+struct Progress {
+    static constexpr int kMessage = UWM_SCANDONE;
+    std::uint64_t id = 0;
+    std::string text;
+    std::vector<int> figures;
+    Counted counted;
+};
+struct OtherUnderTheSameId {
+    static constexpr int kMessage = UWM_SCANDONE;
+    std::uint64_t id = 0;
+};
+struct Status {
+    static constexpr int kMessage = UWM_SETSTATUSTEXT;
+    std::string text;
+};
+struct Empty {
+    static constexpr int kMessage = UWM_REFRESH;
+};
+struct NoId {
+    std::string text;
+};
+
+static_assert(MessagePayloadType<Progress> && MessagePayloadType<Empty>);
+static_assert(!MessagePayloadType<NoId>, "a struct that names no message is no payload");
+static_assert(!MessagePayloadType<int> && !MessagePayloadType<std::string>);
+// A take is only offered for payload types, so taking a NoId does not compile.
+template <class P>
+concept Takeable = requires(CMessageEvent& e) {
+    e.Take<P>();
+};
+static_assert(Takeable<Progress> && !Takeable<NoId>);
+
 struct Seen {
     int message;
-    WPARAM w;
-    LPARAM l;
-    std::string text;  // the string payload, when there was one
+    std::optional<Progress> progress;
+    std::string status;
 };
 
 class Receiver : public QObject {
 public:
     std::vector<Seen> seen;
-    bool takeStrings = true;
+    bool take = true;
     LRESULT reply = 0;
 
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
-        Seen s{m->message(), m->wParam(), m->lParam(), {}};
-        if (auto* p = m->payloadAs<Payload<std::string>>()) {
-            s.text = p->value;
-            if (takeStrings) m->takePayload();  // freed here: the receiver owns what it takes
+        Seen s{m->message(), std::nullopt, {}};
+        if (take) {
+            s.progress = m->Take<Progress>();  // freed with `seen`: the receiver owns what it takes
+        } else if (const Progress* p = m->Peek<Progress>()) {
+            s.progress = *p;
         }
-        seen.push_back(s);
+        if (const Status* status = m->Peek<Status>()) s.status = status->text;
+        seen.push_back(std::move(s));
         m->setResult(reply);
         return true;
     }
-};
-
-// Counts live payloads so every way an event can end shows whether its payload was freed.
-struct Counted : MessagePayload {
-    static inline std::atomic<int> alive{0};
-    Counted() { ++alive; }
-    ~Counted() override { --alive; }
 };
 
 class MessagesTest : public ::testing::Test {
@@ -49,101 +87,117 @@ protected:
     void SetUp() override { Counted::alive = 0; }
 };
 
-TEST_F(MessagesTest, PostedMessagesArriveInOrderWithTheirParameters) {
+TEST_F(MessagesTest, PostedPayloadsArriveInOrderAndIntact) {
     Receiver r;
-    PostMessage(&r, UWM_SCANDONE, (WPARAM{7} << 16) | 1, 42);
-    PostMessage(&r, UWM_SETSTATUSTEXT, 2, 0, MakePayload(std::string("12 read, 3 to go")));
-    PostMessage(&r, UWM_BADFILE, ~WPARAM{0}, -1);
+    PostMessage(&r, Progress{~std::uint64_t{0}, std::string("a\0b\xff", 4), {7, -1, 0}, {}});
+    PostMessage(&r, Status{"12 read, 3 to go"});
+    PostMessage(&r, Empty{});
     EXPECT_TRUE(r.seen.empty()) << "posting must not deliver synchronously";
     QCoreApplication::sendPostedEvents(&r);
     ASSERT_EQ(r.seen.size(), 3u);
     EXPECT_EQ(r.seen[0].message, UWM_SCANDONE);
-    EXPECT_EQ(r.seen[0].w, (WPARAM{7} << 16) | 1);
-    EXPECT_EQ(r.seen[0].l, 42);
+    ASSERT_TRUE(r.seen[0].progress.has_value());
+    EXPECT_EQ(r.seen[0].progress->id, ~std::uint64_t{0});
+    EXPECT_EQ(r.seen[0].progress->text, std::string("a\0b\xff", 4));
+    EXPECT_EQ(r.seen[0].progress->figures, (std::vector<int>{7, -1, 0}));
     EXPECT_EQ(r.seen[1].message, UWM_SETSTATUSTEXT);
-    EXPECT_EQ(r.seen[1].text, "12 read, 3 to go");
-    EXPECT_EQ(r.seen[2].w, ~WPARAM{0});
-    EXPECT_EQ(r.seen[2].l, -1);
+    EXPECT_EQ(r.seen[1].status, "12 read, 3 to go");
+    EXPECT_FALSE(r.seen[1].progress.has_value());
+    EXPECT_EQ(r.seen[2].message, UWM_REFRESH);
 }
 
 TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrder) {
     Receiver r;
+    r.take = false;
     constexpr int kCount = 500;
     std::thread poster([&] {
-        for (int i = 0; i < kCount; ++i)
-            PostMessage(&r, UWM_SCANDONE, static_cast<WPARAM>(i), 0, std::make_unique<Counted>());
+        for (int i = 0; i < kCount; ++i) PostMessage(&r, Progress{std::uint64_t(i), {}, {}, {}});
     });
     poster.join();
     QCoreApplication::sendPostedEvents(&r);
     ASSERT_EQ(r.seen.size(), static_cast<size_t>(kCount));
-    for (int i = 0; i < kCount; ++i) ASSERT_EQ(r.seen[i].w, static_cast<WPARAM>(i));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(r.seen[i].progress->id, std::uint64_t(i));
+    r.seen.clear();
     EXPECT_EQ(Counted::alive, 0) << "payloads the receiver did not take go with their event";
 }
 
 TEST_F(MessagesTest, SendDeliversAtOnceAndReturnsTheResult) {
     Receiver r;
     r.reply = -5;
-    EXPECT_EQ(SendMessage(&r, UWM_SELECTALL, 1, 0), -5);
+    EXPECT_EQ(SendMessage(&r, Empty{}), -5);
     ASSERT_EQ(r.seen.size(), 1u);
-    EXPECT_EQ(r.seen[0].message, UWM_SELECTALL);
-    EXPECT_EQ(r.seen[0].w, 1u);
+    EXPECT_EQ(r.seen[0].message, UWM_REFRESH);
 
     r.reply = 0;
-    EXPECT_EQ(SendMessage(&r, UWM_SELECTFOLDER, 0, 0, MakePayload(std::string("/music"))), 0);
+    EXPECT_EQ(SendMessage(&r, Status{"/music"}), 0);
     ASSERT_EQ(r.seen.size(), 2u);
-    EXPECT_EQ(r.seen[1].text, "/music");
+    EXPECT_EQ(r.seen[1].status, "/music");
 }
 
 TEST_F(MessagesTest, EveryPayloadIsFreedExactlyOnce) {
     {  // receiver destroyed with the event still queued
         auto r = std::make_unique<Receiver>();
-        PostMessage(r.get(), UWM_SCANDONE, 0, 0, std::make_unique<Counted>());
+        PostMessage(r.get(), Progress{});
         EXPECT_EQ(Counted::alive, 1);
         r.reset();
         EXPECT_EQ(Counted::alive, 0);
         QCoreApplication::sendPostedEvents();
     }
     {  // null receiver
-        PostMessage(nullptr, UWM_SCANDONE, 0, 0, std::make_unique<Counted>());
+        PostMessage(nullptr, Progress{});
         EXPECT_EQ(Counted::alive, 0);
-        EXPECT_EQ(SendMessage(nullptr, UWM_SCANDONE, 0, 0, std::make_unique<Counted>()), 0);
+        EXPECT_EQ(SendMessage(nullptr, Progress{}), 0);
         EXPECT_EQ(Counted::alive, 0);
     }
     {  // sent, not taken
         Receiver r;
-        SendMessage(&r, UWM_SCANDONE, 0, 0, std::make_unique<Counted>());
+        r.take = false;
+        SendMessage(&r, Progress{});
+        r.seen.clear();
         EXPECT_EQ(Counted::alive, 0);
     }
     {  // taken by the receiver and kept
-        std::unique_ptr<MessagePayload> kept;
-        struct Keeper : QObject {
-            std::unique_ptr<MessagePayload>* into;
-            bool event(QEvent* e) override {
-                if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
-                *into = static_cast<CMessageEvent*>(e)->takePayload();
-                return true;
-            }
-        } k;
-        k.into = &kept;
-        PostMessage(&k, UWM_DETAILSUPDATE, 0, 0, std::make_unique<Counted>());
-        QCoreApplication::sendPostedEvents(&k);
-        EXPECT_EQ(Counted::alive, 1);
-        EXPECT_NE(dynamic_cast<Counted*>(kept.get()), nullptr);
-        kept.reset();
+        Receiver r;
+        PostMessage(&r, Progress{});
+        QCoreApplication::sendPostedEvents(&r);
+        ASSERT_EQ(r.seen.size(), 1u);
+        EXPECT_EQ(Counted::alive, 1) << "the event let go of what was taken";
+        r.seen.clear();
         EXPECT_EQ(Counted::alive, 0);
     }
 }
 
-TEST_F(MessagesTest, PayloadOfAnotherTypeIsNotHandedOut) {
-    CMessageEvent e(UWM_ADDFILES, 0, 0, MakePayload(std::vector<std::string>{"a"}));
-    EXPECT_EQ(e.payloadAs<Payload<std::string>>(), nullptr);
-    ASSERT_NE(e.payloadAs<Payload<std::vector<std::string>>>(), nullptr);
-    EXPECT_EQ(e.payloadAs<Payload<std::vector<std::string>>>()->value.front(), "a");
-    CMessageEvent empty(UWM_REFRESH, 0, 0, nullptr);
-    EXPECT_EQ(empty.payload(), nullptr);
-    EXPECT_EQ(empty.payloadAs<Payload<std::string>>(), nullptr);
-    EXPECT_EQ(empty.type(), CMessageEvent::eventType());
+TEST_F(MessagesTest, ATakeOfAnotherTypeIsRefusedAndLeavesThePayload) {
+    CMessageEvent e{CMessage(Progress{42, "kept", {}, {}})};
+    EXPECT_EQ(e.message(), UWM_SCANDONE);
+    EXPECT_FALSE(e.Take<OtherUnderTheSameId>().has_value()) << "same id, another type";
+    EXPECT_FALSE(e.Take<Status>().has_value());
+    EXPECT_EQ(e.Peek<Status>(), nullptr);
+    ASSERT_NE(e.Peek<Progress>(), nullptr);
+    EXPECT_EQ(e.Peek<Progress>()->text, "kept");
+    std::optional<Progress> taken = e.Take<Progress>();
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->id, 42u);
+    EXPECT_FALSE(e.Take<Progress>().has_value()) << "a payload is taken once";
+    EXPECT_EQ(e.Peek<Progress>(), nullptr);
+    EXPECT_EQ(e.type(), CMessageEvent::eventType());
     EXPECT_GE(static_cast<int>(CMessageEvent::eventType()), static_cast<int>(QEvent::User));
+}
+
+TEST_F(MessagesTest, AMessagePassedOnKeepsItsIdAndPayload) {
+    Receiver r;
+    {
+        CMessageEvent e{CMessage(Progress{9, "on", {}, {}})};
+        PostMessage(&r, e.TakeMessage());
+        EXPECT_EQ(e.message(), UWM_SCANDONE) << "the event keeps its id";
+        EXPECT_EQ(e.Peek<Progress>(), nullptr) << "and gave its payload away";
+    }
+    EXPECT_EQ(Counted::alive, 1);
+    QCoreApplication::sendPostedEvents(&r);
+    ASSERT_EQ(r.seen.size(), 1u);
+    EXPECT_EQ(r.seen[0].message, UWM_SCANDONE);
+    ASSERT_TRUE(r.seen[0].progress.has_value());
+    EXPECT_EQ(r.seen[0].progress->text, "on");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(BadInputsList, DroppedBadInputsGiveTheSameRows) {
         paths.push_back(m_dir + "/" + c.name);
         if (c.listRow || c.cli == CliOutcome::Scanned) expected.insert(paths.back());
     }
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0, MakePayload(std::move(paths)));
+    SendMessage(m_list->GetHwnd(), AddFilesRequest{std::move(paths), 0});
     ASSERT_TRUE(WaitForTotals()) << "the list never finished: a dropped bad input blocked it";
     EXPECT_EQ(ShownPaths(), expected);
 }
@@ -121,7 +121,7 @@ TEST_F(BadInputsList, APipeOrDeviceIsNeverOpened) {
     EXPECT_EQ(ShownPaths(), std::set<std::string>{m_dir + "/good.mp3"});
     m_received.clear();
     paths.push_back(m_dir + "/good.mp3");
-    SendMessage(m_list->GetHwnd(), UWM_ADDFILES, 0, 0, MakePayload(std::move(paths)));
+    SendMessage(m_list->GetHwnd(), AddFilesRequest{std::move(paths), 0});
     ASSERT_TRUE(WaitForTotals());
     EXPECT_EQ(ShownPaths(), std::set<std::string>{m_dir + "/good.mp3"});
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
@@ -138,7 +138,7 @@ TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
         CFakePlatformServices services;
         services.chooseExportPath = [&](QWidget*) { return target; };
         services.openFile = [](const std::string&) {};
-        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        SendMessage(m_list->GetHwnd(), ExportRequest{});
     }
 
     QXmlStreamReader xml(QByteArray::fromStdString(Read(target)));
@@ -176,7 +176,7 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
         services.showMessageBox = [&](const std::string& text, const std::string&) {
             boxes.push_back(text);
         };
-        SendMessage(m_list->GetHwnd(), UWM_EXPORT);
+        SendMessage(m_list->GetHwnd(), ExportRequest{});
     }
     g_bLogging = 0;
     ::unsetenv("TAVLERO_CONFIG_DIR");
@@ -247,7 +247,7 @@ TEST_F(BadInputsList, AHundredStopsAndRefillsWhileScanningLeaveNoStaleRow) {
         Fill(m_dir);
         for (int spin = 0; spin < round % 4; ++spin)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (round % 3 == 0) SendMessage(m_list->GetHwnd(), UWM_STOPSCAN);
+        if (round % 3 == 0) SendMessage(m_list->GetHwnd(), StopScanRequest{});
     }
     // Status texts of earlier fills may still be queued, so wait for the list itself: every
     // item of this fill scanned (or dropped), then the texts it posted on the way.

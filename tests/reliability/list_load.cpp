@@ -14,7 +14,7 @@
 #include <string>
 
 #include "filelist/window/tavlero_list.h"
-#include "platform/messages.h"
+#include "platform/message_payloads.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     parent->onEvent = [&](QEvent* e) {
         if (e->type() != CMessageEvent::eventType()) return false;
         auto& m = *static_cast<CMessageEvent*>(e);
-        if (m.message() == UWM_SETSTATUSTEXT && m.wParam() == 0)
-            if (auto* s = m.payloadAs<Payload<std::string>>()) totals = s->value;
+        if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0)
+            totals = s->text;
         return true;
     };
     QWidget* parentHandle = parent;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     timer.start();
     TVItemData record;
     record.strPath = folder;
-    SendMessage(list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+    SendMessage(list->GetHwnd(), FillFolderRequest{record});
     const std::string want = std::to_string(files) + " files, ";
     while (totals.rfind(want, 0) != 0 && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

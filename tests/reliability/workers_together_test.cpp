@@ -25,8 +25,12 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
-        if (auto* r = m->payloadAs<Payload<Mp3Result>>()) progress.push_back(r->value);
-        if (auto* t = m->payloadAs<Payload<std::string>>()) failures.push_back(t->value);
+        if (const DetailsUpdate* update = m->Peek<DetailsUpdate>()) {
+            if (update->kind == kDetailsProgress)
+                progress.push_back(update->result);
+            else
+                failures.push_back(update->failure);
+        }
         return true;
     }
 };

@@ -72,7 +72,7 @@ TEST_F(ListFilesTest, EveryKindOfFileInOneBatch) {
     for (int i : {0, 5}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(notices[i].message, UWM_SCANDONE);
-        EXPECT_EQ(notices[i].wParam, MakeNoticeWord(4, false)) << "a bad file ends the batch";
+        EXPECT_EQ(notices[i].mark, NoticeMark(4, false)) << "a bad file ends the batch";
         ASSERT_TRUE(notices[i].done.has_value());
         EXPECT_EQ(notices[i].done->texts.encoder, reference.texts.encoder);
         EXPECT_EQ(notices[i].done->texts.framesText, reference.texts.framesText);
@@ -82,7 +82,7 @@ TEST_F(ListFilesTest, EveryKindOfFileInOneBatch) {
     for (int i : {1, 2, 3, 4, 6}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(notices[i].message, UWM_BADFILE);
-        EXPECT_EQ(notices[i].wParam, WPARAM(100 + i));
+        EXPECT_EQ(notices[i].id, std::uint64_t(100 + i));
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ListFilesTest, AFileTheEngineRejectsIsCompletedWithFailureMarks) {
     const auto& notices = Run(1000, {kNoHeader});
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, UWM_SCANDONE);
-    EXPECT_EQ(notices[0].wParam, MakeNoticeWord(4, true));
+    EXPECT_EQ(notices[0].mark, NoticeMark(4, true));
     ASSERT_TRUE(notices[0].done.has_value());
     const Mp3Texts& texts = notices[0].done->texts;
     EXPECT_EQ(texts.encoder, "--");

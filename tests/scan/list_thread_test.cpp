@@ -78,9 +78,8 @@ TEST_F(ListThreadTest, ABatchOfGoodFilesGivesOneNoticeEachInOrderOnlyTheLastFlag
     for (size_t i = 0; i < notices.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(notices[i].message, UWM_SCANDONE);
-        EXPECT_EQ(NoticeGeneration(notices[i].wParam), 0xBEEFu);
-        EXPECT_EQ(notices[i].wParam & 0xFFFF, i == 3 ? 1u : 0u);
-        EXPECT_EQ(notices[i].lParam, static_cast<LPARAM>(ids[i]));
+        EXPECT_EQ(notices[i].mark, NoticeMark(0xBEEFu, i == 3));
+        EXPECT_EQ(notices[i].id, ids[i]);
         ASSERT_TRUE(notices[i].done.has_value());
         EXPECT_EQ(notices[i].done->nId, ids[i]);
         EXPECT_EQ(notices[i].done->texts.encoder, "Lame 3.99");
@@ -95,7 +94,7 @@ TEST_F(ListThreadTest, ABatchOfGoodFilesGivesOneNoticeEachInOrderOnlyTheLastFlag
     EXPECT_EQ(m_fake->Paths(), (std::vector<std::string>{"good/a", "good/b", "good/c", "good/d"}));
 }
 
-TEST_F(ListThreadTest, TheRequestWordCarriesGenerationAndLimitSeparately) {
+TEST_F(ListThreadTest, TheRequestCarriesGenerationAndLimitSeparately) {
     struct Case {
         unsigned generation, limit;
     } cases[] = {{0, 0}, {1, 1000}, {0xFFFF, 0xFFFF}, {0x10002, 0x10003}};
@@ -110,8 +109,7 @@ TEST_F(ListThreadTest, TheRequestWordCarriesGenerationAndLimitSeparately) {
     ASSERT_EQ(calls.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(NoticeGeneration(notices[i].wParam), cases[i].generation & 0xFFFF);
-        EXPECT_TRUE(NoticeIsLast(notices[i].wParam));
+        EXPECT_EQ(notices[i].mark, NoticeMark(cases[i].generation & 0xFFFF, true));
         EXPECT_EQ(calls[i].frameLimit, static_cast<int>(cases[i].limit & 0xFFFF))
             << "0 stays 0: the scan itself reads every frame then";
     }
@@ -155,11 +153,10 @@ TEST_P(ListThreadOutcomeTest, OneItem) {
     const RecordedNotice& n = notices[0];
     EXPECT_EQ(n.message, c.message);
     if (c.message == UWM_BADFILE) {
-        EXPECT_EQ(n.wParam, 7u);
-        EXPECT_EQ(n.lParam, 0);
+        EXPECT_EQ(n.id, 7u);
         EXPECT_FALSE(n.done.has_value());
     } else {
-        EXPECT_EQ(n.wParam, MakeNoticeWord(3, false));
+        EXPECT_EQ(n.mark, NoticeMark(3, false));
         ASSERT_TRUE(n.done.has_value());
         const Mp3Texts& texts = n.done->texts;
         EXPECT_EQ(texts.encoder, c.encoder);
@@ -177,8 +174,8 @@ TEST_P(ListThreadOutcomeTest, OneItem) {
         }
     }
     EXPECT_EQ(notices[1].message, UWM_SCANDONE);
-    EXPECT_EQ(notices[1].wParam, MakeNoticeWord(3, true));
-    EXPECT_EQ(notices[1].lParam, 8);
+    EXPECT_EQ(notices[1].mark, NoticeMark(3, true));
+    EXPECT_EQ(notices[1].id, 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,24 +203,29 @@ TEST_F(ListThreadTest, ABatchEndingWithABadFileSendsNoLastFlag) {
     const auto& notices = m_list.Deliver();
     ASSERT_EQ(notices.size(), 3u);
     EXPECT_EQ(notices[0].message, UWM_SCANDONE);
-    EXPECT_EQ(notices[0].wParam, MakeNoticeWord(9, false));
+    EXPECT_EQ(notices[0].mark, NoticeMark(9, false));
     EXPECT_EQ(notices[1].message, UWM_BADFILE);
-    EXPECT_EQ(notices[1].wParam, 2u);
+    EXPECT_EQ(notices[1].id, 2u);
     EXPECT_EQ(notices[2].message, UWM_BADFILE);
-    EXPECT_EQ(notices[2].wParam, 3u);
+    EXPECT_EQ(notices[2].id, 3u);
 }
+
+// A request under the worker's id with a payload the worker does not take.
+struct NotAScanRequest {
+    static constexpr int kMessage = UWM_PROCESSITEMS;
+    std::string text;
+};
 
 TEST_F(ListThreadTest, ARequestWithoutItemsIsHarmless) {
     auto t = MakeThread();
-    ASSERT_TRUE(t->Post(UWM_PROCESSITEMS, MakeRequestWord(1, 1000)));
-    ASSERT_TRUE(
-        t->Post(UWM_PROCESSITEMS, MakeRequestWord(1, 1000), 0, MakePayload(std::string("x"))));
+    ASSERT_TRUE(t->Post(ScanRequest(1, 1000, {})));
+    ASSERT_TRUE(t->Post(NotAScanRequest{"x"}));
     ASSERT_TRUE(t->PostItems(1, 1000, {}));
     ASSERT_TRUE(t->PostItems(2, 1000, Items({{5, "good/a"}})));
     WaitUntilDrained(*t);
     const auto& notices = m_list.Deliver();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].wParam, MakeNoticeWord(2, true));
+    EXPECT_EQ(notices[0].mark, NoticeMark(2, true));
 }
 
 TEST_F(ListThreadTest, LogLinesFollowEachItemExactly) {
@@ -297,8 +299,8 @@ TEST_F(ListThreadTest, StopDuringABatchEndsItAfterTheCurrentFileAndDropsQueuedBa
     {
         const auto& notices = m_list.Deliver();
         ASSERT_EQ(notices.size(), 1u) << "no notice for the stopped item, none for the rest";
-        EXPECT_EQ(notices[0].lParam, 1);
-        EXPECT_FALSE(NoticeIsLast(notices[0].wParam));
+        EXPECT_EQ(notices[0].id, 1u);
+        EXPECT_FALSE(notices[0].mark.second);
     }
 
     // The next fill runs in full.
@@ -306,9 +308,9 @@ TEST_F(ListThreadTest, StopDuringABatchEndsItAfterTheCurrentFileAndDropsQueuedBa
     WaitUntilDrained(*t);
     const auto& notices = m_list.Deliver();
     ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[1].lParam, 6);
-    EXPECT_EQ(notices[2].lParam, 7);
-    EXPECT_EQ(notices[2].wParam, MakeNoticeWord(2, true));
+    EXPECT_EQ(notices[1].id, 6u);
+    EXPECT_EQ(notices[2].id, 7u);
+    EXPECT_EQ(notices[2].mark, NoticeMark(2, true));
     EXPECT_EQ(m_fake->Paths().back(), "good/7");
     EXPECT_TRUE(Alerts().empty());
 }
@@ -327,7 +329,7 @@ TEST_F(ListThreadTest, ABatchNotYetTakenWhenStopBeginsIsDroppedAfterAtMostOneIte
     WaitUntilDrained(*t);
     const auto& notices = m_list.Deliver();
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[1].wParam, MakeNoticeWord(2, true));
+    EXPECT_EQ(notices[1].mark, NoticeMark(2, true));
 }
 
 TEST_F(ListThreadTest, AWorkerStuckInAFileAtDestructionIsReportedOnceAndPostsNothingMore) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -22,10 +23,13 @@
 #include "scan/thread_base.h"
 #include "tests/support/temp_folder.h"
 
+// The generation a UWM_SCANDONE answers and whether it ends its batch.
+using NoticeMark = std::pair<unsigned, bool>;
+
 struct RecordedNotice {
     int message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
+    std::uint64_t id = 0;          // the item's, of either notice
+    NoticeMark mark{0, false};     // of a UWM_SCANDONE
     std::optional<ScanDone> done;  // the payload of a UWM_SCANDONE
 };
 
@@ -36,8 +40,13 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
-        RecordedNotice n{m->message(), m->wParam(), m->lParam(), std::nullopt};
-        if (auto* done = m->payloadAs<ScanDone>()) n.done = *done;
+        RecordedNotice n{m->message(), 0, {0, false}, std::nullopt};
+        if (const ScanDone* done = m->Peek<ScanDone>()) {
+            n.id = done->nId;
+            n.mark = {done->generation, done->last};
+            n.done = *done;
+        }
+        if (const BadFileNotice* bad = m->Peek<BadFileNotice>()) n.id = bad->nId;
         notices.push_back(std::move(n));
         return true;
     }

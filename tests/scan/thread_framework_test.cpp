@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,27 +17,46 @@
 
 namespace {
 
-// Request words the probe understands.
-constexpr WPARAM kWaitForAbort = 0x7F0001;    // a long file: runs until the owner aborts
-constexpr WPARAM kWaitForRelease = 0x7F0002;  // a stuck file: ignores the abort until released
-constexpr WPARAM kEndLoop = 0x7F0003;         // asks the loop to end
+using Command = std::uintptr_t;
 
-struct Counted : MessagePayload {
+// Request commands the probe understands.
+constexpr Command kWaitForAbort = 0x7F0001;    // a long file: runs until the owner aborts
+constexpr Command kWaitForRelease = 0x7F0002;  // a stuck file: ignores the abort until released
+constexpr Command kEndLoop = 0x7F0003;         // asks the loop to end
+
+struct Counted {
     static inline std::atomic<int> alive{0};
     Counted() { ++alive; }
-    ~Counted() override { --alive; }
+    Counted(const Counted&) { ++alive; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { --alive; }
+};
+
+// The probe's request: its command and a live count, so a request never freed shows.
+struct ProbeRequest {
+    static constexpr int kMessage = UWM_PROCESSITEMS;
+    Command command = 0;
+    Counted counted;
+};
+
+// Messages the loop does not know.
+struct UnknownMessage {
+    static constexpr int kMessage = 1234;
+};
+struct StrayNotice {
+    static constexpr int kMessage = UWM_SCANDONE;
 };
 
 struct Probe {
     CEvent entered;
     CEvent release;
     std::mutex mutex;
-    std::vector<WPARAM> taken;
+    std::vector<Command> taken;
     std::vector<bool> abortAtEntry;
     std::vector<std::thread::id> threads;
     int returned = 0;
 
-    std::vector<WPARAM> Taken() {
+    std::vector<Command> Taken() {
         std::lock_guard lock(mutex);
         return taken;
     }
@@ -47,8 +67,9 @@ public:
     ProbeWorker(std::shared_ptr<CThreadState> state, std::shared_ptr<Probe> probe)
         : m_state(std::move(state)), m_probe(std::move(probe)) {}
 
-    int OnProcessMulti(WPARAM w, LPARAM, std::unique_ptr<MessagePayload> request) {
-        request.reset();
+    using Request = ProbeRequest;
+    int OnProcessMulti(ProbeRequest request) {
+        const Command w = request.command;
         {
             std::lock_guard lock(m_probe->mutex);
             m_probe->taken.push_back(w);
@@ -94,9 +115,7 @@ protected:
         std::lock_guard lock(m_alertMutex);
         return m_alerts;
     }
-    bool PostRequest(CThreadBase& t, WPARAM w) {
-        return t.Post(UWM_PROCESSITEMS, w, 0, std::make_unique<Counted>());
-    }
+    bool PostRequest(CThreadBase& t, Command w) { return t.Post(ProbeRequest{w, {}}); }
 
     std::shared_ptr<Probe> m_probe = std::make_shared<Probe>();
     std::unique_ptr<tavlero_test::CFakePlatformServices> m_services;
@@ -113,12 +132,12 @@ TEST_F(ThreadFrameworkTest, RequestsRunInOrderOnTheWorkerThreadAndOwnTheirPayloa
         shared = t.SharedState();
         EXPECT_TRUE(t.IsRunning());
         EXPECT_TRUE(shared->m_hStarted.IsSet()) << "the loop is ready before construction returns";
-        for (WPARAM w = 1; w <= 5; ++w) ASSERT_TRUE(PostRequest(t, w));
-        t.Post(1234);  // unknown messages are ignored
-        t.Post(UWM_SCANDONE);
+        for (Command w = 1; w <= 5; ++w) ASSERT_TRUE(PostRequest(t, w));
+        t.Post(UnknownMessage{});  // unknown messages are ignored
+        t.Post(StrayNotice{});
         ASSERT_TRUE(PostRequest(t, 6));
         WaitUntilDrained(t);
-        EXPECT_EQ(m_probe->Taken(), (std::vector<WPARAM>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(m_probe->Taken(), (std::vector<Command>{1, 2, 3, 4, 5, 6}));
         for (std::thread::id id : m_probe->threads) {
             EXPECT_EQ(id, t.ThreadId());
             EXPECT_NE(id, std::this_thread::get_id());
@@ -159,7 +178,7 @@ TEST_F(ThreadFrameworkTest, StopWaitsForTheRequestInProgressAndDropsTheQueue) {
     t.Stop();
     {
         std::lock_guard lock(m_probe->mutex);
-        EXPECT_EQ(m_probe->taken, (std::vector<WPARAM>{kWaitForAbort}));
+        EXPECT_EQ(m_probe->taken, (std::vector<Command>{kWaitForAbort}));
         EXPECT_EQ(m_probe->returned, 1) << "Stop returned before the request did";
     }
     EXPECT_TRUE(t.State().m_hIdle.IsSet());
@@ -173,7 +192,7 @@ TEST_F(ThreadFrameworkTest, StopWaitsForTheRequestInProgressAndDropsTheQueue) {
     ASSERT_TRUE(PostRequest(t, 5));
     WaitUntilDrained(t);
     std::lock_guard lock(m_probe->mutex);
-    EXPECT_EQ(m_probe->taken, (std::vector<WPARAM>{kWaitForAbort, 4, 5}));
+    EXPECT_EQ(m_probe->taken, (std::vector<Command>{kWaitForAbort, 4, 5}));
     EXPECT_EQ(m_probe->abortAtEntry, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(Alerts().empty());
 }
@@ -189,7 +208,7 @@ TEST_F(ThreadFrameworkTest, StopReachesARequestPostedButNotYetTaken) {
     owner.join();
     {
         std::lock_guard lock(m_probe->mutex);
-        ASSERT_EQ(m_probe->taken, (std::vector<WPARAM>{7}));
+        ASSERT_EQ(m_probe->taken, (std::vector<Command>{7}));
         EXPECT_TRUE(m_probe->abortAtEntry[0]) << "the waiting request sees the abort";
     }
     EXPECT_EQ(t.State().Waiting(), 0u);
@@ -198,13 +217,13 @@ TEST_F(ThreadFrameworkTest, StopReachesARequestPostedButNotYetTaken) {
     ASSERT_TRUE(PostRequest(t, 8));
     WaitUntilDrained(t);
     std::lock_guard lock(m_probe->mutex);
-    EXPECT_EQ(m_probe->taken, (std::vector<WPARAM>{7, 8}));
+    EXPECT_EQ(m_probe->taken, (std::vector<Command>{7, 8}));
     EXPECT_FALSE(m_probe->abortAtEntry[1]);
 }
 
 TEST_F(ThreadFrameworkTest, RepeatedStopsBetweenRequestsNeverLoseOrLeakAnything) {
     ProbeThread t(true, m_probe);
-    for (WPARAM round = 1; round <= 200; ++round) {
+    for (Command round = 1; round <= 200; ++round) {
         ASSERT_TRUE(PostRequest(t, round));
         ASSERT_TRUE(PostRequest(t, 1000 + round));
         t.Stop();
@@ -229,7 +248,7 @@ TEST_F(ThreadFrameworkTest, ARequestEndingTheLoopEndsTheWorker) {
     ASSERT_TRUE(PostRequest(t, 3));
     m_probe->release.Set();
     t.State().m_hExited.Wait();
-    EXPECT_EQ(m_probe->Taken(), (std::vector<WPARAM>{kWaitForRelease, kEndLoop}));
+    EXPECT_EQ(m_probe->Taken(), (std::vector<Command>{kWaitForRelease, kEndLoop}));
     EXPECT_FALSE(t.IsRunning());
     EXPECT_FALSE(PostRequest(t, 4)) << "nobody takes requests any more";
     EXPECT_EQ(Counted::alive, 0) << "refused and left-over requests are freed";
@@ -260,7 +279,7 @@ TEST_F(ThreadFrameworkTest, AWorkerStuckAtShutdownIsReportedOnceAndLeftToEnd) {
     m_probe->release.Set();
     shared->m_hExited.Wait();
     EXPECT_EQ(shared->m_bRunning, 0);
-    EXPECT_EQ(m_probe->Taken(), (std::vector<WPARAM>{kWaitForRelease}));
+    EXPECT_EQ(m_probe->Taken(), (std::vector<Command>{kWaitForRelease}));
     EXPECT_EQ(Counted::alive, 0);
 }
 

@@ -28,9 +28,9 @@
 
 #include "engine/mp3_texts.h"
 #include "engine/scan_file.h"
-#include "filelist/window/details_request.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/desktop_services.h"
+#include "platform/message_payloads.h"
 #include "platform/messages.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
@@ -65,8 +65,10 @@ inline std::string Read(const std::string& path) {
 // What the list's parent view was told.
 struct Received {
     int message;
-    WPARAM wParam;
-    std::string text;  // status texts, selected folders, details paths
+    unsigned pane = 0;      // of a status text
+    int play = 0;           // of an animation: 1 to play, 0 to stop
+    unsigned keyState = 0;  // of files handed over
+    std::string text;       // status texts, selected folders, details paths
     bool withResult = false;
 };
 
@@ -162,10 +164,17 @@ protected:
         m_parent->onEvent = [this](QEvent* e) {
             if (e->type() != CMessageEvent::eventType()) return false;
             auto& m = *static_cast<CMessageEvent*>(e);
-            Received r{m.message(), m.wParam(), {}};
-            if (r.message == UWM_SETSTATUSTEXT && r.wParam == 0) m_scan.Release();
-            if (auto* s = m.payloadAs<Payload<std::string>>()) r.text = s->value;
-            if (auto* d = m.payloadAs<DetailsRequest>()) {
+            Received r{};
+            r.message = m.message();
+            if (auto* status = m.Peek<StatusTextNotice>()) {
+                r.pane = status->pane;
+                r.text = status->text;
+                if (r.pane == 0) m_scan.Release();
+            }
+            if (auto* animate = m.Peek<AnimateRequest>()) r.play = animate->play ? 1 : 0;
+            if (auto* select = m.Peek<SelectFolderRequest>()) r.text = select->path;
+            if (auto* files = m.Peek<AddFilesRequest>()) r.keyState = files->keyState;
+            if (auto* d = m.Peek<DetailsRequest>()) {
                 r.text = d->path;
                 r.withResult = d->result != nullptr;
             }
@@ -199,19 +208,19 @@ protected:
     void Fill(const std::string& folder) {
         TVItemData record;
         record.strPath = folder;
-        SendMessage(m_list->GetHwnd(), UWM_FILLFOLDER, reinterpret_cast<WPARAM>(&record), 1);
+        SendMessage(m_list->GetHwnd(), FillFolderRequest{record});
     }
 
     std::vector<std::string> StatusTexts(int pane = 0) const {
         std::vector<std::string> texts;
         for (const Received& r : m_received)
-            if (r.message == UWM_SETSTATUSTEXT && int(r.wParam) == pane) texts.push_back(r.text);
+            if (r.message == UWM_SETSTATUSTEXT && int(r.pane) == pane) texts.push_back(r.text);
         return texts;
     }
-    std::vector<WPARAM> Animations() const {
-        std::vector<WPARAM> a;
+    std::vector<int> Animations() const {
+        std::vector<int> a;
         for (const Received& r : m_received)
-            if (r.message == UWM_ANIMATE) a.push_back(r.wParam);
+            if (r.message == UWM_ANIMATE) a.push_back(r.play);
         return a;
     }
     bool Totals() const {

@@ -19,7 +19,7 @@ namespace {
 
 struct Posted {
     int message;
-    WPARAM keys;
+    unsigned keys;
     std::vector<std::string> paths;
 };
 
@@ -31,8 +31,11 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != CMessageEvent::eventType()) return QObject::event(e);
         auto* m = static_cast<CMessageEvent*>(e);
-        Posted p{m->message(), m->wParam(), {}};
-        if (auto* paths = m->payloadAs<Payload<std::vector<std::string>>>()) p.paths = paths->value;
+        Posted p{m->message(), 0, {}};
+        if (const AddFilesRequest* files = m->Peek<AddFilesRequest>()) {
+            p.keys = files->keyState;
+            p.paths = files->paths;
+        }
         posted.push_back(p);
         return true;
     }

@@ -81,11 +81,8 @@ protected:
     std::vector<std::string> SelectionsReported() const {
         std::vector<std::string> paths;
         for (const auto& r : m_view.received)
-            if (r.message == UWM_FOLDERSELECTED) {
-                EXPECT_EQ(r.lParam, 1);
-                const auto* data = reinterpret_cast<const TVItemData*>(r.wParam);
-                paths.push_back(data ? data->strPath : std::string());
-            }
+            if (r.message == UWM_FOLDERSELECTED)
+                paths.push_back(r.folder ? r.folder->strPath : std::string());
         return paths;
     }
 
@@ -155,7 +152,7 @@ TEST_P(FolderTreeFilesTest, Mp3ArgumentsGoToTheListAndTheRootIsSelectedQuietly) 
     std::vector<std::string> expected;
     for (const std::string& file : GetParam().handed) expected.push_back(root + "/" + file);
     EXPECT_EQ(m_view.received[0].paths, expected);
-    EXPECT_EQ(m_view.received[0].wParam, 0u);
+    EXPECT_EQ(m_view.received[0].keyState, 0u);
 
     // The quiet selection was used up: the user's next choice reaches the list.
     Widget()->setCurrentItem(Widget()->topLevelItem(0)->child(0));
@@ -255,7 +252,7 @@ TEST_F(FolderTreeTest, RefreshRebuildsAndKeepsTheSelection) {
     CTestHome::MakeFolder(m_desktop + "/Albums/Blues");
     m_view.received.clear();
 
-    PostMessage(Widget(), UWM_REFRESH);
+    PostMessage(Widget(), RefreshRequest{});
     ProcessEvents();
 
     EXPECT_EQ(CurrentChain(), (std::vector<std::string>{"Bureau", "Albums", "Rock", "Live"}));
@@ -269,7 +266,7 @@ TEST_F(FolderTreeTest, RefreshRebuildsAndKeepsTheSelection) {
 
 TEST_F(FolderTreeTest, RefreshWithTheRootSelectedComesBackToTheRoot) {
     Start();
-    PostMessage(Widget(), UWM_REFRESH);
+    PostMessage(Widget(), RefreshRequest{});
     ProcessEvents();
     EXPECT_EQ(CurrentChain(), (std::vector<std::string>{"Bureau"}));
 }
@@ -417,7 +414,7 @@ TEST_F(FolderTreeTest, ADeepFolderShowsItsNameAtStartAndWhenReachedByKeys) {
 
 TEST_F(FolderTreeTest, SelectFolderMessageTakesAPath) {
     Start();
-    PostMessage(Widget(), UWM_SELECTFOLDER, 0, 0, MakePayload(m_env.Home() + "/Music"));
+    PostMessage(Widget(), SelectFolderRequest{m_env.Home() + "/Music"});
     ProcessEvents();
     EXPECT_EQ(CurrentPath(), m_env.Home() + "/Music");
 }
