@@ -2,14 +2,17 @@
 # tavlero-scan side by side with the plain cost of reading the bytes and with the tools a
 # user would otherwise reach for, on one library of real encoder output; then the cost of
 # hard files (thousands of sync errors, a huge leading tag, a 3 GiB file), peak memory,
-# system calls, and a diff of the JSON output against a build of the commit before the
-# scanner's optimisations.
+# system calls, a diff of the JSON output against a build of the commit before the
+# scanner's optimisations, and the cost of one call per small file (the program's start).
 #
-# Usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE]
-#   --runs N     timed runs per contender (default 7); the table shows medians
-#   --files N    files in the library (default 200, about four minutes each)
-#   --no-large   skip the 3 GiB file
-#   --out FILE   also write the report (Markdown) to FILE
+# Usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE]
+#                         [--startup-only]
+#   --runs N        timed runs per contender (default 7); the table shows medians
+#   --files N       files in the library (default 200, about four minutes each)
+#   --no-large      skip the 3 GiB file
+#   --out FILE      also write the report (Markdown) to FILE
+#   --before EXE    a tavlero-scan of an earlier build, set beside this one in the start-up table
+#   --startup-only  only the start-up table (one call per small file against mp3val)
 # Environment: TAVLERO_BENCH_DIR (work folder, default build/bench), TAVLERO_BENCH_REF (the
 # reference commit, default the one before the optimisations), TAVLERO_JOBS (build jobs).
 set -euo pipefail
@@ -20,13 +23,18 @@ runs=7
 files=200
 large=1
 out_file=""
+before=""
+startup_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --files) files=$2; shift 2 ;;
     --no-large) large=0; shift ;;
     --out) out_file=$2; shift 2 ;;
-    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE]" >&2; exit 2 ;;
+    --before) before=$2; shift 2 ;;
+    --startup-only) startup_only=1; shift ;;
+    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE] [--startup-only]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -52,6 +60,69 @@ cmake --build "$work/rel" -j "$build_jobs" --target tavlero-scan read_floor make
 scan=$work/rel/cli/tavlero-scan
 floor=$work/rel/bench/read_floor
 stress=$work/rel/bench/make_stress
+
+# --- start-up: one call per small file ---------------------------------------------------------
+# A user or a script that checks files one at a time pays the program's start on every call:
+# loading its libraries and setting up, before the first byte of a 2-second file is read.
+startup_table() {
+  local small=$work/small count=20 calls_runs=$((runs * 3))
+  if [ ! -f "$small/.complete-$count" ]; then
+    rm -rf "$small"
+    mkdir -p "$small"
+    sox -q -n -r 44100 -b 16 -c 2 "$small/tone.wav" synth 2 sine 440 vol 0.4
+    lame --quiet -b 128 "$small/tone.wav" "$small/tone.mp3"
+    for i in $(seq -w 1 "$count"); do cp "$small/tone.mp3" "$small/small-$i.mp3"; done
+    rm -f "$small/tone.wav" "$small/tone.mp3"
+    touch "$small/.complete-$count"
+  fi
+  local s
+  s=$(printf %q "$small")
+  local snames=() scommands=()
+  sadd() { snames+=("$1"); scommands+=("for f in $s/*.mp3; do $2 \"\$f\"; done"); }
+  sadd "tavlero-scan (1000 frames)" "$scan --format json -o /dev/null"
+  sadd "tavlero-scan --all-frames" "$scan --all-frames --format json -o /dev/null"
+  sadd "tavlero-scan --sort Nom" "$scan --sort Nom --format json -o /dev/null"
+  if [ -n "$before" ]; then
+    sadd "earlier build (1000 frames)" "$before --format json -o /dev/null"
+    sadd "earlier build --sort Nom" "$before --sort Nom --format json -o /dev/null"
+  fi
+  sadd "mp3val" "mp3val >/dev/null"
+  local mp3val_row=$((${#snames[@]} - 1))
+  warm "$small"/*.mp3
+  local sload smedians=() i csv
+  sload=$(cut -d' ' -f1 /proc/loadavg)
+  for i in "${!snames[@]}"; do
+    csv=$work/startup-$i.csv
+    hyperfine -i --style none --warmup 2 --runs "$calls_runs" --export-csv "$csv" "${scommands[$i]}" >/dev/null 2>&1
+    smedians+=("$(awk -F, -v n="$count" 'NR == 2 { print $4 / n }' "$csv")")
+  done
+  local m=${smedians[$mp3val_row]}
+  echo "$count files of 2 s (CBR 128, $(stat -c %s "$small/small-01.mp3") bytes each), one call per file in a shell loop;"
+  echo "median of $calls_runs runs of the loop (hyperfine) divided by $count; load average before the timing $sload."
+  echo "Ratio = mp3val's time per call / the row's (above 1: the row is faster)."
+  echo
+  echo "| contender | ms per call | vs mp3val |"
+  echo "|---|---:|---:|"
+  for i in "${!snames[@]}"; do
+    printf '| %s | %.2f | %.2f |\n' "${snames[$i]}" "$(echo "${smedians[$i]} * 1000" | bc -l)" \
+      "$(echo "$m / ${smedians[$i]}" | bc -l)"
+  done
+  echo
+  printf -- '- one call per small file no slower than mp3val: %.2f ms vs %.2f ms: %s\n' \
+    "$(echo "${smedians[0]} * 1000" | bc -l)" "$(echo "$m * 1000" | bc -l)" "$(verdict "${smedians[0]} <= $m")"
+  printf -- '- libraries tavlero-scan needs: %s\n' \
+    "$(readelf -d "$scan" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd' ')"
+}
+warm() { cat "$@" >/dev/null 2>&1 || true; }
+verdict() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo "NOT met"; fi; }
+
+if [ "$startup_only" = 1 ]; then
+  say "start-up per call"
+  startup_report=$(echo "### Start-up per call"; echo; startup_table)
+  echo "$startup_report"
+  if [ -n "$out_file" ]; then echo "$startup_report" >"$out_file"; fi
+  exit 0
+fi
 
 ref_scan=""
 if git rev-parse --verify -q "$ref^{commit}" >/dev/null; then
@@ -96,8 +167,6 @@ if [ "$large" = 1 ]; then
   mkdir -p "$work/large"
   make_once "$large_file" repeat "$src_cbr" "$large_file" 3221225472
 fi
-
-warm() { cat "$@" >/dev/null 2>&1 || true; }
 
 # --- the same answers as before ---------------------------------------------------------
 diff_status="not checked (no reference build)"
@@ -166,7 +235,6 @@ report=$(
 )
 
 # --- targets -------------------------------------------------------------------------------
-verdict() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo "NOT met"; fi; }
 full1=${medians[3]} fullN=${medians[4]} def1=${medians[5]} defN=${medians[6]}
 cat1=${medians[0]} loop1=${medians[1]} loopN=${medians[2]} mp3val=${medians[7]} mi=${medians[8]}
 speedup_full=$(echo "$full1 / $fullN" | bc -l)
@@ -259,6 +327,9 @@ sys=$(
   echo '```'
 )
 
+say "start-up per call"
+startup=$(startup_table)
+
 full_report=$(
   echo "### Table"
   echo
@@ -291,6 +362,10 @@ full_report=$(
   echo "### System calls"
   echo
   echo "$sys"
+  echo
+  echo "### Start-up per call"
+  echo
+  echo "$startup"
 )
 echo "$full_report"
 if [ -n "$out_file" ]; then echo "$full_report" >"$out_file"; fi

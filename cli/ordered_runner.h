@@ -1,6 +1,7 @@
 #pragma once
 // Runs work(i) for i = 0 .. count-1 on a few threads and hands the results to emit(i, r) on
 // the calling thread in index order, so the output never depends on which thread was faster.
+// A single item is worked on the calling thread.
 // The workers stay at most a fixed window ahead of the caller, so a slow writer (a pipe, a
 // terminal) never makes results pile up in memory.
 
@@ -26,6 +27,12 @@ public:
     static void Run(std::size_t count, int jobs, const Work& work, const Emit& emit,
                     const Tick& tick = {}) {
         if (count == 0) return;
+        if (count == 1) {
+            // One item: a thread of its own would only add its start and two hand-overs.
+            emit(0, work(0));
+            if (tick) tick(count);
+            return;
+        }
         const std::size_t threads = std::max<std::size_t>(
             1, std::min<std::size_t>(count, jobs > 0 ? static_cast<std::size_t>(jobs) : 1));
         State state(count, threads * kAheadPerThread);

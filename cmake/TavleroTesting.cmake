@@ -1,11 +1,12 @@
 include(GoogleTest)
 
 # tavlero_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [APP core|gui|widgets] [LABELS l...]
-#                  [ENV VAR=value...] [PROPERTIES name value...])
+#                  [ENV VAR=value...] [PROPERTIES name value...] [PREFIX text])
 # One executable per test file group; cases are discovered so ctest lists each one. With APP the
 # executable's main makes one Qt application of that kind (offscreen) before the first test.
+# PREFIX goes before every case name: for a second executable of the same sources run another way.
 function(tavlero_add_test name)
-  cmake_parse_arguments(T "" "APP" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "APP;PREFIX" "SOURCES;LIBS;LABELS;ENV;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_APP)
     set(_main Tavlero::test_main_${T_APP})
@@ -17,7 +18,8 @@ function(tavlero_add_test name)
     TAVLERO_CORPUS_DIR="${TAVLERO_CORPUS_DIR}"
     TAVLERO_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/testdata")
   tavlero_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS
+    TEST_PREFIX "${T_PREFIX}")
   # Labels and variables are applied after discovery by a script of our own: passed through
   # gtest_discover_tests, a list of several values would be split into stray property names.
   set(_props "")

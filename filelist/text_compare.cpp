@@ -1,28 +1,125 @@
 #include "filelist/text_compare.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <QString>
+#include <locale.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "filelist/utf8_text.h"
 
 namespace {
 
-// A collator is not safe to share between threads; each thread builds its own once.
-const QCollator& Collator() {
-    thread_local const QCollator collator = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The C library's locales, made once and then only read, which any thread may do.
+struct Locales {
+    locale_t collate = nullptr;  // the user's LC_COLLATE; null: code point order
+    locale_t ctype = nullptr;    // C.UTF-8 case mappings, for all of Unicode in any locale
+};
+
+bool IsCodePointOrder(const char* name) {
+    return !name || !*name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
+           std::strncmp(name, "C.", 2) == 0;
 }
 
-QString FromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// LC_ALL, then LC_COLLATE, then LANG, as setlocale(LC_COLLATE, "") reads them.
+const char* CollateLocaleName() {
+    for (const char* var : {"LC_ALL", "LC_COLLATE", "LANG"})
+        if (const char* value = std::getenv(var); value && *value) return value;
+    return nullptr;
+}
+
+Locales MakeLocales() {
+    Locales l;
+    l.ctype = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    // The C, POSIX and C.UTF-8 collations are the code point order, compared here directly;
+    // a locale that is not installed falls back to it as setlocale does.
+    if (!IsCodePointOrder(CollateLocaleName()))
+        l.collate = ::newlocale(LC_COLLATE_MASK, "", nullptr);
+    return l;
+}
+
+const Locales& TheLocales() {
+    static const Locales locales = MakeLocales();
+    return locales;
+}
+
+bool IsCherokee(char32_t c) { return (c >= 0x13A0 && c <= 0x13FD) || (c >= 0xAB70 && c <= 0xABBF); }
+
+// Simple case folding: the lower case, also of letters that have two lower forms (final
+// sigma, long s, micro sign) and of title-case letters; Cherokee folds to its capitals, and the
+// dotted capital I and the dotless small i keep their own identity, as in Unicode's folding.
+char32_t FoldCase(char32_t c, locale_t ctype) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+    if (!ctype || c == 0x130 || c == 0x131) return c;
+    const auto wide = static_cast<wint_t>(c);
+    if (IsCherokee(c)) return static_cast<char32_t>(::towupper_l(wide, ctype));
+    const wint_t lower = ::towlower_l(wide, ctype);
+    if (lower != wide) return static_cast<char32_t>(lower);
+    return static_cast<char32_t>(::towlower_l(::towupper_l(wide, ctype), ctype));
+}
+
+// The next folded code point of s from i; an ill-formed byte reads as U+FFFD.
+char32_t NextFolded(std::string_view s, std::size_t& i, locale_t ctype) {
+    char32_t c = kReplacement;
+    if (!DecodeUtf8(s, i, c)) c = kReplacement;
+    return FoldCase(c, ctype);
+}
+
+// The order of UTF-16 code units, which the list has always used: characters beyond U+FFFF
+// come before U+E000..U+FFFF.
+std::uint32_t CodeUnitOrderKey(char32_t c) {
+    return (c >= 0xE000 && c <= 0xFFFF) ? std::uint32_t(c) + 0x200000 : std::uint32_t(c);
+}
+
+int CompareCodePoints(std::string_view a, std::string_view b, locale_t ctype) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::uint32_t ka = CodeUnitOrderKey(NextFolded(a, i, ctype));
+        const std::uint32_t kb = CodeUnitOrderKey(NextFolded(b, j, ctype));
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+void FoldInto(std::string_view s, locale_t ctype, std::wstring& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) out += static_cast<wchar_t>(NextFolded(s, i, ctype));
+}
+
+// wcscoll_l stops at a NUL: the parts between NULs are compared one after the other.
+int CollateFolded(const std::wstring& a, const std::wstring& b, locale_t collate) {
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        const int r = ::wcscoll_l(a.c_str() + i, b.c_str() + j, collate);
+        if (r != 0) return (r > 0) - (r < 0);
+        i += std::wcslen(a.c_str() + i);
+        j += std::wcslen(b.c_str() + j);
+        if (i >= a.size() || j >= b.size()) return (i < a.size()) - (j < b.size());
+        ++i;
+        ++j;
+    }
+}
+
+// A byte order mark that opens a text is not part of it, as the list has always read them.
+std::string_view WithoutByteOrderMark(std::string_view s) {
+    return s.substr(s.starts_with("\xEF\xBB\xBF") ? 3 : 0);
 }
 
 }  // namespace
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {
-    const int r = Collator().compare(FromUtf8(a), FromUtf8(b));
-    return (r > 0) - (r < 0);
+    a = WithoutByteOrderMark(a);
+    b = WithoutByteOrderMark(b);
+    const Locales& locales = TheLocales();
+    if (!locales.collate) return CompareCodePoints(a, b, locales.ctype);
+    // Buffers of this thread, kept between calls: a sort compares many times.
+    thread_local std::wstring foldedA, foldedB;
+    FoldInto(a, locales.ctype, foldedA);
+    FoldInto(b, locales.ctype, foldedB);
+    return CollateFolded(foldedA, foldedB, locales.collate);
 }

@@ -95,8 +95,10 @@ bool CDesktopServices::OpenUrl(const QUrl& url) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
+// The address is built from the path's bytes, so a name that is not UTF-8 names the same file.
 bool CDesktopServices::OpenFile(const std::string& path) {
-    return OpenUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+    return OpenUrl(
+        QUrl::fromEncoded(QByteArray::fromStdString("file://" + PercentEncodedPath(path))));
 }
 
 void CDesktopServices::ShowMessageBox(const std::string& text, const std::string& caption) {

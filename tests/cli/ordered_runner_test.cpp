@@ -61,6 +61,21 @@ TEST(OrderedRunner, EveryItemRunsOnceAndTicksReachTheTotal) {
     EXPECT_EQ(lastTick, 500u);
 }
 
+TEST(OrderedRunner, ASingleItemIsEmittedOnceAndTheTickReachesOne) {
+    std::vector<std::size_t> emitted;
+    std::vector<std::size_t> ticks;
+    COrderedRunner<std::string>::Run(
+        1, 8, [](std::size_t i) { return "item " + std::to_string(i); },
+        [&](std::size_t i, std::string&& r) {
+            EXPECT_EQ(r, "item 0");
+            emitted.push_back(i);
+        },
+        [&](std::size_t done) { ticks.push_back(done); });
+    EXPECT_EQ(emitted, std::vector<std::size_t>{0});
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.back(), 1u);
+}
+
 TEST(OrderedRunner, NothingToDo) {
     bool called = false;
     COrderedRunner<int>::Run(
