@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -18,6 +17,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "platform/file_name_text.h"
 #include "platform/message_payloads.h"
 #include "platform/startup_globals.h"
 #include "platform/tree_item_data.h"
@@ -54,7 +54,7 @@ QString DisplayName(const std::string& id, bool isRoot) {
     if (isRoot) return QStringLiteral("Bureau");
     if (id == "/") return QStringLiteral("Système de fichiers");
     if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
-    return QFile::decodeName(QByteArray::fromStdString(id));
+    return FileNameToQString(id);
 }
 
 QIcon ItemIcon(const std::string& id, bool isRoot) {
@@ -251,7 +251,7 @@ QTreeWidgetItem* CTavleroTree::InsertShellItem(QTreeWidgetItem* parent, const st
 
     item->setText(0, DisplayName(id, record->bRoot));
     item->setIcon(0, ItemIcon(id, record->bRoot));
-    item->setToolTip(0, QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setToolTip(0, FileNameToQString(path));
     item->setChildIndicatorPolicy(hasSubFolders ? QTreeWidgetItem::ShowIndicator
                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     item->record = std::move(record);
