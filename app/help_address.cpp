@@ -1,8 +1,9 @@
 #include "app/help_address.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+
+#include "platform/file_name_text.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ std::string HelpBesideProgram(const std::string& executablePath) {
     return executablePath.substr(0, slash + 1) + "help.html";
 }
 
-QUrl LocalFileUrl(const std::string& path) {
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
-}
+QUrl LocalFileUrl(const std::string& path) { return QUrl::fromLocalFile(FileNameToQString(path)); }
 
 }  // namespace
 
@@ -34,6 +33,6 @@ QUrl FindHelpDocument(const std::string& executablePath, const std::string& inst
 
 QUrl HelpDocumentToOpen(const std::string& executablePath) {
     return FindHelpDocument(executablePath, TAVLERO_INSTALLED_HELP, [](const std::string& path) {
-        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).isFile();
+        return QFileInfo(FileNameToQString(path)).isFile();
     });
 }

@@ -89,7 +89,7 @@ CMainFrame::CMainFrame(QWidget** /*parentHandle*/) {
 CMainFrame::~CMainFrame() {
     delete m_hWnd;  // a window still open is destroyed first, so every pane keeps what it must
     SaveSettingsTo(SettingsFilePath(), *this);
-    delete m_pView;
+    m_pView.reset();
 }
 
 QMainWindow* CMainFrame::Window() const { return static_cast<QMainWindow*>(m_hWnd); }
@@ -101,23 +101,23 @@ void CMainFrame::SaveSettings(CIniFile& ini) {
     settings.top = rc.top;
     settings.right = rc.right;
     settings.bottom = rc.bottom;
-    settings.maximize = m_placement.m_bMaximize;
-    SaveMainFrameChain(ini, SettingsSide(m_pView), settings);
+    settings.maximize = m_placement.m_nMaximize;
+    SaveMainFrameChain(ini, SettingsSide(m_pView.get()), settings);
 }
 
 void CMainFrame::LoadSettings(const CIniFile& ini) {
     MainFrameSettings settings;
-    LoadMainFrameChain(ini, SettingsSide(m_pView), settings);
+    LoadMainFrameChain(ini, SettingsSide(m_pView.get()), settings);
     m_placement.m_rcWindow =
         WindowRect{settings.left, settings.top, settings.right, settings.bottom};
-    m_placement.m_bMaximize = settings.maximize;
+    m_placement.m_nMaximize = settings.maximize;
 }
 
 QWidget* CMainFrame::Create(QWidget* /*parent*/, const QRect* /*rect*/) {
     Log(g_szVersionTitle);
     // Where the window goes, as loaded: what happens on the way may change the members.
     const WindowRect startRect = m_placement.m_rcWindow;
-    const int startMaximized = m_placement.m_bMaximize;
+    const int startMaximized = m_placement.m_nMaximize;
 
     auto* window = new MainWindow();
     m_hWnd = window;

@@ -4,6 +4,7 @@
 // animation, remembers its place, and carries the whole settings chain at start-up and exit.
 
 #include <map>
+#include <memory>
 
 #include "app/window_placement.h"
 #include "platform/messages.h"
@@ -36,13 +37,15 @@ public:
     QAction* Action(int id) const;
     QLabel* StatusPane(int index) const;
     CBusyIndicator* BusyIndicator() const { return m_pBusy; }
-    CFrameWindowStuff* View() const { return m_pView; }
+    CFrameWindowStuff* View() const { return m_pView.get(); }
 
     const CWindowPlacement& Placement() const { return m_placement; }
 
-    QWidget* m_hWnd = nullptr;
-
 private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CMainFrame>;
+
     QMainWindow* Window() const;
     void OnCommand(int id);
     bool OnMessage(CMessageEvent& message);
@@ -58,7 +61,7 @@ private:
     void BuildToolbar();
     void BuildStatusBar();
 
-    CFrameWindowStuff* m_pView = nullptr;
+    std::unique_ptr<CFrameWindowStuff> m_pView;
     CWindowPlacement m_placement;
     std::map<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;

@@ -38,8 +38,8 @@ CTavleroView::CTavleroView(QWidget** parentHandle) : m_phWndParent(parentHandle)
 
 CTavleroView::~CTavleroView() {
     delete m_hWnd;  // a widget still alive is destroyed first, so the panes keep what they must
-    delete m_pList;
-    delete m_pTree;
+    m_pList.reset();
+    m_pTree.reset();
     for (QPointer<QWidget>& dialog : m_detailsDialogs) delete dialog.data();
 }
 
@@ -136,28 +136,28 @@ void CTavleroView::OnDestroy() {
 void CTavleroView::SaveSettings(CIniFile& ini) {
     ViewSettings settings;
     settings.splitterPos = m_xySplitterPos;
-    SaveViewChain(ini, SettingsSide(m_pList), SettingsSide(m_pTree), settings);
+    SaveViewChain(ini, SettingsSide(m_pList.get()), SettingsSide(m_pTree.get()), settings);
 }
 
 void CTavleroView::LoadSettings(const CIniFile& ini) {
     ViewSettings settings;
-    LoadViewChain(ini, SettingsSide(m_pList), SettingsSide(m_pTree), settings);
+    LoadViewChain(ini, SettingsSide(m_pList.get()), SettingsSide(m_pTree.get()), settings);
     // The bar comes back where the user left it.
     m_nStartPos = settings.storedSplitterPos.value_or(kStartSplitterPos);
 }
 
 QWidget* CTavleroView::PaneUnderCursor() const {
-    QWidget* tree = WidgetOf(m_pTree);
+    QWidget* tree = WidgetOf(m_pTree.get());
     if (tree && tree->isVisible()) {
         const QRect screenRect(tree->mapToGlobal(QPoint(0, 0)), tree->size());
         if (PaneAt(screenRect, QCursor::pos()) == Pane::Tree) return tree;
     }
-    return WidgetOf(m_pList);
+    return WidgetOf(m_pList.get());
 }
 
 bool CTavleroView::OnMessage(CMessageEvent& message) {
-    QWidget* list = WidgetOf(m_pList);
-    QWidget* tree = WidgetOf(m_pTree);
+    QWidget* list = WidgetOf(m_pList.get());
+    QWidget* tree = WidgetOf(m_pTree.get());
     QWidget* frame = m_phWndParent ? *m_phWndParent : nullptr;
     switch (message.message()) {
         case UWM_ADDFILES:
@@ -228,5 +228,5 @@ void CTavleroView::OnDetailsClosed(const QWidget* dialog) {
 
 void CTavleroView::OnOptions() {
     if (const OptionsSheetRunner& run = GetOptionsSheetRunner(); run && m_hWnd)
-        run(m_hWnd, SettingsSide(m_pList), SettingsSide(m_pTree));
+        run(m_hWnd, SettingsSide(m_pList.get()), SettingsSide(m_pTree.get()));
 }

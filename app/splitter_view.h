@@ -4,6 +4,7 @@
 // dialogs and starts the options sheet.
 
 #include <QtCore/QPointer>
+#include <memory>
 #include <vector>
 
 #include "app/pane_routing.h"
@@ -32,14 +33,17 @@ public:
     int SplitterPos() const;
 
     // The panes' window objects (null when missing) and the open details dialogs, oldest first.
-    CFrameWindowStuff* List() const { return m_pList; }
-    CFrameWindowStuff* Tree() const { return m_pTree; }
+    CFrameWindowStuff* List() const { return m_pList.get(); }
+    CFrameWindowStuff* Tree() const { return m_pTree.get(); }
     const std::vector<QPointer<QWidget>>& DetailsDialogs() const { return m_detailsDialogs; }
 
-    QWidget* m_hWnd = nullptr;
     int m_xySplitterPos = 180;  // the bar's position when the window was destroyed
 
 private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CTavleroView>;
+
     QSplitter* Splitter() const;
     bool OnMessage(CMessageEvent& message);
     void OnDestroy();
@@ -52,8 +56,8 @@ private:
     int Width() const;
 
     QWidget** m_phWndParent;
-    CFrameWindowStuff* m_pList = nullptr;
-    CFrameWindowStuff* m_pTree = nullptr;
+    std::unique_ptr<CFrameWindowStuff> m_pList;
+    std::unique_ptr<CFrameWindowStuff> m_pTree;
     std::vector<QPointer<QWidget>>
         m_detailsDialogs;        // owned; QPointer because they die with the view's widget
     int m_nProportionalPos = 0;  // the left pane's share of the width, in 1/10000

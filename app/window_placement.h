@@ -23,13 +23,13 @@ public:
     std::optional<WindowRect> OnSize(SizeKind kind, const WindowRect& current) {
         switch (kind) {
             case SizeKind::Maximized:
-                m_bMaximize = 1;
+                m_nMaximize = 1;
                 return std::nullopt;
             case SizeKind::Minimized:
                 return std::nullopt;
             case SizeKind::Restored:
-                if (m_bMaximize == 1) {
-                    m_bMaximize = 0;
+                if (m_nMaximize == 1) {
+                    m_nMaximize = 0;
                     return m_rcWindow;
                 }
                 m_rcWindow = current;
@@ -39,5 +39,5 @@ public:
     }
 
     WindowRect m_rcWindow;
-    int m_bMaximize = 0;
+    int m_nMaximize = 0;
 };

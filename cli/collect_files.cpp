@@ -11,15 +11,11 @@
 
 #include "filelist/file_types.h"
 #include "filelist/text_compare.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
 using FolderKey = std::pair<dev_t, ino_t>;
-
-std::string Join(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
 
 bool NameBefore(const std::string& a, const std::string& b) {
     const int c = CompareTextNoCase(a, b);
@@ -77,8 +73,8 @@ private:
         std::sort(files.begin(), files.end(), NameBefore);
         std::sort(folders.begin(), folders.end(),
                   [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
-        for (const std::string& name : files) m_out.targets.push_back({Join(folder, name), {}});
-        for (const auto& [name, st] : folders) AddFolder(Join(folder, name), st);
+        for (const std::string& name : files) m_out.targets.push_back({JoinPath(folder, name), {}});
+        for (const auto& [name, st] : folders) AddFolder(JoinPath(folder, name), st);
         return true;
     }
 

@@ -1,24 +1,13 @@
 #include "cli/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "cli/interrupt_cleanup.h"
-
-namespace {
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
 
 COutputFile::~COutputFile() { Discard(); }
 
@@ -40,19 +29,10 @@ std::string COutputFile::Open(const std::string& path) {
     } else {
         return std::strerror(errno);
     }
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0               ? std::string("/")
-                                                          : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + name + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    m_tempPath = temp;
-    SetInterruptTempFile(m_tempPath.c_str());
-    if (fchmod(fd, mode) != 0 || !(m_stream = fdopen(fd, "wb"))) {
+    if (const int code = m_file.Open(path, mode); code != 0) return std::strerror(code);
+    SetInterruptTempFile(m_file.TempPath().c_str());
+    if (!(m_stream = m_file.Stream())) {
         const std::string error = std::strerror(errno);
-        if (!m_stream) close(fd);
         Discard();
         return error;
     }
@@ -61,32 +41,18 @@ std::string COutputFile::Open(const std::string& path) {
 
 std::string COutputFile::Commit() {
     if (!m_stream) return std::strerror(EBADF);
-    const int closed = std::fclose(m_stream);
-    m_stream = nullptr;
-    if (closed != 0) {
-        const std::string error = std::strerror(errno);
-        Discard();
-        return error;
-    }
-    if (m_direct) return {};
-    if (std::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
-        const std::string error = std::strerror(errno);
-        Discard();
-        return error;
-    }
+    std::FILE* stream = std::exchange(m_stream, nullptr);
+    if (m_direct) return std::fclose(stream) == 0 ? std::string() : std::strerror(errno);
+    // RenameOnly: a report the run can make again is not worth a wait for the disk.
+    const int code = m_file.Commit(Durability::RenameOnly);
     SetInterruptTempFile(nullptr);
-    m_tempPath.clear();
-    return {};
+    return code == 0 ? std::string() : std::strerror(code);
 }
 
 void COutputFile::Discard() {
-    if (m_stream) {
-        std::fclose(m_stream);
-        m_stream = nullptr;
-    }
-    if (!m_tempPath.empty()) {
-        SetInterruptTempFile(nullptr);
-        unlink(m_tempPath.c_str());
-        m_tempPath.clear();
-    }
+    std::FILE* stream = std::exchange(m_stream, nullptr);
+    if (m_direct && stream) std::fclose(stream);
+    // Forgotten by the interrupt cleanup before it goes; the atomic file owns its own stream.
+    SetInterruptTempFile(nullptr);
+    m_file.Discard();
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/runtime/atomic_file.h"
+
 class COutputFile {
 public:
     COutputFile() = default;
@@ -20,13 +22,13 @@ public:
     // Closes the stream and puts the file in place; empty on success, else the reason.
     std::string Commit();
     // The name written to until Commit (the path itself when written directly).
-    const std::string& WorkingPath() const { return m_direct ? m_path : m_tempPath; }
+    const std::string& WorkingPath() const { return m_direct ? m_path : m_file.TempPath(); }
 
 private:
     void Discard();
 
     std::string m_path;
-    std::string m_tempPath;
+    CAtomicFile m_file;
     std::FILE* m_stream = nullptr;
     bool m_direct = false;
 };

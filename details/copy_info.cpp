@@ -5,8 +5,8 @@
 
 #include "engine/mp3_texts.h"
 #include "engine/mpeg_header.h"
-#include "filelist/list_item.h"
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 

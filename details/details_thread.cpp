@@ -4,20 +4,11 @@
 
 #include "engine/scan_error.h"
 
-void CDetailsThread::State::Post(DetailsUpdate update) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (window) PostMessage(window, std::move(update));
-}
+void CDetailsThread::State::Post(DetailsUpdate update) { window.Post(std::move(update)); }
 
-void CDetailsThread::State::Detach() {
-    std::lock_guard<std::mutex> guard(lock);
-    window = nullptr;
-}
+void CDetailsThread::State::Detach() { window.Set(nullptr); }
 
-void CDetailsThread::State::Attach(QObject* w) {
-    std::lock_guard<std::mutex> guard(lock);
-    window = w;
-}
+void CDetailsThread::State::Attach(QObject* w) { window.Set(w); }
 
 int CDetailsSink::Notify(const Mp3Result& result) {
     if (m_state.stop.IsSet()) return 0;

@@ -8,12 +8,12 @@
 
 #include <QtCore/QObject>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/mp3_file.h"
 #include "engine/mp3_result.h"
 #include "platform/messages.h"
+#include "platform/notice_receiver.h"
 #include "scan/event.h"
 
 enum : int { kDetailsProgress = 0, kDetailsFailed = 1 };
@@ -72,14 +72,13 @@ struct CDetailsThread::State {
     const std::string path;
     CEvent stop;
     CEvent done;
-    // Posts to the window unless it has gone; the lock keeps the window from going meanwhile.
+    // Posts to the window unless it has gone.
     void Post(DetailsUpdate update);
     void Detach();
     void Attach(QObject* w);
 
 private:
-    std::mutex lock;
-    QObject* window = nullptr;
+    CNoticeReceiver window;
 };
 
 // The sink of the worker's scan: stops at once when asked, otherwise posts a copy and goes on.

@@ -1,6 +1,7 @@
 #include "filelist/export_writers.h"
 
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "filelist/file_types.h"
 
-#include "filelist/list_item.h"
+#include "platform/runtime/path_names.h"
 
 bool FileTypeAccepted(const std::string& path, const std::string& fileTypes) {
     const std::string name = FileNameOfPath(path);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
@@ -21,16 +22,4 @@ std::unique_ptr<LVItemData> MakeListItem(const std::string& path) {
     item->strFolder = FolderOfPath(path);
     item->strName = ValidUtf8(FileNameOfPath(path));
     return item;
-}
-
-std::string FileNameOfPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }

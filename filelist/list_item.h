@@ -32,9 +32,3 @@ struct LVItemData {
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).
 std::unique_ptr<LVItemData> MakeListItem(const std::string& path);
-
-// The part after the last "/"; the whole text when it holds none.
-std::string FileNameOfPath(const std::string& path);
-
-// The part before the last "/" ("/" for a file at the root, "" when there is none).
-std::string FolderOfPath(const std::string& path);

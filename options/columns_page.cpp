@@ -63,7 +63,7 @@ CColumnsPage::CColumnsPage(CPropListColumns& values)
     m_markUsed.list = m_used;
     SetTitles(m_used, m_values.m_used, -1);
     SetTitles(m_available, m_values.m_available, -1);
-    m_autosize->setChecked(m_values.m_bAutosize != 0);
+    m_autosize->setChecked(m_values.m_nAutosize != 0);
     for (QListWidget* list : {m_available, m_used}) list->viewport()->installEventFilter(this);
     m_layer->raise();
 }
@@ -73,7 +73,7 @@ void CColumnsPage::OnApply() {
     for (const std::string& title : Titles(m_used))
         m_values.m_used.push_back(FirstCharacters(title, kTitleMaxCharacters));
     m_values.m_available = Titles(m_available);
-    m_values.m_bAutosize = m_autosize->isChecked() ? 1 : 0;
+    m_values.m_nAutosize = m_autosize->isChecked() ? 1 : 0;
 }
 
 std::vector<std::string> CColumnsPage::Titles(const QListWidget* list) {

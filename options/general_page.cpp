@@ -47,8 +47,8 @@ public:
         layout->addStretch(1);
 
         m_frames->setText(QString::number(m_values.m_nFrames));
-        SetCheck(m_unknown, m_values.m_bReadAllUnknown);
-        SetCheck(m_initial, m_values.m_bReadAllInitial);
+        SetCheck(m_unknown, m_values.m_nReadAllUnknown);
+        SetCheck(m_initial, m_values.m_nReadAllInitial);
     }
 
     void OnApply() override {

@@ -5,23 +5,23 @@
 
 bool CPropListGeneral::Apply(const std::string& framesText, int readAllUnknown,
                              int readAllInitial) {
-    const int frames = m_nFrames, unknown = m_bReadAllUnknown, initial = m_bReadAllInitial;
+    const int frames = m_nFrames, unknown = m_nReadAllUnknown, initial = m_nReadAllInitial;
     const std::optional<int> parsed = ParseFrameCount(framesText);
     m_nFrames = parsed.value_or(0);
     if (parsed) {
-        m_bReadAllUnknown = readAllUnknown;
-        m_bReadAllInitial = readAllInitial;
+        m_nReadAllUnknown = readAllUnknown;
+        m_nReadAllInitial = readAllInitial;
     }
     if (m_pChanged &&
-        (frames != m_nFrames || unknown != m_bReadAllUnknown || initial != m_bReadAllInitial))
+        (frames != m_nFrames || unknown != m_nReadAllUnknown || initial != m_nReadAllInitial))
         *m_pChanged = 1;
     return parsed.has_value();
 }
 
 void CPropListQuality::Apply(int monoQuality) {
-    const int before = m_bMonoQuality;
-    m_bMonoQuality = monoQuality;
-    if (m_pChanged && before != m_bMonoQuality) *m_pChanged = 1;
+    const int before = m_nMonoQuality;
+    m_nMonoQuality = monoQuality;
+    if (m_pChanged && before != m_nMonoQuality) *m_pChanged = 1;
 }
 
 std::vector<std::string> CPropListFiletypes::Entries() const {
@@ -33,13 +33,13 @@ void CPropListFiletypes::Apply(const std::vector<std::string>& entries) {
 }
 
 void CPropTree::SetInitDir(const std::string& path) {
-    m_szInitDir = FirstCharacters(path, kInitDirMaxCharacters);
+    m_strInitDir = FirstCharacters(path, kInitDirMaxCharacters);
 }
 
 bool CPropTree::Apply(const std::string& pathText, int useRecent) {
     if (HoldsLineBreak(pathText)) return false;
-    m_szInitDir = FirstCharacters(pathText, kInitDirMaxCharacters);
+    m_strInitDir = FirstCharacters(pathText, kInitDirMaxCharacters);
     if (CharacterCount(pathText) > kInitDirMaxCharacters) return false;
-    m_bUseRecent = useRecent;
+    m_nUseRecent = useRecent;
     return true;
 }

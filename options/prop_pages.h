@@ -13,8 +13,8 @@ inline constexpr std::size_t kExtensionMaxCharacters = 259;
 // "Général": how much of each file the list's scan reads.
 struct CPropListGeneral {
     int m_nFrames = 0;  // 0 = every frame
-    int m_bReadAllUnknown = 0;
-    int m_bReadAllInitial = 0;
+    int m_nReadAllUnknown = 0;
+    int m_nReadAllInitial = 0;
     int* m_pChanged = nullptr;
 
     // Takes the controls' values. A frame text that is no whole number from 0 to 65535 stores 0,
@@ -29,7 +29,7 @@ struct CPropListQuality {
     int m_crBad = 0;
     int m_crNotBad = 0;
     int m_crGood = 0;
-    int m_bMonoQuality = 0;
+    int m_nMonoQuality = 0;
 
     // Takes the check box; a change of it (not of a colour) sets the changed flag.
     void Apply(int monoQuality);
@@ -37,7 +37,7 @@ struct CPropListQuality {
 
 // "Affichage des Colonnes": the shown column titles in order and the titles not shown.
 struct CPropListColumns {
-    int m_bAutosize = 0;
+    int m_nAutosize = 0;
     int* m_pChanged = nullptr;  // never set by this page
     std::vector<std::string> m_available;
     std::vector<std::string> m_used;
@@ -56,8 +56,8 @@ struct CPropListFiletypes {
 // "Démarrage": the tree's start-up folder.
 struct CPropTree {
     int* m_pChanged = nullptr;  // never set by this page
-    std::string m_szInitDir;    // at most kInitDirMaxCharacters characters
-    int m_bUseRecent = 0;
+    std::string m_strInitDir;   // at most kInitDirMaxCharacters characters
+    int m_nUseRecent = 0;
 
     // Keeps the path cut to its longest length.
     void SetInitDir(const std::string& path);

@@ -87,7 +87,7 @@ public:
         layout->addWidget(colours);
         layout->addWidget(mono);
         layout->addStretch(1);
-        SetCheck(m_mono, m_values.m_bMonoQuality);
+        SetCheck(m_mono, m_values.m_nMonoQuality);
     }
 
     void OnApply() override { m_values.Apply(CheckOf(m_mono)); }

@@ -30,9 +30,9 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(box);
 
-        m_path->setText(QString::fromStdString(m_values.m_szInitDir));
+        m_path->setText(QString::fromStdString(m_values.m_strInitDir));
         m_path->setCursorPosition(0);
-        SetCheck(m_recent, m_values.m_bUseRecent);
+        SetCheck(m_recent, m_values.m_nUseRecent);
         m_path->setEnabled(m_recent->checkState() == Qt::Unchecked);
         connect(m_recent, &QCheckBox::clicked, this,
                 [this] { m_path->setEnabled(m_recent->checkState() == Qt::Unchecked); });

@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QClipboard>
@@ -16,8 +15,10 @@
 #include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
 
+#include "platform/file_name_text.h"
 #include "platform/file_system.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QWidget* Owner(QWidget* owner) {
 
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
-    for (const std::string& path : paths) names.push_back(BaseNameOf(path));
+    for (const std::string& path : paths) names.push_back(FileNameOfPath(path));
     return names;
 }
 
@@ -143,7 +144,7 @@ bool CDesktopServices::ConfirmPermanentDelete(QWidget* owner,
 
 OverwriteAnswer CDesktopServices::AskOverwrite(QWidget* owner, const std::string& target) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer le remplacement"),
-                    QString::fromStdString(OverwriteQuestionText(BaseNameOf(target))),
+                    QString::fromStdString(OverwriteQuestionText(FileNameOfPath(target))),
                     QMessageBox::NoButton, Owner(owner));
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* all = box.addButton(QStringLiteral("Oui pour &tout"), QMessageBox::YesRole);
@@ -176,7 +177,7 @@ std::string CDesktopServices::ChooseExportPath(QWidget* owner) {
         {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return FileNameFromQString(dialog.selectedFiles().front());
 }
 
 bool CDesktopServices::ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) {

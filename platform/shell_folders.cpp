@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <QtCore/QCollator>
-#include <QtCore/QFile>
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/file_name_text.h"
 
 namespace {
 
@@ -258,8 +259,7 @@ int CompareItemIds(const std::string& a, const std::string& b) {
         if ((a == "/") != (b == "/")) return a == "/" ? 1 : -1;
         return a.compare(b);
     }
-    const int order = CompareNatural(QFile::decodeName(QByteArray::fromStdString(a)),
-                                     QFile::decodeName(QByteArray::fromStdString(b)));
+    const int order = CompareNatural(FileNameToQString(a), FileNameToQString(b));
     if (order != 0) return order;
     return a.compare(b);  // names equal but for case or undecodable bytes: still a fixed order
 }

@@ -20,7 +20,7 @@ bool RegisterCreator(int id, std::unique_ptr<CWinCreatorBase> creator) {
 
 }  // namespace winfact_private
 
-CFrameWindowStuff* CreateWindowObject(int id, QWidget** parentHandle) {
+std::unique_ptr<CFrameWindowStuff> CreateWindowObject(int id, QWidget** parentHandle) {
     winfact_private::CWinCreatorBase* creator = winfact_private::factory::instance().Find(id);
     if (!creator) {
         ShowMessageBox("Window not registered");

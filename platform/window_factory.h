@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 class QEvent;
 class QRect;
@@ -29,8 +30,8 @@ public:
     virtual QWidget* GetHwnd() const = 0;
 };
 
-// Implements the interface for a window class T that keeps its widget in a member m_hWnd; T
-// supplies Create.
+// Implements the interface for a window class T that keeps its widget in a private member m_hWnd
+// and names this template its friend; T supplies Create.
 template <class T>
 class CFrameWindowStuffImpl : public CFrameWindowStuff {
 public:
@@ -45,13 +46,15 @@ public:
     virtual ~CWinCreatorBase() = default;
     // A new window object (no widget yet) constructed with the address of its parent's widget
     // member.
-    virtual CFrameWindowStuff* Create(QWidget** parentHandle) = 0;
+    virtual std::unique_ptr<CFrameWindowStuff> Create(QWidget** parentHandle) = 0;
 };
 
 template <class T, int id>
 class standard_creator : public CWinCreatorBase {
 public:
-    CFrameWindowStuff* Create(QWidget** parentHandle) override { return new T(parentHandle); }
+    std::unique_ptr<CFrameWindowStuff> Create(QWidget** parentHandle) override {
+        return std::make_unique<T>(parentHandle);
+    }
 };
 
 // Creators by id; the first registration of an id wins. Owns the creators.
@@ -64,13 +67,19 @@ private:
     std::map<int, std::unique_ptr<CWinCreatorBase>> m_creators;
 };
 
-// One instance, built on first use and destroyed at process exit; any use after that throws the
-// plain string "Dead reference!!" (it can only happen during static destruction).
+// What a use of a singleton after its destruction throws; what() is "Dead reference!!".
+class CDeadReference : public std::logic_error {
+public:
+    CDeadReference() : std::logic_error("Dead reference!!") {}
+};
+
+// One instance, built on first use and destroyed at process exit; any use after that throws
+// CDeadReference (it can only happen during static destruction).
 template <class T>
 class singleton {
 public:
     static T& instance() {
-        if (s_dead) throw "Dead reference!!";
+        if (s_dead) throw CDeadReference();
         if (!s_instance) Create();
         return *s_instance;
     }
@@ -111,7 +120,7 @@ private:
 
 // The window object registered under id, constructed with parentHandle; null (after the message
 // "Window not registered") when no class is registered under id.
-CFrameWindowStuff* CreateWindowObject(int id, QWidget** parentHandle);
+std::unique_ptr<CFrameWindowStuff> CreateWindowObject(int id, QWidget** parentHandle);
 
 // Window ids.
 enum : int { kViewWindowId = 1, kMainFrameWindowId = 2, kListWindowId = 3, kTreeWindowId = 4 };

@@ -10,10 +10,7 @@
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
     : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
 
-QObject* CListWorker::SetListWindow(QObject* list) {
-    std::lock_guard lock(m_windowMutex);
-    return std::exchange(m_hListWindow, list);
-}
+QObject* CListWorker::SetListWindow(QObject* list) { return m_listWindow.Set(list); }
 
 int CListWorker::OnProcessMulti(ScanRequest request) {
     Log("CListThread::OnProcessMulti");

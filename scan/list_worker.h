@@ -6,12 +6,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/mp3_file.h"
 #include "engine/scan_file.h"
 #include "platform/messages.h"
+#include "platform/notice_receiver.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_state.h"
 
@@ -53,15 +53,12 @@ public:
 private:
     template <MessagePayloadType P>
     void Notice(P notice) {
-        // Posting under the lock: once the owner has cleared the window, nothing more reaches it.
-        std::lock_guard lock(m_windowMutex);
-        PostMessage(m_hListWindow, std::move(notice));
+        m_listWindow.Post(std::move(notice));
     }
 
     std::shared_ptr<CThreadState> m_thread;
     ScanFunction m_scan;
-    std::mutex m_windowMutex;
-    QObject* m_hListWindow = nullptr;
+    CNoticeReceiver m_listWindow;
     std::atomic<int> m_monoQuality{0};
     std::atomic<int> m_readAllUnknown{1};
 };

@@ -30,7 +30,7 @@ public:
     // Starts a thread constructed without the start flag; once, and never after Shutdown.
     void Start() {
         if (!CanStart()) return;
-        m_state->m_bRunning = 1;
+        m_state->m_bRunning = true;
         StartThread(std::thread(&CThread::ThreadProc, m_state, m_worker));
     }
 
@@ -58,7 +58,7 @@ private:
             s.EndOfMessage();
         }
         s.Close();
-        s.m_bRunning = 0;
+        s.m_bRunning = false;
         s.m_hExited.Set();
     }
 

@@ -22,7 +22,7 @@ bool CThreadBase::PostToQueue(CMessage message) {
 void CThreadBase::StartThread(std::thread thread) {
     m_started = true;
     m_thread = std::move(thread);
-    m_dwThreadId = m_thread.get_id();
+    m_threadId = m_thread.get_id();
     // Construction goes on after a second whether or not the loop is ready: requests posted
     // before that wait in the queue.
     m_state->m_hStarted.Wait(1000);

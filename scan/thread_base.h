@@ -35,8 +35,8 @@ public:
     // does not end. Runs once; later calls do nothing. Owner's thread, after Stop.
     void Shutdown();
 
-    bool IsRunning() const { return m_state->m_bRunning != 0; }
-    std::thread::id ThreadId() const { return m_dwThreadId; }
+    bool IsRunning() const { return m_state->m_bRunning; }
+    std::thread::id ThreadId() const { return m_threadId; }
     // What the worker shares; it outlives this object while a worker left running holds it.
     const CThreadState& State() const { return *m_state; }
     std::shared_ptr<const CThreadState> SharedState() const { return m_state; }
@@ -51,7 +51,7 @@ protected:
 
 private:
     std::thread m_thread;
-    std::thread::id m_dwThreadId;
+    std::thread::id m_threadId;
     bool m_started = false;
     bool m_shutDown = false;
 };

@@ -33,7 +33,7 @@ public:
     CEvent m_hIdle{true};  // reset while a request is processed
     CEvent m_hStarted;     // the loop is ready
     CEvent m_hExited;      // the loop has ended
-    std::atomic<int> m_bRunning{0};
+    std::atomic<bool> m_bRunning{false};
 
     // Queues a message; false (the message and its payload dropped) once the loop has ended.
     bool Post(ThreadMessage message);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "settings/file_replace.h"
+#include "platform/runtime/atomic_file.h"
 #include "settings/ini_file.h"
 
 bool ReadSettingsFile(CIniFile& ini) {
@@ -22,5 +22,6 @@ bool ReadSettingsFile(CIniFile& ini) {
 bool WriteSettingsFile(const CIniFile& ini) {
     std::ostringstream text;
     ini.WriteTo(text);
-    return ReplaceFileContents(ini.FileName(), text.str());
+    // Synced: the settings are the user's choices, which must survive a power cut after a save.
+    return ReplaceFileContents(ini.FileName(), text.str(), Durability::Synced);
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QString>
 
+#include "platform/file_name_text.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -109,7 +110,7 @@ std::unique_ptr<QMimeData> MakeFileListData(const std::vector<std::string>& path
     QString text;
     for (const std::string& path : paths) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QString::fromLocal8Bit(QByteArray::fromStdString(path));
+        text += FileNameToQString(path);
     }
     data->setText(text);
     return data;

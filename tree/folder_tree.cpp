@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -18,6 +17,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "platform/file_name_text.h"
 #include "platform/message_payloads.h"
 #include "platform/startup_globals.h"
 #include "platform/tree_item_data.h"
@@ -54,7 +54,7 @@ QString DisplayName(const std::string& id, bool isRoot) {
     if (isRoot) return QStringLiteral("Bureau");
     if (id == "/") return QStringLiteral("Système de fichiers");
     if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
-    return QFile::decodeName(QByteArray::fromStdString(id));
+    return FileNameToQString(id);
 }
 
 QIcon ItemIcon(const std::string& id, bool isRoot) {
@@ -191,7 +191,7 @@ QWidget* CTavleroTree::Create(QWidget* parent, const QRect* rect) {
 void CTavleroTree::SaveSettings(CIniFile& ini) {
     TreeSettings settings;
     settings.initDir = m_strInitDir;
-    settings.useRecent = m_bUseRecent;
+    settings.useRecent = m_nUseRecent;
     settings.Save(ini);
 }
 
@@ -199,7 +199,7 @@ void CTavleroTree::LoadSettings(const CIniFile& ini) {
     TreeSettings settings;
     settings.Load(ini, GetDesktopDirectory);
     m_strInitDir = settings.initDir;
-    m_bUseRecent = settings.useRecent;
+    m_nUseRecent = settings.useRecent;
 }
 
 bool CTavleroTree::OnMessage(CMessageEvent& message) {
@@ -218,7 +218,7 @@ bool CTavleroTree::OnMessage(CMessageEvent& message) {
 
 void CTavleroTree::OnDestroy() {
     QTreeWidget* tree = Tree();
-    if (m_bUseRecent) {
+    if (m_nUseRecent) {
         if (TVItemData* data = ItemData(tree->currentItem()))
             m_strInitDir = data->bRoot ? GetDesktopDirectory() : data->strPath;
     }
@@ -243,15 +243,15 @@ QTreeWidgetItem* CTavleroTree::InsertShellItem(QTreeWidgetItem* parent, const st
     auto item = std::make_unique<CFolderItem>();
     auto record = std::make_unique<TVItemData>();
     record->bRoot = parent == nullptr;
-    record->pFolder = folder;
-    record->pidl = id;
-    if (TVItemData* parentData = ItemData(parent)) record->pidlFull = parentData->pidlFull;
-    if (!id.empty()) record->pidlFull.push_back(id);
+    record->strFolder = folder;
+    record->strItemId = id;
+    if (TVItemData* parentData = ItemData(parent)) record->fullItemIds = parentData->fullItemIds;
+    if (!id.empty()) record->fullItemIds.push_back(id);
     record->strPath = path;
 
     item->setText(0, DisplayName(id, record->bRoot));
     item->setIcon(0, ItemIcon(id, record->bRoot));
-    item->setToolTip(0, QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setToolTip(0, FileNameToQString(path));
     item->setChildIndicatorPolicy(hasSubFolders ? QTreeWidgetItem::ShowIndicator
                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     item->record = std::move(record);
@@ -272,7 +272,7 @@ bool CTavleroTree::AddChildren(QTreeWidgetItem* parent) {
     TVItemData* data = ItemData(parent);
     if (!data) return false;
     std::vector<FolderChild> children;
-    if (!EnumerateChildFolders(data->strPath, data->bRoot != 0, children)) return false;
+    if (!EnumerateChildFolders(data->strPath, data->bRoot, children)) return false;
     CWaitCursor wait;
     // The order a file manager shows.
     std::sort(children.begin(), children.end(), [](const FolderChild& a, const FolderChild& b) {
@@ -310,7 +310,7 @@ void CTavleroTree::ExpandItem(QTreeWidgetItem* item) {
 
 void CTavleroTree::OnSelChanged(QTreeWidgetItem* item) {
     if (m_bSuppressSelChange) {
-        m_bSuppressSelChange = 0;
+        m_bSuppressSelChange = false;
         return;
     }
     Log("CTavleroTree::OnSelChanged");
@@ -325,7 +325,7 @@ void CTavleroTree::SelectItem(QTreeWidgetItem* item) {
     QTreeWidget* tree = Tree();
     if (item == tree->currentItem()) {
         // No change will be reported, so a pending suppression must not swallow the next real one.
-        m_bSuppressSelChange = 0;
+        m_bSuppressSelChange = false;
         return;
     }
     tree->setCurrentItem(item);
@@ -357,7 +357,7 @@ QTreeWidgetItem* CTavleroTree::FindItemByIdList(QTreeWidgetItem* item, const Ite
         QTreeWidgetItem* match = nullptr;
         for (int i = 0; i < item->childCount() && !match; ++i) {
             TVItemData* data = ItemData(item->child(i));
-            if (data && data->pidl == (*ids)[depth]) match = item->child(i);
+            if (data && data->strItemId == (*ids)[depth]) match = item->child(i);
         }
         if (!match) return nullptr;
         if (match->childCount() == 0) ExpandItem(match);
@@ -398,7 +398,7 @@ void CTavleroTree::Populate() {
             SelectPath(choice.folder);
             break;
         case StartupChoice::Kind::AddFiles:
-            m_bSuppressSelChange = 1;
+            m_bSuppressSelChange = true;
             SelectPath(GetDesktopDirectory());
             if (QWidget* view = View()) PostMessage(view, AddFilesRequest{choice.files, 0});
             break;

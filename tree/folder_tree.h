@@ -43,15 +43,17 @@ public:
     static TVItemData* ItemData(QTreeWidgetItem* item);
 
     const std::string& InitDir() const { return m_strInitDir; }
-    int UseRecent() const { return m_bUseRecent; }
-
-    QWidget* m_hWnd = nullptr;
+    int UseRecent() const { return m_nUseRecent; }
 
 public:
     // The tree control, null while there is no window.
     QTreeWidget* Tree() const;
 
 private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CTavleroTree>;
+
     QWidget* View() const;  // the parent's widget, null before it exists
     bool OnMessage(CMessageEvent& message);
     void OnDestroy();
@@ -74,8 +76,8 @@ private:
 
     QWidget** m_phWndParent;
     std::string m_strInitDir;
-    int m_bUseRecent = 0;
-    int m_bSuppressSelChange = 0;
+    int m_nUseRecent = 0;
+    bool m_bSuppressSelChange = false;
     bool m_bRevealPending = false;  // the current item's name is still to be brought into view
     std::shared_ptr<CTreeOptionPages> m_optionPages;  // made when the sheet first opens
 };

@@ -10,7 +10,7 @@ struct CTreeOptionPages {
 void CTavleroTree::InitOptionPages(int* changed) {
     if (!m_optionPages) m_optionPages = std::make_shared<CTreeOptionPages>();
     m_optionPages->startup.SetInitDir(m_strInitDir);
-    m_optionPages->startup.m_bUseRecent = m_bUseRecent;
+    m_optionPages->startup.m_nUseRecent = m_nUseRecent;
     m_optionPages->startup.m_pChanged = changed;
 }
 
@@ -20,6 +20,6 @@ void CTavleroTree::AddOptionPages(COptionsSheet& sheet) {
 
 void CTavleroTree::ApplyOptionPages(int /*changed*/) {
     if (!m_optionPages) return;
-    m_strInitDir = m_optionPages->startup.m_szInitDir;
-    m_bUseRecent = m_optionPages->startup.m_bUseRecent;
+    m_strInitDir = m_optionPages->startup.m_strInitDir;
+    m_nUseRecent = m_optionPages->startup.m_nUseRecent;
 }

@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/runtime/atomic_file.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
@@ -24,7 +26,6 @@ public:
     CFd(const CFd&) = delete;
     CFd& operator=(const CFd&) = delete;
     int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -33,7 +34,7 @@ private:
 // Whether `to` is `from` with other letter cases in the same folder, naming the same file (as a
 // case-insensitive mount shows it).
 bool CaseOnlyRename(const std::string& from, const std::string& to) {
-    if (from.size() != to.size() || FolderOf(from) != FolderOf(to)) return false;
+    if (from.size() != to.size() || FolderOfPathOrDot(from) != FolderOfPathOrDot(to)) return false;
     for (size_t i = 0; i < from.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(from[i])) !=
             std::tolower(static_cast<unsigned char>(to[i])))
@@ -55,16 +56,16 @@ CopyResult CopyFile(const std::string& source, const std::string& target, bool r
         error = SystemErrorText(errno);
         return CopyResult::Failed;
     }
-    std::string part =
-        JoinName(FolderOf(target), FitName("." + BaseNameOf(target), ".part-XXXXXX"));
-    CFd out(::mkostemp(part.data(), O_CLOEXEC));
-    if (out.get() < 0) {
-        error = SystemErrorText(errno);
+    // Written as a hidden ".name.part-XXXXXX" beside the target, so a copy that fails or is
+    // cancelled never leaves a part of a file under the target's name.
+    CAtomicFile out;
+    if (const int code = out.Open(target, std::nullopt, {".part-XXXXXX", true}); code != 0) {
+        error = SystemErrorText(code);
         return CopyResult::Failed;
     }
     auto fail = [&](int code) {
         error = SystemErrorText(code);
-        ::unlink(part.c_str());
+        out.Discard();
         return CopyResult::Failed;
     };
     std::vector<char> buffer(1 << 20);
@@ -73,18 +74,20 @@ CopyResult CopyFile(const std::string& source, const std::string& target, bool r
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(errno);
         if (n == 0) break;
-        if (!WriteAll(out.get(), buffer.data(), size_t(n))) return fail(errno ? errno : EIO);
+        if (!out.Write(std::string_view(buffer.data(), size_t(n))))
+            return fail(errno ? errno : EIO);
         done += std::uint64_t(n);
         if (callbacks.progress && !callbacks.progress(done, total)) {
-            ::unlink(part.c_str());
+            out.Discard();
             return CopyResult::Cancelled;
         }
     }
-    ::fchmod(out.get(), st.st_mode & 07777);
+    ::fchmod(out.Fd(), st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out.get(), times);
-    if (::close(out.release()) != 0) return fail(errno);
-    if (const int code = RenameFile(part, target, replace); code != 0) return fail(code);
+    ::futimens(out.Fd(), times);
+    // RenameOnly: a copy is as lasting as any other write of the file system's; no wait for the
+    // disk before the next file.
+    if (const int code = out.Commit(Durability::RenameOnly, replace); code != 0) return fail(code);
     return CopyResult::Done;
 }
 
@@ -113,8 +116,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
     if (code == EEXIST && CaseOnlyRename(from, to)) {
         // A case-insensitive mount sees the new name as the file itself: go through a free
         // name of the same folder, and come back to the old one if the new name is taken.
-        std::string step =
-            JoinName(FolderOf(from), FitName("." + BaseNameOf(from), ".rename-XXXXXX"));
+        std::string step = JoinPath(FolderOfPathOrDot(from),
+                                    FitName("." + FileNameOfPath(from), ".rename-XXXXXX"));
         const int fd = ::mkstemp(step.data());  // reserves a name nobody else will take
         if (fd >= 0) {
             ::close(fd);
@@ -169,7 +172,7 @@ TransferOutcome TransferFiles(const std::vector<std::string>& sources, const std
     bool replaceAll = false;
     for (size_t i = 0; i < sources.size(); ++i) {
         const std::string& source = sources[i];
-        const std::string target = JoinName(folder, BaseNameOf(source));
+        const std::string target = JoinPath(folder, FileNameOfPath(source));
         struct stat st {};
         if (::stat(source.c_str(), &st) != 0) {
             outcome.errors.push_back(source + ": " + SystemErrorText(errno));

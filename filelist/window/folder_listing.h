@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Paths of listed names are made with JoinPath.
+#include "platform/runtime/path_names.h"
+
 // The names of the regular files (links to regular files included) directly in `folder` whose
 // extension is one of `fileTypes`, dot-files left out, in byte order; none when the folder
 // cannot be read.
@@ -15,9 +18,6 @@ std::optional<std::vector<std::string>> ListFolderFiles(const std::string& folde
 // position (exact byte compare).
 bool FolderListingChanged(const std::vector<std::string>& snapshot,
                           const std::vector<std::string>& listing);
-
-// The path of `name` inside `folder`.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 // A regular file (following links): only those are ever opened for scanning.
 bool IsRegularFile(const std::string& path);

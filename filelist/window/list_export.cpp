@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "filelist/export_writers.h"
-#include "settings/file_replace.h"
+#include "platform/runtime/atomic_file.h"
 
 ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catalogue,
                           const std::vector<int>& columns,
@@ -28,8 +28,9 @@ ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catal
     struct stat st {};
     const bool plainFile = ::stat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
     if (plainFile) {
-        return ReplaceFileContents(path, document) ? ExportOutcome::Written
-                                                   : ExportOutcome::Unwritable;
+        // Synced, as the settings are: an export is often kept as a record of a collection.
+        return ReplaceFileContents(path, document, Durability::Synced) ? ExportOutcome::Written
+                                                                       : ExportOutcome::Unwritable;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return ExportOutcome::Unwritable;

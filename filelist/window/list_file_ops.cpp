@@ -1,6 +1,5 @@
 #include "filelist/window/list_file_ops.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QMouseEvent>
@@ -10,8 +9,10 @@
 
 #include "filelist/window/file_operations.h"
 #include "platform/command_ids.h"
+#include "platform/file_name_text.h"
 #include "platform/file_system.h"
 #include "platform/platform_services.h"
+#include "platform/runtime/path_names.h"
 #include "transfer/drop_target.h"
 #include "transfer/file_list_data.h"
 
@@ -208,13 +209,14 @@ void CListFileOps::AddMenuEntries(QMenu& menu, const std::vector<std::string>& p
                          for (const std::string& path : paths) OpenFileUrl(path);
                      });
     QObject::connect(menu.addAction(QStringLiteral("Ouvrir le &dossier contenant")),
-                     &QAction::triggered, &menu, [paths] { OpenFileUrl(FolderOf(paths.front())); });
+                     &QAction::triggered, &menu,
+                     [paths] { OpenFileUrl(FolderOfPathOrDot(paths.front())); });
     QObject::connect(menu.addAction(QStringLiteral("Copier le c&hemin")), &QAction::triggered,
                      &menu, [paths] {
                          QString text;
                          for (const std::string& path : paths) {
                              if (!text.isEmpty()) text += QLatin1Char('\n');
-                             text += QFile::decodeName(QByteArray::fromStdString(path));
+                             text += FileNameToQString(path);
                          }
                          PlatformServices().SetClipboardText(text.toStdString());
                      });

@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLineEdit>
@@ -14,6 +13,8 @@
 
 #include "filelist/window/readable_name.h"
 #include "filelist/window/tavlero_list.h"
+#include "platform/file_name_text.h"
+#include "platform/runtime/path_names.h"
 #include "platform/window_widget.h"
 
 namespace {
@@ -21,7 +22,6 @@ namespace {
 constexpr int kRefreshDelayMs = 500;
 
 QString DisplayText(const std::string& bytes) { return QString::fromStdString(bytes); }
-std::string FileSystemBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 // The name as the row shows it: the field starts from what the user reads there.
 std::string ShownName(const LVItemData& item) {
@@ -115,7 +115,7 @@ void CTavleroList::OnRename() {
         if (!m_hWnd) accepted = false;   // the list is going: a half-typed name is no answer
         edit->setObjectName(QString());  // ended: the next rename makes its own
         std::optional<std::string> typed;
-        if (accepted) typed = FileSystemBytes(edit->text());
+        if (accepted) typed = FileNameFromQString(edit->text());
         edit->hide();
         edit->deleteLater();
         FinishRename(id, typed);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "filelist/window/readable_name.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 

@@ -19,14 +19,14 @@ void CTavleroList::InitOptionPages(int* changed) {
     CListOptionPages& pages = *m_optionPages;
 
     pages.general.m_nFrames = m_settings.frameres;
-    pages.general.m_bReadAllUnknown = m_settings.readAllUnknown;
-    pages.general.m_bReadAllInitial = m_settings.readAllInitial;
+    pages.general.m_nReadAllUnknown = m_settings.readAllUnknown;
+    pages.general.m_nReadAllInitial = m_settings.readAllInitial;
     pages.general.m_pChanged = changed;
 
     pages.quality.m_crBad = m_settings.colors[0];
     pages.quality.m_crNotBad = m_settings.colors[1];
     pages.quality.m_crGood = m_settings.colors[2];
-    pages.quality.m_bMonoQuality = m_settings.monoQuality;
+    pages.quality.m_nMonoQuality = m_settings.monoQuality;
     pages.quality.m_pChanged = changed;
 
     pages.columns.m_used.clear();
@@ -38,7 +38,7 @@ void CTavleroList::InitOptionPages(int* changed) {
         if (std::find(m_settings.columns.begin(), m_settings.columns.end(), id) ==
             m_settings.columns.end())
             pages.columns.m_available.push_back(m_catalogue.GetColumnTitle(id));
-    pages.columns.m_bAutosize = m_settings.autosize;
+    pages.columns.m_nAutosize = m_settings.autosize;
     pages.columns.m_pChanged = changed;
 
     pages.filetypes.m_strFiletypes = m_settings.fileTypes;
@@ -59,15 +59,15 @@ void CTavleroList::ApplyOptionPages(int changed) {
     m_columns.CaptureWidths();  // the columns that stay keep the widths the user gave them
 
     m_settings.frameres = pages.general.m_nFrames;
-    m_settings.readAllUnknown = pages.general.m_bReadAllUnknown;
-    m_settings.readAllInitial = pages.general.m_bReadAllInitial;
+    m_settings.readAllUnknown = pages.general.m_nReadAllUnknown;
+    m_settings.readAllInitial = pages.general.m_nReadAllInitial;
     m_settings.colors = {pages.quality.m_crBad, pages.quality.m_crNotBad, pages.quality.m_crGood};
-    m_settings.monoQuality = pages.quality.m_bMonoQuality;
+    m_settings.monoQuality = pages.quality.m_nMonoQuality;
     m_settings.columns.clear();
     for (const std::string& title : pages.columns.m_used)
         if (const int id = m_catalogue.ColumnIdFromTitle(title); id >= 0)
             m_settings.columns.push_back(id);
-    m_settings.autosize = pages.columns.m_bAutosize;
+    m_settings.autosize = pages.columns.m_nAutosize;
     m_settings.fileTypes = pages.filetypes.m_strFiletypes;
 
     m_model->SetColors(m_settings.colors);

@@ -77,9 +77,11 @@ public:
     std::vector<const LVItemData*> SelectedItems() const;
     bool RowSelected(int row) const;
 
-    QWidget* m_hWnd = nullptr;
-
 private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CTavleroList>;
+
     bool OnMessage(CMessageEvent& message);
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "platform/runtime/path_names.h"
 
 namespace {
 
@@ -29,10 +32,7 @@ std::string ExecutableDirectory() {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return std::string();
-    std::string path(buf, size_t(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return FolderOfPath(std::string_view(buf, size_t(n)));
 }
 
 std::string HomeDirectory() {

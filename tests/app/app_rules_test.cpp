@@ -57,7 +57,7 @@ TEST(WindowPlacementTest, StartsAtTheDefaultRectangle) {
     EXPECT_EQ(placement.m_rcWindow, (WindowRect{10, 50, 1000, 600}));
     EXPECT_EQ(placement.m_rcWindow.width(), 990);
     EXPECT_EQ(placement.m_rcWindow.height(), 550);
-    EXPECT_EQ(placement.m_bMaximize, 0);
+    EXPECT_EQ(placement.m_nMaximize, 0);
 }
 
 TEST(WindowPlacementTest, KeepsTheNormalRectangleAcrossMaximizeMinimizeAndRestore) {
@@ -123,7 +123,7 @@ TEST(WindowPlacementTest, KeepsTheNormalRectangleAcrossMaximizeMinimizeAndRestor
             }
         }
         EXPECT_EQ(placement.m_rcWindow, c.rect) << c.name;
-        EXPECT_EQ(placement.m_bMaximize, c.maximize) << c.name;
+        EXPECT_EQ(placement.m_nMaximize, c.maximize) << c.name;
         EXPECT_EQ(moved, c.lastMove) << c.name;
     }
 }

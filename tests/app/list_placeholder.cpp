@@ -3,11 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QtCore/QFile>
 #include <QtWidgets/QListWidget>
 #include <algorithm>
 
+#include "platform/file_name_text.h"
 #include "platform/message_payloads.h"
+#include "platform/runtime/path_names.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "settings/ini_file.h"
@@ -90,7 +91,5 @@ void CListPlaceholder::Show() {
     auto* list = static_cast<QListWidget*>(m_hWnd);
     if (!list) return;
     list->clear();
-    for (const std::string& file : m_files)
-        list->addItem(
-            QFile::decodeName(QByteArray::fromStdString(file.substr(file.rfind('/') + 1))));
+    for (const std::string& file : m_files) list->addItem(FileNameToQString(FileNameOfPath(file)));
 }

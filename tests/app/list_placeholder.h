@@ -35,9 +35,11 @@ public:
     };
     const std::vector<Received>& ReceivedMessages() const { return m_received; }
 
-    QWidget* m_hWnd = nullptr;
-
 private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CListPlaceholder>;
+
     bool OnMessage(CMessageEvent& message);
     void Show();
 

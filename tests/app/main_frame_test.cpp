@@ -46,7 +46,7 @@ protected:
 
     // One run of the program up to its shown window.
     CMainFrame& Start() {
-        m_frame.reset(CreateWindowObject(kMainFrameWindowId, nullptr));
+        m_frame = CreateWindowObject(kMainFrameWindowId, nullptr);
         EXPECT_NE(m_frame, nullptr);
         EXPECT_NE(m_frame->Create(nullptr, nullptr), nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window()));

@@ -48,7 +48,7 @@ protected:
 
     void Start(const std::string& settings = std::string()) {
         m_env.WriteSettings(settings);
-        m_frame.reset(CreateWindowObject(kMainFrameWindowId, nullptr));
+        m_frame = CreateWindowObject(kMainFrameWindowId, nullptr);
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_frame->Create(nullptr, nullptr), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
@@ -216,7 +216,7 @@ TEST_F(SplitterViewTest, ANarrowViewPutsTheBarAsFarRightAsItMayGo) {
     QWidget parent;
     parent.resize(120, 300);
     QWidget* parentHandle = &parent;
-    std::unique_ptr<CFrameWindowStuff> view(CreateWindowObject(kViewWindowId, &parentHandle));
+    std::unique_ptr<CFrameWindowStuff> view = CreateWindowObject(kViewWindowId, &parentHandle);
     ASSERT_NE(view, nullptr);
     const QRect rect(0, 0, 120, 300);
     QWidget* widget = view->Create(&parent, &rect);

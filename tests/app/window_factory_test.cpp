@@ -26,10 +26,14 @@ public:
     explicit CRegisteredWindow(QWidget** parentHandle) : parent(parentHandle) { ++constructed; }
     ~CRegisteredWindow() override { ++destroyed; }
     QWidget* Create(QWidget*, const QRect*) override { return nullptr; }
-    QWidget* m_hWnd = nullptr;
     QWidget** parent;
     static inline int constructed = 0;
     static inline int destroyed = 0;
+
+private:
+    // The widget, null before Create and after its destruction; GetHwnd() reads it.
+    QWidget* m_hWnd = nullptr;
+    friend class CFrameWindowStuffImpl<CRegisteredWindow>;
 };
 
 // Its constructor is the only thing that names the registration; one object is enough to make
@@ -44,7 +48,7 @@ public:
     explicit CountingCreator(std::string name, std::vector<std::string>& log)
         : m_name(std::move(name)), m_log(log) {}
     ~CountingCreator() override { m_log.push_back("deleted " + m_name); }
-    CFrameWindowStuff* Create(QWidget**) override {
+    std::unique_ptr<CFrameWindowStuff> Create(QWidget**) override {
         m_log.push_back("created by " + m_name);
         return nullptr;
     }
@@ -72,7 +76,7 @@ TEST(WindowFactoryTest, ARegisteredClassIsCreatedByIdWithItsParentHandle) {
     MessageBoxes boxes;
     QWidget* parentWidget = nullptr;
     const int before = CRegisteredWindow::constructed;
-    std::unique_ptr<CFrameWindowStuff> window(CreateWindowObject(kRegisteredId, &parentWidget));
+    std::unique_ptr<CFrameWindowStuff> window = CreateWindowObject(kRegisteredId, &parentWidget);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(CRegisteredWindow::constructed, before + 1);
     auto* registered = dynamic_cast<CRegisteredWindow*>(window.get());
@@ -130,8 +134,8 @@ struct CLateUser {
             winfact_private::singleton<CSingletonSubject>::instance();
             std::fputs("singleton still answered\n", stderr);
             std::_Exit(1);
-        } catch (const char* text) {
-            std::fprintf(stderr, "caught: %s\n", text);
+        } catch (const winfact_private::CDeadReference& dead) {
+            std::fprintf(stderr, "caught: %s\n", dead.what());
             std::_Exit(3);
         }
     }

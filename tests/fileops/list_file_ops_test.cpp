@@ -73,29 +73,31 @@ protected:
         m_previousDataHome = dataHome ? dataHome : "";
         ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
         m_services = std::make_unique<CFakePlatformServices>();
-        CFakePlatformServices& hooks = *m_services;
-        hooks.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+        CFakePlatformServices& services = *m_services;
+        services.confirmDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_deleteAsked.push_back(paths);
             return m_confirm;
         };
-        hooks.confirmPermanentDelete = [this](QWidget*, const std::vector<std::string>& paths) {
+        services.confirmPermanentDelete = [this](QWidget*, const std::vector<std::string>& paths) {
             m_permanentAsked.push_back(paths);
             return m_confirmPermanent;
         };
-        hooks.makeProgress = [this](QWidget*, bool) {
+        services.makeProgress = [this](QWidget*, bool) {
             return std::make_unique<CFakeProgress>(
                 [this](std::uint64_t done, std::uint64_t total) { return m_goOn(done, total); });
         };
-        hooks.askOverwrite = [this](QWidget*, const std::string& target) {
+        services.askOverwrite = [this](QWidget*, const std::string& target) {
             m_overwriteAsked.push_back(target);
             return m_overwrite;
         };
-        hooks.showError = [this](QWidget*, const std::string& text) { m_errors.push_back(text); };
-        hooks.runDrag = [this](QWidget*, std::unique_ptr<QMimeData> data) {
+        services.showError = [this](QWidget*, const std::string& text) {
+            m_errors.push_back(text);
+        };
+        services.runDrag = [this](QWidget*, std::unique_ptr<QMimeData> data) {
             m_dragged = std::move(data);
             return m_dragDropped;
         };
-        hooks.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
+        services.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
         for (const char* name : {"Titre.mp3", "Autre.mp3", "Trois.mp3"}) {
             Write(m_music + "/" + name, name);
             m_scan.Set(name, {128, 10, 2});
@@ -649,9 +651,9 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
     StartInMusic();
     bool overQuestion = false;
     {
-        CFakePlatformServices& hooks = *m_services;
-        hooks.makeProgress = nullptr;  // the program's own progress dialog
-        hooks.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
+        CFakePlatformServices& services = *m_services;
+        services.makeProgress = nullptr;  // the program's own progress dialog
+        services.askOverwrite = [this, &overQuestion](QWidget*, const std::string& target) {
             // The user thinks it over for a while.
             QElapsedTimer clock;
             clock.start();

@@ -175,8 +175,8 @@ TEST(GeneralPage, AChangeOfAnyValueMarksTheSettingsChanged) {
         CPropListGeneral page{1000, 1, 0, &changed};
         EXPECT_EQ(page.Apply(c.frames, c.unknown, c.initial), c.valid) << c.frames;
         EXPECT_EQ(page.m_nFrames, c.nFrames) << c.frames;
-        EXPECT_EQ(page.m_bReadAllUnknown, c.nUnknown) << c.frames;
-        EXPECT_EQ(page.m_bReadAllInitial, c.nInitial) << c.frames;
+        EXPECT_EQ(page.m_nReadAllUnknown, c.nUnknown) << c.frames;
+        EXPECT_EQ(page.m_nReadAllInitial, c.nInitial) << c.frames;
         EXPECT_EQ(changed, c.changed) << c.frames;
     }
     int changed = 0;
@@ -193,7 +193,7 @@ TEST(QualityPage, OnlyTheMonoRuleMarksTheSettingsChanged) {
     EXPECT_EQ(changed, 0);
     page.Apply(1);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(page.m_bMonoQuality, 1);
+    EXPECT_EQ(page.m_nMonoQuality, 1);
 }
 
 TEST(StartupPage, KeepsAtMost259CharactersAndATooLongPathLeavesTheBoxAlone) {
@@ -204,26 +204,26 @@ TEST(StartupPage, KeepsAtMost259CharactersAndATooLongPathLeavesTheBoxAlone) {
 
     CPropTree page;
     page.SetInitDir(tooLong);
-    EXPECT_EQ(page.m_szInitDir, tooLong.substr(0, 259));
+    EXPECT_EQ(page.m_strInitDir, tooLong.substr(0, 259));
     page.SetInitDir(accented + "x");
-    EXPECT_EQ(page.m_szInitDir, accented) << "cut by characters, never inside one";
+    EXPECT_EQ(page.m_strInitDir, accented) << "cut by characters, never inside one";
 
-    page.m_bUseRecent = 0;
+    page.m_nUseRecent = 0;
     EXPECT_TRUE(page.Apply(fits, 1));
-    EXPECT_EQ(page.m_szInitDir, fits);
-    EXPECT_EQ(page.m_bUseRecent, 1);
+    EXPECT_EQ(page.m_strInitDir, fits);
+    EXPECT_EQ(page.m_nUseRecent, 1);
     EXPECT_FALSE(page.Apply(tooLong, 0));
-    EXPECT_EQ(page.m_szInitDir, tooLong.substr(0, 259));
-    EXPECT_EQ(page.m_bUseRecent, 1) << "the box is not read";
+    EXPECT_EQ(page.m_strInitDir, tooLong.substr(0, 259));
+    EXPECT_EQ(page.m_nUseRecent, 1) << "the box is not read";
     EXPECT_TRUE(page.Apply("", 0));
-    EXPECT_EQ(page.m_szInitDir, "");
+    EXPECT_EQ(page.m_strInitDir, "");
 
     // The settings file is line based: a path with a line break is not stored, nor is the box.
     EXPECT_TRUE(page.Apply("/music", 0));
     for (const char* broken : {"/music\n/other", "/new\r", "\n"}) {
         EXPECT_FALSE(page.Apply(broken, 1)) << broken;
-        EXPECT_EQ(page.m_szInitDir, "/music") << broken;
-        EXPECT_EQ(page.m_bUseRecent, 0) << broken;
+        EXPECT_EQ(page.m_strInitDir, "/music") << broken;
+        EXPECT_EQ(page.m_nUseRecent, 0) << broken;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/file_replace.h"
+#include "platform/runtime/atomic_file.h"
 #include "settings/ini_file.h"
 #include "tests/support/dac_override.h"
 #include "tests/support/temp_folder.h"
@@ -156,11 +156,11 @@ TEST(SettingsFile, AReadOnlyFileOrFolderIsLeftAsItWas) {
 TEST(FileReplace, CreatesAFileThatDidNotExistAndRefusesAnEmptyPath) {
     TempFolder folder;
     const std::string path = folder.File("new.ini");
-    EXPECT_TRUE(ReplaceFileContents(path, "abc"));
+    EXPECT_TRUE(ReplaceFileContents(path, "abc", Durability::Synced));
     EXPECT_EQ(ReadBytes(path), "abc");
-    EXPECT_TRUE(ReplaceFileContents(path, ""));
+    EXPECT_TRUE(ReplaceFileContents(path, "", Durability::Synced));
     EXPECT_EQ(ReadBytes(path), "");
-    EXPECT_FALSE(ReplaceFileContents("", "abc"));
+    EXPECT_FALSE(ReplaceFileContents("", "abc", Durability::Synced));
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ TEST_F(FolderTreeTest, StartsOnTheStartFolderWithTheDesktopAtTheRoot) {
     EXPECT_EQ(SelectionsReported(), (std::vector<std::string>{m_desktop + "/Albums/Rock"}));
     TVItemData* data = CTavleroTree::ItemData(Current());
     EXPECT_EQ(data->bRoot, 0);
-    EXPECT_EQ(data->pFolder, m_desktop + "/Albums");
-    EXPECT_EQ(data->pidl, "Rock");
-    EXPECT_EQ(data->pidlFull, (ItemIdList{"Albums", "Rock"}));
+    EXPECT_EQ(data->strFolder, m_desktop + "/Albums");
+    EXPECT_EQ(data->strItemId, "Rock");
+    EXPECT_EQ(data->fullItemIds, (ItemIdList{"Albums", "Rock"}));
 }
 
 TEST_F(FolderTreeTest, WithoutSettingsTheStartFolderIsTheDesktop) {
@@ -436,8 +436,8 @@ TEST_P(FolderTreeRecentTest, TheStartFolderFollowsTheSelectionOnlyWithUseRecent)
         Start("tree_settings\r\ninitdir\t" + m_desktop + "/Albums/Jazz\r\nuserecent\t" +
               std::to_string(c.useRecent) + "\r\n\r\n");
     tree.SelectPath(m_desktop + c.select);
-    delete tree.m_hWnd;
-    EXPECT_EQ(tree.m_hWnd, nullptr);
+    delete tree.GetHwnd();
+    EXPECT_EQ(tree.GetHwnd(), nullptr);
     EXPECT_EQ(tree.InitDir(), m_desktop + c.expected);
 
     CIniFile ini("unused");
