@@ -3,6 +3,10 @@
 // it), one row per scanned file, sorted by a column, the quality cell in its grade's colour.
 // Filling the list hands the files to the scan worker; each completed scan shows its row at its
 // sorted place and updates the status bar.
+//
+// The window is the message switchboard and the wiring: the scan bookkeeping is CScanSession's,
+// the columns and header CListColumns', the file operations CListFileOps', and the selection the
+// view's own.
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>

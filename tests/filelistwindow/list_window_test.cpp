@@ -1,5 +1,6 @@
 // The file list window on the offscreen platform: fills from a folder, the scan worker's notices,
-// status texts, sorting, drops, the folder watch, the full-read pass, details and export.
+// status texts, drops, the folder watch, the full-read pass, details and export. Its columns,
+// header, menus and selection are in list_columns_window_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 #include <cstdlib>
 #include <filesystem>
@@ -36,20 +36,7 @@ namespace {
 
 using namespace tavlero_test;
 
-class ListWindowTest : public CListWindowFixture {
-protected:
-    // Three scanned files on screen, the last two chosen.
-    void ShowThreeAndChooseTwo() {
-        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
-        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) m_scan.Set(name, {128, 10, 2});
-        Start();
-        Fill(m_dir);
-        ASSERT_TRUE(WaitForTotals());
-        m_list->View()->selectionModel()->select(
-            QItemSelection(m_list->Model().index(1, 0), m_list->Model().index(2, 0)),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-};
+class ListWindowTest : public CListWindowFixture {};
 
 TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) {
     for (const char* name : {"c.mp3", "a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
@@ -293,93 +280,6 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     EXPECT_EQ(StatusTexts(0).back(), "13 files, 0.0 MB, 128.0 kbps");
 }
 
-TEST_F(ListWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
-    m_scan.Set("a.mp3", {192, 10, 2});
-    m_scan.Set("b.mp3", {128, 10, 2});
-    m_scan.Set("c.mp3", {320, 10, 2});
-    Start();
-    Fill(m_dir);
-    ASSERT_TRUE(WaitForTotals());
-    // b stays selected wherever it goes.
-    m_list->View()->selectRow(1);
-    ASSERT_TRUE(m_list->RowSelected(1));
-    using Names = std::vector<std::string>;
-    ClickHeader(kColumnName);
-    EXPECT_EQ(Rows(), (Names{"c.mp3", "b.mp3", "a.mp3"}));
-    ClickHeader(kColumnName);
-    EXPECT_EQ(Rows(), (Names{"a.mp3", "b.mp3", "c.mp3"}));
-    ClickHeader(kColumnBitrate);
-    EXPECT_EQ(Rows(), (Names{"b.mp3", "a.mp3", "c.mp3"}));
-    ClickHeader(kColumnBitrate);
-    EXPECT_EQ(Rows(), (Names{"c.mp3", "a.mp3", "b.mp3"}));
-    EXPECT_EQ(m_list->View()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    const auto rows = m_list->View()->selectionModel()->selectedRows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(m_list->Model().ItemAt(rows.front().row())->strName, "b.mp3");
-
-    CIniFile ini(m_dir + "/../saved.ini");
-    m_list->SaveSettings(ini);
-    EXPECT_EQ(ini.ReadInt(kListGroup, "sortcolid", -1), kColumnBitrate);
-    EXPECT_EQ(ini.ReadInt(kListGroup, "sort_reverse", -1), 1);
-}
-
-// The widths the user left are read back when the window goes, before the settings are saved;
-// a column dragged elsewhere on screen keeps its stored place.
-TEST_F(ListWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
-    Start();
-    QHeaderView* header = m_list->View()->horizontalHeader();
-    header->resizeSection(Section(kColumnBitrate), 173);
-    header->moveSection(Section(kColumnQuality), 0);
-    const std::vector<int> columns = m_list->Model().Columns();
-    delete m_list->GetHwnd();  // as the main frame's window goes first
-    CIniFile ini(m_dir + "/../widths.ini");
-    m_list->SaveSettings(ini);
-    const int n = ini.ReadInt(kListGroup, "num_columns2", 0);
-    ASSERT_EQ(n, int(columns.size()));
-    for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1), columns[size_t(i)]);
-        if (columns[size_t(i)] == kColumnBitrate) {
-            EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), 173);
-        }
-    }
-}
-
-// The window opens with the widths of the catalogue, or those the settings brought back.
-TEST_F(ListWindowTest, TheWindowOpensWithTheStoredOrCatalogueWidths) {
-    struct Case {
-        std::vector<std::pair<std::string, int>> settings;
-        std::map<int, int> widths;  // column id -> width on screen
-    };
-    const std::vector<Case> cases = {
-        {{},
-         {{kColumnName, 200},
-          {kColumnEncoder, 100},
-          {kColumnBitrate, 60},
-          {kColumnFrames, 50},
-          {kColumnComplete, 50},
-          {kColumnQuality, 50}}},
-        {{{"num_columns2", 3},
-          {"colid0", kColumnEncoder},
-          {"colwidth0", 170},
-          {"colid1", kColumnBitrate},
-          {"colwidth1", 0},
-          {"colid2", kColumnName},
-          {"colwidth2", 321}},
-         {{kColumnEncoder, 170}, {kColumnBitrate, 60}, {kColumnName, 321}}},
-    };
-    for (const Case& c : cases) {
-        Start(c.settings);
-        const QHeaderView* header = m_list->View()->horizontalHeader();
-        for (const auto& [id, width] : c.widths)
-            EXPECT_EQ(header->sectionSize(Section(id)), width) << "column " << id;
-        ClickHeader(kColumnBitrate);
-        for (const auto& [id, width] : c.widths)
-            EXPECT_EQ(header->sectionSize(Section(id)), width) << "after a sort, column " << id;
-        m_list.reset();
-    }
-}
-
 // With logging on, each fill leaves its trace, whoever asked for it; a folder that cannot be
 // opened says so and leaves the list as it was.
 TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
@@ -414,77 +314,6 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
     EXPECT_EQ(fills, expected);
     EXPECT_EQ(m_list->CurrentFolder(), m_dir);
     EXPECT_EQ(Rows(), std::vector<std::string>{"a.mp3"});
-}
-
-// OK in the options rebuilds the columns: the files chosen before stay chosen, on screen as in
-// the items that the file commands act on.
-TEST_F(ListWindowTest, TheSelectionSurvivesOptionsThatRebuildTheColumns) {
-    ASSERT_NO_FATAL_FAILURE(ShowThreeAndChooseTwo());
-    QTableView* view = m_list->View();
-    view->selectionModel()->setCurrentIndex(m_list->Model().index(2, 0),
-                                            QItemSelectionModel::NoUpdate);
-    int changed = 0;
-    m_list->InitOptionPages(&changed);
-    m_list->ApplyOptionPages(changed);
-    QCoreApplication::processEvents();
-    std::vector<std::string> flagged, onScreen;
-    for (const LVItemData* item : m_list->SelectedItems()) flagged.push_back(item->strName);
-    for (int row = 0; row < m_list->Model().rowCount(); ++row) {
-        const LVItemData* item = m_list->Model().ItemAt(row);
-        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
-            onScreen.push_back(item->strName);
-    }
-    EXPECT_EQ(flagged, (std::vector<std::string>{"b.mp3", "c.mp3"}));
-    EXPECT_EQ(onScreen, flagged);
-    EXPECT_EQ(view->currentIndex().row(), 2) << "the focus stays on its file";
-    EXPECT_EQ(m_list->Model().ItemAt(view->currentIndex().row())->strName, "c.mp3");
-}
-
-// Other columns from the settings while files are chosen: the rows stay chosen whole, the focus
-// on its file, every column at its stored place and width.
-TEST_F(ListWindowTest, NewColumnsKeepTheChosenRowsWholeAndTheStoredPlaces) {
-    ASSERT_NO_FATAL_FAILURE(ShowThreeAndChooseTwo());
-    QTableView* view = m_list->View();
-    QHeaderView* header = view->horizontalHeader();
-    view->selectionModel()->setCurrentIndex(m_list->Model().index(2, Section(kColumnQuality)),
-                                            QItemSelectionModel::NoUpdate);
-
-    struct Case {
-        std::vector<int> columns;
-        int bitrateWidth;  // stored with the columns; 0 keeps the width the column had
-    };
-    const Case cases[] = {
-        {{kColumnEncoder, kColumnBitrate, kColumnName}, 150},  // the focus's column goes
-        {{kColumnQuality}, 0},                                 // not one column stays
-        {{kColumnName, kColumnBitrate, kColumnDuration, kColumnQuality}, 0},
-        {{kColumnName, kColumnBitrate, kColumnDuration, kColumnQuality}, 0},  // the same again
-        {{kColumnBitrate, kColumnName, kColumnDuration, kColumnQuality, kColumnSize}, 0},
-    };
-    for (const Case& c : cases) {
-        CIniFile ini(m_dir + "/../columns.ini");
-        ini.WriteInt(kListGroup, "num_columns2", int(c.columns.size()));
-        for (size_t i = 0; i < c.columns.size(); ++i) {
-            ini.WriteInt(kListGroup, "colid" + std::to_string(i), c.columns[i]);
-            ini.WriteInt(kListGroup, "colwidth" + std::to_string(i),
-                         c.columns[i] == kColumnBitrate ? c.bitrateWidth : 0);
-        }
-        header->moveSection(header->count() - 1, 0);  // on screen only
-        m_list->LoadSettings(ini);
-        QCoreApplication::processEvents();
-
-        EXPECT_EQ(m_list->Model().Columns(), c.columns);
-        std::vector<std::string> chosen;
-        for (const LVItemData* item : m_list->SelectedItems()) chosen.push_back(item->strName);
-        EXPECT_EQ(chosen, (std::vector<std::string>{"b.mp3", "c.mp3"})) << c.columns.size();
-        EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 2 * int(c.columns.size()));
-        EXPECT_EQ(view->currentIndex().row(), 2) << c.columns.size();
-        for (int section = 0; section < header->count(); ++section) {
-            EXPECT_EQ(header->visualIndex(section), section) << "stored order, " << section;
-            if (m_list->Model().ColumnIdAt(section) == kColumnBitrate) {
-                EXPECT_EQ(header->sectionSize(section), 150);
-            }
-        }
-    }
 }
 
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
@@ -617,118 +446,6 @@ TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead
     pressEnter();
     ASSERT_EQ(details().size(), 2u);
     EXPECT_TRUE(details()[1].withResult);
-}
-
-TEST_F(ListWindowTest, SelectAllAndNoneReachWhatTheCommandsActOn) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
-        Write(m_dir + "/" + name, "x");
-        m_scan.Set(name, {128, 10, 2});
-    }
-    Start();
-    Fill(m_dir);
-    ASSERT_TRUE(WaitForTotals());
-    auto selected = [&] { return int(m_list->SelectedItems().size()); };
-    SendMessage(m_list->GetHwnd(), SelectAllRequest{true});
-    EXPECT_EQ(selected(), 3);
-    SendMessage(m_list->GetHwnd(), SelectAllRequest{false});
-    EXPECT_EQ(selected(), 0);
-
-    // Focus is one item's only.
-    m_list->View()->setCurrentIndex(m_list->Model().index(0, 0));
-    m_list->View()->setCurrentIndex(m_list->Model().index(2, 0));
-    std::vector<bool> focused;
-    for (int row = 0; row < m_list->Model().rowCount(); ++row)
-        focused.push_back(row == m_list->View()->currentIndex().row());
-    EXPECT_EQ(focused, (std::vector<bool>{false, false, true}));
-}
-
-TEST_F(ListWindowTest, TheFirstColumnTakesTheRemainingWidthButNoLessThan200) {
-    Write(m_dir + "/a.mp3", "x");
-    m_scan.Set("a.mp3", {128, 10, 2});
-    struct Case {
-        int viewWidth;
-        bool wide;
-    };
-    for (const Case c : {Case{300, false}, Case{1600, true}}) {
-        m_received.clear();
-        Start();
-        m_list->View()->resize(c.viewWidth, 300);
-        m_parent->resize(c.viewWidth + 20, 320);
-        Fill(m_dir);
-        ASSERT_TRUE(WaitForTotals());
-        QHeaderView* header = m_list->View()->horizontalHeader();
-        int others = 0;
-        for (int s = 1; s < header->count(); ++s) others += header->sectionSize(s);
-        const int expected = c.wide ? m_list->View()->viewport()->width() - others : 200;
-        EXPECT_EQ(header->sectionSize(0), expected) << c.viewWidth;
-        m_list.reset();
-    }
-}
-
-// Chooses the entry whose text is `text` in the menu about to open, once it is shown.
-void ChooseInNextMenu(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* action : menu->actions()) {
-            if (action->text() != text) continue;
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
-            return;
-        }
-        menu->close();
-    });
-}
-
-TEST_F(ListWindowTest, TheMenusOfTheHeaderAndTheRows) {
-    for (const char* name : {"a.mp3", "b.mp3"}) {
-        Write(m_dir + "/" + name, "x");
-        m_scan.Set(name, {128, 10, 2});
-    }
-    Start();
-    Fill(m_dir);
-    ASSERT_TRUE(WaitForTotals());
-    QTableView* view = m_list->View();
-    auto count = [&](int message) {
-        return std::count_if(m_received.begin(), m_received.end(),
-                             [&](const Received& r) { return r.message == message; });
-    };
-
-    ChooseInNextMenu(QStringLiteral("&Customize"));
-    emit view->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(count(UWM_OPTIONS), 1);
-
-    // No selection: no menu.
-    emit view->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-
-    view->selectRow(1);
-    const size_t calls = m_scan.Calls().size();
-    ChooseInNextMenu(QStringLiteral("&Scanner tout"));
-    emit view->customContextMenuRequested(QPoint(5, 5));
-    ASSERT_TRUE(WaitFor([&] { return m_scan.Calls().size() == calls + 1; }));
-    EXPECT_EQ(m_scan.Calls().back(), (std::pair<std::string, int>{"b.mp3", 0}));
-
-    ChooseInNextMenu(QString::fromUtf8("&Détails"));
-    emit view->customContextMenuRequested(QPoint(5, 5));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(count(UWM_SHOWDETAILS), 1);
-
-    // The folder changes while the menu is open and the watch fills the list again: the
-    // chosen entry finds its files gone and does nothing with them.
-    view->selectRow(0);
-    Write(m_dir + "/c.mp3", "x");
-    m_scan.Set("c.mp3", {128, 10, 2});
-    QTimer::singleShot(0, [this] {
-        m_list->CheckFolder();
-        ChooseInNextMenu(QString::fromUtf8("&Détails"));
-    });
-    const unsigned generation = m_list->Generation();
-    emit view->customContextMenuRequested(QPoint(5, 5));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_list->Generation(), generation + 1);
-    EXPECT_EQ(count(UWM_SHOWDETAILS), 1) << "no details for a file the list no longer holds";
 }
 
 TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
