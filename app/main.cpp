@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     StartLogFile();  // the lines go there once logging is switched on, by the settings or the menu
 
     for (int i = 1; i < argc; ++i) g_strCommandLine.emplace_back(argv[i]);
-    g_szVersionTitle = VersionTitle();
+    g_strVersionTitle = VersionTitle();
 
     const int status = Run();
     SetPlatformServices(nullptr);  // the desktop's services end with main

@@ -114,7 +114,7 @@ void CMainFrame::LoadSettings(const CIniFile& ini) {
 }
 
 QWidget* CMainFrame::Create(QWidget* /*parent*/, const QRect* /*rect*/) {
-    Log(g_szVersionTitle);
+    Log(g_strVersionTitle);
     // Where the window goes, as loaded: what happens on the way may change the members.
     const WindowRect startRect = m_placement.m_rcWindow;
     const int startMaximized = m_placement.m_nMaximize;

@@ -1,8 +1,6 @@
 #include "details/info_dialog.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -19,6 +17,7 @@
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
+#include "platform/platform_services.h"
 
 namespace {
 // The dialog's size in dialog units (a quarter of the average character width, an eighth of the
@@ -226,7 +225,7 @@ bool CInfoDlg::event(QEvent* e) {
 void CInfoDlg::CopyInfo() {
     const std::string text =
         BuildCopyInfoText(m_result, m_strPath, VersionTitle(), MakerWebAddress());
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    PlatformServices().SetClipboardText(text);
 }
 
 void CInfoDlg::done(int r) {

@@ -1,5 +1,6 @@
 #pragma once
-// Command ids the windows share: the main frame's commands, and the wParam of UWM_CLIPBOARD.
+// Command ids the windows share: the main frame's commands, and the command a UWM_CLIPBOARD
+// carries.
 
 enum : int {
     ID_OPTIONS = 32772,

@@ -76,7 +76,6 @@ public:
         m_payload.reset();
         return taken;
     }
-    bool HasPayload() const { return m_payload != nullptr; }
 
 private:
     // One address per payload type tells the holders apart, with no run-time type information.

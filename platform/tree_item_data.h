@@ -9,11 +9,11 @@
 struct TVItemData {
     virtual ~TVItemData() = default;
 
-    std::string
-        strFolder;       // the folder holding the item; for the desktop root, the desktop directory
+    // The folder holding the item; for the desktop root, the desktop directory.
+    std::string strFolder;
     bool bRoot = false;  // the desktop item at the top of the tree
-    std::string
-        strItemId;  // the item's id inside strFolder (see shell_folders.h); empty for the root
+    // The item's id inside strFolder (see shell_folders.h); empty for the root.
+    std::string strItemId;
     ItemIdList fullItemIds;  // the ids from the desktop down to the item
     std::string strPath;  // the absolute path of the folder the item stands for (bytes as on disk)
 };

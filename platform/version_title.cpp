@@ -1,3 +1,3 @@
 #include "platform/version_title.h"
 
-std::string g_szVersionTitle;
+std::string g_strVersionTitle;

@@ -4,4 +4,4 @@
 
 #include <string>
 
-extern std::string g_szVersionTitle;
+extern std::string g_strVersionTitle;

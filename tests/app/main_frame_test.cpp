@@ -338,7 +338,7 @@ TEST_F(MainFrameTest, HidingTheToolbarKeepsTheMenuAndTheAnimation) {
 }
 
 TEST_F(MainFrameTest, LoggingFromTheSettingsStartsAFreshLogWithTheVersionTitle) {
-    g_szVersionTitle = VersionTitle();
+    g_strVersionTitle = VersionTitle();
     const std::string log = m_env.ConfigDir() + "/tavlero.log";
     CTestHome::MakeFile(log, "an old run\n");
     m_env.WriteSettings("global\r\nlogging\t1\r\n\r\n");
@@ -348,7 +348,7 @@ TEST_F(MainFrameTest, LoggingFromTheSettingsStartsAFreshLogWithTheVersionTitle) 
     std::ifstream in(log);
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first, g_szVersionTitle);
+    EXPECT_EQ(first, g_strVersionTitle);
     EXPECT_EQ(first.rfind("Tavlero ", 0), 0u);
 
     // The switch flips for this run and is saved for the next.

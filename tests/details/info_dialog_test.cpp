@@ -20,6 +20,7 @@
 #include "filelist/product_info.h"
 #include "frame_writer.h"
 #include "gui_test_support.h"
+#include "platform/desktop_services.h"
 #include "platform/details_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
@@ -361,8 +362,12 @@ TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
     const std::string path = JointStereoFile("5");
     const Mp3Result record = ScanOf(path);
     Dialog d(path, &record);
+    // Through the desktop's own door, to the real clipboard.
+    CDesktopServices desktop;
+    CPlatformServices* previous = SetPlatformServices(&desktop);
     QGuiApplication::clipboard()->clear();
     d.dialog->findChild<QPushButton*>("copyInfo")->click();
+    SetPlatformServices(previous);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               BuildCopyInfoText(record, path, VersionTitle(), MakerWebAddress()));
 }
