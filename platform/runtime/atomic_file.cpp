@@ -87,7 +87,11 @@ std::FILE* CAtomicFile::Stream() {
 
 bool CAtomicFile::Write(std::string_view bytes) {
     if (m_stream) return std::fwrite(bytes.data(), 1, bytes.size(), m_stream) == bytes.size();
-    return m_fd >= 0 ? WriteAllBytes(m_fd, bytes) : (errno = EBADF, false);
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return WriteAllBytes(m_fd, bytes);
 }
 
 int CAtomicFile::Close() {

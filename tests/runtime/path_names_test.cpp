@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(PathNames, SplitsAtTheLastSlash) {
@@ -52,6 +55,26 @@ TEST(PathNames, JoiningTheSplitPartsGivesThePathBack) {
     // Not for "a//b": the folder "a/" keeps one of the two slashes and the join adds none.
     for (const char* path : {"/a", "/music/x.mp3", "a/b", "x", "/m/", ""})
         EXPECT_EQ(JoinPath(FolderOfPath(path), FileNameOfPath(path)), path) << path;
+}
+
+TEST(PathNames, FitNameCutsTheStemAtACharacterSoTheWholeFitsOneEntry) {
+    const std::string e = "\xC3\xA9";  // two bytes, one letter
+    const struct {
+        std::string stem;
+        std::string suffix;
+        std::string fitted;
+    } cases[] = {
+        {"name", ".part", "name.part"},
+        {std::string(250, 'a'), ".part", std::string(250, 'a') + ".part"},  // 255: fits as is
+        {std::string(251, 'a'), ".part", std::string(250, 'a') + ".part"},
+        {std::string(249, 'a') + e + "b", ".part", std::string(249, 'a') + ".part"},  // not half é
+        {std::string(248, 'a') + e + "b", ".part", std::string(248, 'a') + e + ".part"},
+        {"stem", std::string(300, 's'), std::string(300, 's')},  // no room left for the stem
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitName(c.stem, c.suffix), c.fitted) << c.stem.size() << " + " << c.suffix.size();
+        EXPECT_LE(FitName(c.stem, c.suffix).size(), std::max<size_t>(kNameMax, c.suffix.size()));
+    }
 }
 
 }  // namespace
