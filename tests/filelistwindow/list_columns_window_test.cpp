@@ -30,7 +30,7 @@ class ListColumnsWindowTest : public CListWindowFixture {
 protected:
     // Three scanned files on screen, the last two chosen.
     void ShowThreeAndChooseTwo() {
-        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) WriteBytes(m_dir + "/" + name, "x");
         for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) m_scan.Set(name, {128, 10, 2});
         Start();
         Fill(m_dir);
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(ListColumnsWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {192, 10, 2});
     m_scan.Set("b.mp3", {128, 10, 2});
     m_scan.Set("c.mp3", {320, 10, 2});
@@ -201,7 +201,7 @@ TEST_F(ListColumnsWindowTest, NewColumnsKeepTheChosenRowsWholeAndTheStoredPlaces
 
 TEST_F(ListColumnsWindowTest, SelectAllAndNoneReachWhatTheCommandsActOn) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
-        Write(m_dir + "/" + name, "x");
+        WriteBytes(m_dir + "/" + name, "x");
         m_scan.Set(name, {128, 10, 2});
     }
     Start();
@@ -223,7 +223,7 @@ TEST_F(ListColumnsWindowTest, SelectAllAndNoneReachWhatTheCommandsActOn) {
 }
 
 TEST_F(ListColumnsWindowTest, TheFirstColumnTakesTheRemainingWidthButNoLessThan200) {
-    Write(m_dir + "/a.mp3", "x");
+    WriteBytes(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     struct Case {
         int viewWidth;
@@ -262,7 +262,7 @@ void ChooseInNextMenu(const QString& text) {
 
 TEST_F(ListColumnsWindowTest, TheMenusOfTheHeaderAndTheRows) {
     for (const char* name : {"a.mp3", "b.mp3"}) {
-        Write(m_dir + "/" + name, "x");
+        WriteBytes(m_dir + "/" + name, "x");
         m_scan.Set(name, {128, 10, 2});
     }
     Start();
@@ -298,7 +298,7 @@ TEST_F(ListColumnsWindowTest, TheMenusOfTheHeaderAndTheRows) {
     // The folder changes while the menu is open and the watch fills the list again: the
     // chosen entry finds its files gone and does nothing with them.
     view->selectRow(0);
-    Write(m_dir + "/c.mp3", "x");
+    WriteBytes(m_dir + "/c.mp3", "x");
     m_scan.Set("c.mp3", {128, 10, 2});
     QTimer::singleShot(0, [this] {
         m_list->CheckFolder();

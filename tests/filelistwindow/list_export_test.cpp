@@ -6,19 +6,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "filelist/export_writers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(ListExport, WritesTheDocumentTheExtensionNames) {
     TempFolder temp;
@@ -48,7 +40,7 @@ TEST(ListExport, WritesTheDocumentTheExtensionNames) {
         EXPECT_EQ(WriteExport(path, catalogue, columns, rows), c.outcome) << c.name;
         EXPECT_EQ(std::filesystem::exists(path), !c.content.empty()) << c.name;
         if (!c.content.empty()) {
-            EXPECT_EQ(Read(path), c.content) << c.name;
+            EXPECT_EQ(ReadBytes(path), c.content) << c.name;
         }
     }
     // A write that fails once the bytes reach the disk is a failure too.
@@ -57,8 +49,9 @@ TEST(ListExport, WritesTheDocumentTheExtensionNames) {
         EXPECT_EQ(WriteExport(dir + "/full.xml", catalogue, columns, rows),
                   ExportOutcome::Unwritable);
     }
-    EXPECT_NE(Read(dir + "/list.xml").find("<Nom>Rock &amp; Roll.mp3</Nom>"), std::string::npos);
-    EXPECT_NE(Read(dir + "/list.xml").find("good"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir + "/list.xml").find("<Nom>Rock &amp; Roll.mp3</Nom>"),
+              std::string::npos);
+    EXPECT_NE(ReadBytes(dir + "/list.xml").find("good"), std::string::npos);
 }
 
 TEST(ListExport, AnExistingFileIsEmptiedFirst) {
@@ -67,7 +60,7 @@ TEST(ListExport, AnExistingFileIsEmptiedFirst) {
     std::ofstream(path, std::ios::binary) << std::string(10000, 'x');
     CColumnCatalogue catalogue;
     ASSERT_EQ(WriteExport(path, catalogue, DefaultVisibleColumns(), {}), ExportOutcome::Written);
-    EXPECT_EQ(Read(path), "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n</tavelro>\r\n");
+    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n</tavelro>\r\n");
 }
 
 // A write cut short (here by a file-size limit, as a full disk would) fails and leaves the earlier
@@ -98,7 +91,7 @@ TEST(ListExport, AFailedWriteKeepsTheEarlierExport) {
     std::signal(SIGXFSZ, previousSignal);
 
     EXPECT_EQ(outcome, ExportOutcome::Unwritable);
-    EXPECT_EQ(Read(path), earlier);
+    EXPECT_EQ(ReadBytes(path), earlier);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                             std::filesystem::directory_iterator()),
               1)

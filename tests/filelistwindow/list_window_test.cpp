@@ -38,8 +38,8 @@ using namespace tavlero_test;
 class ListWindowTest : public CListWindowFixture {};
 
 TEST_F(ListWindowTest, FillShowsEachScannedFileAtItsPlaceWithProgressAndTotals) {
-    for (const char* name : {"c.mp3", "a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
-    Write(m_dir + "/notes.txt", "never listed");
+    for (const char* name : {"c.mp3", "a.mp3", "b.mp3"}) WriteBytes(m_dir + "/" + name, "x");
+    WriteBytes(m_dir + "/notes.txt", "never listed");
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {192, 20, 1});
     m_scan.Set("c.mp3", {320, 10, 0});
@@ -63,7 +63,7 @@ TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
     constexpr int kCount = 60;
     for (int i = 0; i < kCount; ++i) {
         const std::string name = "t" + std::to_string(i * 7 % kCount) + ".mp3";
-        Write(m_dir + "/" + name, "x");
+        WriteBytes(m_dir + "/" + name, "x");
         m_scan.Set(name, {32 * (1 + i % 5), 10, 2});
     }
     Start();
@@ -87,7 +87,7 @@ TEST_F(ListWindowTest, AFastScanCountsEveryFileAndSortsEveryRow) {
 }
 
 TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
-    Write(m_dir + "/readme.txt", "x");
+    WriteBytes(m_dir + "/readme.txt", "x");
     Start();
     Fill(m_dir);
     QCoreApplication::processEvents();
@@ -98,7 +98,7 @@ TEST_F(ListWindowTest, AnEmptyFolderPostsNoAnimationAndNoStatus) {
 }
 
 TEST_F(ListWindowTest, BadFilesAreDroppedAndTheLastBadOneStillEndsTheScan) {
-    for (const char* name : {"good.mp3", "zz-bad.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"good.mp3", "zz-bad.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("good.mp3", {128, 10, 2});
     Start();
     Fill(m_dir);
@@ -111,7 +111,7 @@ TEST_F(ListWindowTest, BadFilesAreDroppedAndTheLastBadOneStillEndsTheScan) {
 
 // "Scanner tout" finds a shown file broken: its row goes, and nothing after it counts it.
 TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {192, 10, 1});
     m_scan.Set("c.mp3", {320, 10, 0});
@@ -152,7 +152,7 @@ TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
         services.openFile = [](const std::string&) {};
         SendMessage(m_list->GetHwnd(), ExportRequest{});
     }
-    const std::string xml = Read(out);
+    const std::string xml = ReadBytes(out);
     size_t files = 0;
     for (size_t at = xml.find("<file>"); at != std::string::npos; at = xml.find("<file>", at + 1))
         ++files;
@@ -162,7 +162,7 @@ TEST_F(ListWindowTest, ARescanThatFindsAShownFileBrokenTakesItsRowAway) {
 
 // Everything a completed fill does happens also when its last file turns out not to be MP3.
 TEST_F(ListWindowTest, TheLastFileOfAFillBeingBadStillAutoSizesAndStartsTheFullPass) {
-    for (const char* name : {"a.mp3", "zz-bad.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "zz-bad.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     Start({{"readallinitial", 1}, {"frameres", 500}});
     m_parent->resize(1700, 400);
@@ -185,7 +185,7 @@ TEST_F(ListWindowTest, TheLastFileOfAFillBeingBadStillAutoSizesAndStartsTheFullP
 
 // What the screen shows: the grade's colour in the quality cell, pale blue on even rows.
 TEST_F(ListWindowTest, TheCellsArePaintedInTheirColours) {
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {128, 10, 0});
     m_scan.Set("b.mp3", {128, 10, 1});
     m_scan.Set("c.mp3", {128, 10, 2});
@@ -212,7 +212,7 @@ TEST_F(ListWindowTest, TheCellsArePaintedInTheirColours) {
 }
 
 TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
-    Write(m_dir + "/a.mp3", "x");
+    WriteBytes(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     Start();
     Fill(m_dir);
@@ -221,7 +221,7 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
     const unsigned oldGeneration = m_list->Generation();
 
     // Refill with one more file and hold the notices back until forged ones have been seen.
-    Write(m_dir + "/b.mp3", "x");
+    WriteBytes(m_dir + "/b.mp3", "x");
     m_scan.Set("b.mp3", {128, 10, 2});
     Fill(m_dir);
     ASSERT_EQ(m_list->Generation(), oldGeneration + 1);
@@ -250,7 +250,7 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
 TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     for (int i = 0; i < 12; ++i) {
         const std::string name = "f" + std::to_string(10 + i) + ".mp3";
-        Write(m_dir + "/" + name, "x");
+        WriteBytes(m_dir + "/" + name, "x");
         m_scan.Set(name, {128, 10, 2});
     }
     m_scan.SetDelay(std::chrono::milliseconds(40));
@@ -269,7 +269,7 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     EXPECT_FALSE(Totals());
 
     m_scan.SetDelay(std::chrono::milliseconds(0));
-    Write(m_dir + "/f99.mp3", "x");
+    WriteBytes(m_dir + "/f99.mp3", "x");
     m_scan.Set("f99.mp3", {128, 10, 2});
     const unsigned generation = m_list->Generation();
     SendMessage(m_list->GetHwnd(), RefreshRequest{});
@@ -286,7 +286,7 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
     std::filesystem::create_directory(config);
     ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
     StartLogFile();
-    Write(m_dir + "/a.mp3", "x");
+    WriteBytes(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     Start();
     g_bLogging = 1;
@@ -318,9 +318,9 @@ TEST_F(ListWindowTest, FillsWriteTheirLogLines) {
 TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     const std::string other = m_dir + "/other";
     std::filesystem::create_directory(other);
-    Write(other + "/x.mp3", "x");
-    Write(other + "/y.MP3", "x");
-    Write(other + "/z.txt", "x");
+    WriteBytes(other + "/x.mp3", "x");
+    WriteBytes(other + "/y.MP3", "x");
+    WriteBytes(other + "/z.txt", "x");
     m_scan.Set("x.mp3", {128, 10, 2});
     m_scan.Set("y.MP3", {128, 10, 2});
     Start();
@@ -347,13 +347,13 @@ TEST_F(ListWindowTest, DropsReplaceTheListOrSelectAFolder) {
     EXPECT_EQ(m_list->Generation(), generation) << "a drop is no new fill";
 
     // The watch is off for dropped files, even when the folder changes.
-    Write(m_dir + "/new.mp3", "x");
+    WriteBytes(m_dir + "/new.mp3", "x");
     m_list->CheckFolder();
     EXPECT_EQ(m_list->Generation(), generation);
 }
 
 TEST_F(ListWindowTest, TheFolderWatchRefillsOnAChangeOnly) {
-    Write(m_dir + "/a.mp3", "x");
+    WriteBytes(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {128, 10, 2});
     Start();
@@ -361,11 +361,11 @@ TEST_F(ListWindowTest, TheFolderWatchRefillsOnAChangeOnly) {
     ASSERT_TRUE(WaitForTotals());
     const unsigned generation = m_list->Generation();
     m_list->CheckFolder();
-    Write(m_dir + "/notes.txt", "x");  // not one of the types
+    WriteBytes(m_dir + "/notes.txt", "x");  // not one of the types
     m_list->CheckFolder();
     EXPECT_EQ(m_list->Generation(), generation);
 
-    Write(m_dir + "/b.mp3", "x");
+    WriteBytes(m_dir + "/b.mp3", "x");
     m_received.clear();
     m_list->CheckFolder();
     EXPECT_EQ(m_list->Generation(), generation + 1);
@@ -383,7 +383,7 @@ TEST_F(ListWindowTest, TheFolderWatchRefillsOnAChangeOnly) {
 }
 
 TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
-    for (const char* name : {"a.mp3", "b.mp3"}) Write(m_dir + "/" + name, "x");
+    for (const char* name : {"a.mp3", "b.mp3"}) WriteBytes(m_dir + "/" + name, "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     m_scan.Set("b.mp3", {192, 10, 2});
     Start({{"readallinitial", 1}, {"frameres", 500}});
@@ -406,7 +406,7 @@ TEST_F(ListWindowTest, TheFullPassReadsPartlyReadFilesOnceMore) {
 }
 
 TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead) {
-    Write(m_dir + "/a.mp3", "x");
+    WriteBytes(m_dir + "/a.mp3", "x");
     m_scan.Set("a.mp3", {128, 10, 2});
     Start();
     Fill(m_dir);
@@ -448,7 +448,7 @@ TEST_F(ListWindowTest, EnterAsksForDetailsWithTheResultOnlyOnceEveryFrameWasRead
 }
 
 TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
-    Write(m_dir + "/a & b.mp3", "x");
+    WriteBytes(m_dir + "/a & b.mp3", "x");
     m_scan.Set("a & b.mp3", {128, 10, 1});
     std::vector<std::string> boxes;
     std::vector<std::string> opened;
@@ -505,9 +505,10 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
     }
     const CColumnCatalogue catalogue;
     const std::vector<const LVItemData*> shown = m_list->Model().ShownItems();
-    EXPECT_EQ(Read(out + ".xml"), BuildXmlExport(catalogue, m_list->Model().Columns(), shown));
-    EXPECT_EQ(Read(out + ".txt"), BuildTextExport(catalogue, m_list->Model().Columns(), shown));
-    const std::string xml = Read(out + ".xml");
+    EXPECT_EQ(ReadBytes(out + ".xml"), BuildXmlExport(catalogue, m_list->Model().Columns(), shown));
+    EXPECT_EQ(ReadBytes(out + ".txt"),
+              BuildTextExport(catalogue, m_list->Model().Columns(), shown));
+    const std::string xml = ReadBytes(out + ".xml");
     EXPECT_EQ(
         xml.rfind(
             "<?xml version=\"1.0\"?>\r\n<tavelro>\r\n\t<file>\r\n\t\t<Nom>a &amp; b.mp3</Nom>\r\n",
@@ -517,7 +518,7 @@ TEST_F(ListWindowTest, ExportWritesTheShownRowsAndReportsFailures) {
     EXPECT_NE(xml.find("\t\t<Qualité>fair</Qualité>\r\n\t</file>\r\n</tavelro>\r\n"),
               std::string::npos)
         << xml;
-    const std::string text = Read(out + ".txt");
+    const std::string text = ReadBytes(out + ".txt");
     EXPECT_EQ(text.substr(0, 30), "Nom" + std::string(27, ' '));
     EXPECT_NE(text.find("\r\na & b.mp3"), std::string::npos);
 }
@@ -536,9 +537,9 @@ TEST_F(ListWindowTest, RealFilesAreScannedAndTheOthersLeftOut) {
                                   .c_str()),
                   0);
     }
-    Write(m_dir + "/fake.mp3", std::string(5000, 'z'));
-    Write(m_dir + "/empty.mp3", "");
-    Write(m_dir + "/notes.txt", "x");
+    WriteBytes(m_dir + "/fake.mp3", std::string(5000, 'z'));
+    WriteBytes(m_dir + "/empty.mp3", "");
+    WriteBytes(m_dir + "/notes.txt", "x");
     Start({}, /*realScan=*/true);
     Fill(m_dir);
     ASSERT_TRUE(WaitForTotals());

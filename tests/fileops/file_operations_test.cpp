@@ -8,9 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "platform/freedesktop_trash.h"
 #include "tests/support/temp_folder.h"
@@ -18,17 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -80,17 +67,17 @@ protected:
 };
 
 TEST_F(FileOpsTest, RenameRefusesATakenNameAndKeepsBothFiles) {
-    Write(m_dir + "/src/a.mp3", "A");
-    Write(m_dir + "/src/b.mp3", "B");
+    WriteBytes(m_dir + "/src/a.mp3", "A");
+    WriteBytes(m_dir + "/src/b.mp3", "B");
     std::string error;
     EXPECT_FALSE(RenameNoReplace(m_dir + "/src/a.mp3", m_dir + "/src/b.mp3", error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "A");
-    EXPECT_EQ(Read(m_dir + "/src/b.mp3"), "B");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/a.mp3"), "A");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/b.mp3"), "B");
 
     const std::string odd = m_dir + "/src/\xFF\xFE.mp3";  // not UTF-8
     EXPECT_TRUE(RenameNoReplace(m_dir + "/src/a.mp3", odd, error)) << error;
-    EXPECT_EQ(Read(odd), "A");
+    EXPECT_EQ(ReadBytes(odd), "A");
     EXPECT_FALSE(Exists(m_dir + "/src/a.mp3"));
     EXPECT_FALSE(RenameNoReplace(m_dir + "/src/missing.mp3", m_dir + "/src/c.mp3", error));
 
@@ -100,8 +87,8 @@ TEST_F(FileOpsTest, RenameRefusesATakenNameAndKeepsBothFiles) {
     fs::create_hard_link(odd, m_dir + "/src/A.MP3");
     fs::rename(odd, m_dir + "/src/a.mp3");
     EXPECT_FALSE(RenameNoReplace(m_dir + "/src/a.mp3", m_dir + "/src/A.MP3", error));
-    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "A");
-    EXPECT_EQ(Read(m_dir + "/src/A.MP3"), "A");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/a.mp3"), "A");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/A.MP3"), "A");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/src"), fs::directory_iterator()), 3)
         << "nothing left on the way";
 }
@@ -109,14 +96,14 @@ TEST_F(FileOpsTest, RenameRefusesATakenNameAndKeepsBothFiles) {
 TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
     EXPECT_EQ(HomeTrashDirectory(), m_dir + "/data/Trash");
     const std::string odd = m_dir + "/src/\xFF b.mp3";
-    Write(odd, "first");
+    WriteBytes(odd, "first");
     std::string error;
     ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
     EXPECT_FALSE(Exists(odd));
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
     // The record the desktop's trash reads: the absolute path percent-encoded, the local time of
     // the deletion without a zone.
-    const std::string info = Read(m_dir + "/data/Trash/info/\xFF b.mp3.trashinfo");
+    const std::string info = ReadBytes(m_dir + "/data/Trash/info/\xFF b.mp3.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + m_dir + "/src/%FF%20b.mp3\nDeletionDate=", 0), 0u)
         << info;
     EXPECT_TRUE(std::regex_search(
@@ -124,18 +111,18 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
         << info;
 
     // A second file of the same name takes a free name; the first stays.
-    Write(odd, "second");
+    WriteBytes(odd, "second");
     ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/\xFF b.mp3"), "first");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/\xFF b.2.mp3"), "second");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.2.mp3.trashinfo"));
     // A file another program left in the trash without a record keeps its name too.
-    Write(m_dir + "/data/Trash/files/\xFF b.3.mp3", "orphan");
-    Write(odd, "third");
+    WriteBytes(m_dir + "/data/Trash/files/\xFF b.3.mp3", "orphan");
+    WriteBytes(odd, "third");
     ASSERT_EQ(MoveToFreedesktopTrash(odd, error), TrashOutcome::Trashed) << error;
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.3.mp3"), "orphan");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/\xFF b.3.mp3"), "orphan");
     EXPECT_FALSE(Exists(m_dir + "/data/Trash/info/\xFF b.3.mp3.trashinfo"));
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/\xFF b.4.mp3"), "third");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/\xFF b.4.mp3"), "third");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/\xFF b.4.mp3.trashinfo"));
 
     EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/missing.mp3", error), TrashOutcome::Failed);
@@ -144,20 +131,20 @@ TEST_F(FileOpsTest, TrashKeepsTheFileAndARecordToRestoreIt) {
 
 TEST_F(FileOpsTest, AFileNoTrashTakesStaysUntilDeletedForGood) {
     // A trash that cannot be made: its place lies under a plain file.
-    Write(m_dir + "/plain", "not a folder");
+    WriteBytes(m_dir + "/plain", "not a folder");
     ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
-    Write(m_dir + "/src/a.mp3", "a");
+    WriteBytes(m_dir + "/src/a.mp3", "a");
     std::string error;
     EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/a.mp3"), "a");
 
     // A trash whose files folder is taken by a plain file: no record is left behind.
     ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
     fs::create_directories(m_dir + "/data/Trash/info");
-    Write(m_dir + "/data/Trash/files", "taken");
+    WriteBytes(m_dir + "/data/Trash/files", "taken");
     EXPECT_EQ(MoveToFreedesktopTrash(m_dir + "/src/a.mp3", error), TrashOutcome::NoTrash);
-    EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
+    EXPECT_EQ(ReadBytes(m_dir + "/src/a.mp3"), "a");
     EXPECT_TRUE(fs::is_empty(m_dir + "/data/Trash/info"));
 
     EXPECT_TRUE(DeletePermanently(m_dir + "/src/a.mp3", error)) << error;
@@ -174,17 +161,17 @@ TEST_F(FileOpsTest, PathsLongerThanTheOldLimitAreHandledWhole) {
     fs::create_directories(deep);
     const std::string file = deep + "/" + std::string(120, 'n') + ".mp3";
     ASSERT_GT(file.size(), 500u);
-    Write(file, "long");
+    WriteBytes(file, "long");
     std::string error;
     const std::string renamed = RenameTarget(file, std::string(150, 'r'));
     ASSERT_TRUE(RenameNoReplace(file, renamed, error)) << error;
     TransferOutcome outcome = TransferFiles({renamed}, m_dir + "/dst", false, {});
     ASSERT_TRUE(outcome.Succeeded());
-    EXPECT_EQ(Read(m_dir + "/dst/" + std::string(150, 'r') + ".mp3"), "long");
+    EXPECT_EQ(ReadBytes(m_dir + "/dst/" + std::string(150, 'r') + ".mp3"), "long");
     outcome = TransferFiles({m_dir + "/dst/" + std::string(150, 'r') + ".mp3"}, deep, true, {});
     EXPECT_TRUE(outcome.errors.empty());  // already there under another path: left alone
     ASSERT_EQ(MoveToFreedesktopTrash(renamed, error), TrashOutcome::Trashed) << error;
-    EXPECT_NE(Read(m_dir + "/data/Trash/info/" + std::string(150, 'r') + ".mp3.trashinfo")
+    EXPECT_NE(ReadBytes(m_dir + "/data/Trash/info/" + std::string(150, 'r') + ".mp3.trashinfo")
                   .find("Path=" + renamed + "\n"),
               std::string::npos);
 }
@@ -196,10 +183,10 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
     const std::string name = std::string(240, 'n') + "\xC3\xA9\xC3\xA9\xC3\xA9.mp3";  // 250 bytes
     ASSERT_EQ(name.size(), 250u);
     const std::string file = m_dir + "/src/" + name;
-    Write(file, "long name");
+    WriteBytes(file, "long name");
     TransferOutcome outcome = TransferFiles({file}, m_dir + "/dst", false, {});
     EXPECT_TRUE(outcome.Succeeded()) << (outcome.errors.empty() ? "" : outcome.errors[0]);
-    EXPECT_EQ(Read(m_dir + "/dst/" + name), "long name");
+    EXPECT_EQ(ReadBytes(m_dir + "/dst/" + name), "long name");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()), 1)
         << "nothing left on the way";
 
@@ -209,11 +196,11 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
     // The record still says where the file came from, whatever name the trash gave it.
     std::string record;
     for (const auto& entry : fs::directory_iterator(m_dir + "/data/Trash/info")) {
-        record = Read(entry.path().string());
+        record = ReadBytes(entry.path().string());
         const std::string stem = entry.path().filename().string();
         ASSERT_LE(stem.size(), 255u);
         const std::string inTrash = stem.substr(0, stem.size() - std::string(".trashinfo").size());
-        EXPECT_EQ(Read(m_dir + "/data/Trash/files/" + inTrash), "long name");
+        EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/" + inTrash), "long name");
         EXPECT_EQ(inTrash.substr(inTrash.size() - 4), ".mp3") << "the type stays readable";
     }
     EXPECT_NE(
@@ -222,7 +209,7 @@ TEST_F(FileOpsTest, NamesNearTheLengthLimitCopyAndGoToTheTrash) {
         << record;
 
     // Two such files with the same long name each get a place of their own.
-    Write(file, "again");
+    WriteBytes(file, "again");
     ASSERT_EQ(MoveToFreedesktopTrash(file, error), TrashOutcome::Trashed) << error;
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/data/Trash/files"),
                             fs::directory_iterator()),
@@ -250,11 +237,11 @@ TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
         fs::remove_all(m_dir + "/dst");
         fs::create_directory(m_dir + "/src");
         fs::create_directory(m_dir + "/dst");
-        Write(m_dir + "/src/a.mp3", "new a");
-        Write(m_dir + "/src/b.mp3", "new b");
-        Write(m_dir + "/src/\xFF.mp3", "odd");
-        Write(m_dir + "/dst/a.mp3", "old a");
-        Write(m_dir + "/dst/b.mp3", "old b");
+        WriteBytes(m_dir + "/src/a.mp3", "new a");
+        WriteBytes(m_dir + "/src/b.mp3", "new b");
+        WriteBytes(m_dir + "/src/\xFF.mp3", "odd");
+        WriteBytes(m_dir + "/dst/a.mp3", "old a");
+        WriteBytes(m_dir + "/dst/b.mp3", "old b");
         std::vector<std::string> asked;
         TransferCallbacks callbacks;
         callbacks.askOverwrite = [&](const std::string& target) {
@@ -266,8 +253,8 @@ TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
                           m_dir + "/dst", c.move, callbacks);
         EXPECT_EQ(asked.size(), c.asked);
         EXPECT_EQ(asked.front(), m_dir + "/dst/a.mp3");
-        EXPECT_EQ(Read(m_dir + "/dst/a.mp3"), c.aAfter);
-        EXPECT_EQ(Read(m_dir + "/dst/b.mp3"), c.bAfter);
+        EXPECT_EQ(ReadBytes(m_dir + "/dst/a.mp3"), c.aAfter);
+        EXPECT_EQ(ReadBytes(m_dir + "/dst/b.mp3"), c.bAfter);
         EXPECT_EQ(outcome.cancelled, c.cancelled);
         EXPECT_EQ(outcome.left.size(), c.left);
         if (c.left > 0) {
@@ -285,7 +272,7 @@ TEST_F(FileOpsTest, CopyAndMoveAskPerClashAndFollowTheAnswers) {
 
 TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
     const std::string big(3 << 20, 'x');
-    Write(m_dir + "/src/big.mp3", big);
+    WriteBytes(m_dir + "/src/big.mp3", big);
     ::chmod((m_dir + "/src/big.mp3").c_str(), 0640);
     const auto time = fs::last_write_time(m_dir + "/src/big.mp3") - std::chrono::hours(24);
     fs::last_write_time(m_dir + "/src/big.mp3", time);
@@ -301,7 +288,7 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
         TransferFiles({m_dir + "/src/big.mp3"}, m_dir + "/dst", false, callbacks);
     ASSERT_TRUE(outcome.Succeeded());
     EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/big.mp3"});
-    EXPECT_TRUE(Read(m_dir + "/dst/big.mp3") == big);
+    EXPECT_TRUE(ReadBytes(m_dir + "/dst/big.mp3") == big);
     EXPECT_EQ(fs::status(m_dir + "/dst/big.mp3").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fs::last_write_time(m_dir + "/dst/big.mp3"), time);
@@ -312,7 +299,7 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
     // first file is there): the first stays whole, the second leaves no trace in the folder
     // and stays where it was.
     fs::remove(m_dir + "/dst/big.mp3");
-    Write(m_dir + "/src/small.mp3", "small");
+    WriteBytes(m_dir + "/src/small.mp3", "small");
     for (const bool move : {false, true}) {
         SCOPED_TRACE(move ? "move" : "copy");
         callbacks.progress = [move](std::uint64_t done, std::uint64_t) {
@@ -323,11 +310,11 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
         EXPECT_TRUE(outcome.cancelled);
         EXPECT_EQ(outcome.written, std::vector<std::string>{m_dir + "/dst/small.mp3"});
         EXPECT_EQ(outcome.left, std::vector<std::string>{m_dir + "/src/big.mp3"});
-        EXPECT_EQ(Read(m_dir + "/dst/small.mp3"), "small");
+        EXPECT_EQ(ReadBytes(m_dir + "/dst/small.mp3"), "small");
         EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/dst"), fs::directory_iterator()),
                   1)
             << "no half-written copy";
-        EXPECT_TRUE(Read(m_dir + "/src/big.mp3") == big);
+        EXPECT_TRUE(ReadBytes(m_dir + "/src/big.mp3") == big);
         fs::remove(m_dir + "/dst/small.mp3");
         if (move) {
             EXPECT_FALSE(Exists(m_dir + "/src/small.mp3"));
@@ -338,7 +325,7 @@ TEST_F(FileOpsTest, ACopyKeepsContentModeAndTimeAndCanBeCancelled) {
 TEST_F(FileOpsTest, AFileIsNeverCopiedOrMovedOntoItself) {
     // One file under two names, as a case-insensitive mount shows it: a hard link, and a folder
     // reached through a symbolic link.
-    Write(m_dir + "/src/a.mp3", "a");
+    WriteBytes(m_dir + "/src/a.mp3", "a");
     fs::create_hard_link(m_dir + "/src/a.mp3", m_dir + "/dst/a.mp3");
     fs::create_directory_symlink(m_dir + "/src", m_dir + "/linked");
     TransferCallbacks callbacks;
@@ -354,16 +341,16 @@ TEST_F(FileOpsTest, AFileIsNeverCopiedOrMovedOntoItself) {
             EXPECT_TRUE(outcome.Succeeded());
             EXPECT_TRUE(outcome.written.empty());
             EXPECT_EQ(outcome.left, std::vector<std::string>{m_dir + "/src/a.mp3"});
-            EXPECT_EQ(Read(m_dir + "/src/a.mp3"), "a");
-            EXPECT_EQ(Read(m_dir + "/dst/a.mp3"), "a");
+            EXPECT_EQ(ReadBytes(m_dir + "/src/a.mp3"), "a");
+            EXPECT_EQ(ReadBytes(m_dir + "/dst/a.mp3"), "a");
             EXPECT_EQ(fs::hard_link_count(m_dir + "/src/a.mp3"), 2u);
         }
 }
 
 TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
     fs::create_directory(m_dir + "/src/folder.mp3");
-    Write(m_dir + "/dst/here.mp3", "here");
-    Write(m_dir + "/src/ok.mp3", "ok");
+    WriteBytes(m_dir + "/dst/here.mp3", "here");
+    WriteBytes(m_dir + "/src/ok.mp3", "ok");
     TransferCallbacks callbacks;
     callbacks.askOverwrite = [](const std::string&) -> OverwriteAnswer {
         ADD_FAILURE() << "nothing to ask";
@@ -380,8 +367,8 @@ TEST_F(FileOpsTest, FoldersMissingFilesAndFilesAlreadyThere) {
               (std::vector<std::string>{m_dir + "/src/folder.mp3", m_dir + "/src/missing.mp3",
                                         m_dir + "/dst/here.mp3"}));
     EXPECT_FALSE(outcome.Succeeded());
-    EXPECT_EQ(Read(m_dir + "/dst/here.mp3"), "here");
-    EXPECT_EQ(Read(m_dir + "/dst/ok.mp3"), "ok");
+    EXPECT_EQ(ReadBytes(m_dir + "/dst/here.mp3"), "here");
+    EXPECT_EQ(ReadBytes(m_dir + "/dst/ok.mp3"), "ok");
     EXPECT_TRUE(fs::is_directory(m_dir + "/src/folder.mp3"));
 }
 

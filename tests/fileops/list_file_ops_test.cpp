@@ -98,7 +98,7 @@ protected:
         };
         services.openUrl = [this](const std::string& url) { m_opened.push_back(url); };
         for (const char* name : {"Titre.mp3", "Autre.mp3", "Trois.mp3"}) {
-            Write(m_music + "/" + name, name);
+            WriteBytes(m_music + "/" + name, name);
             m_scan.Set(name, {128, 10, 2});
         }
     }
@@ -156,7 +156,7 @@ protected:
 };
 
 TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
-    Write(m_music + "/Pris.mp3", "taken");
+    WriteBytes(m_music + "/Pris.mp3", "taken");
     const struct {
         const char* from;
         const char* typed;  // nullptr: Esc
@@ -198,15 +198,15 @@ TEST_F(FileOpsWindowTest, RenamingInPlaceKeepsTheExtensionUnlessOneIsTyped) {
         EXPECT_TRUE(Exists(m_music + "/" + c.onDisk));
         EXPECT_EQ(m_errors.size(), c.error ? 1u : 0u);
     }
-    EXPECT_EQ(Read(m_music + "/Pris.mp3"), "taken");
-    EXPECT_EQ(Read(m_music + "/Chanson.old"), "Titre.mp3");
+    EXPECT_EQ(ReadBytes(m_music + "/Pris.mp3"), "taken");
+    EXPECT_EQ(ReadBytes(m_music + "/Chanson.old"), "Titre.mp3");
 }
 
 // The field starts from the name the row shows, whatever the file's bytes: a Latin-1 name reads
 // "café" in the row and in the field, and Enter on it unchanged leaves the file alone.
 TEST_F(FileOpsWindowTest, TheRenameFieldStartsFromTheNameTheRowShows) {
     const std::string latin = "caf\xE9.mp3";  // not UTF-8
-    Write(m_music + "/" + latin, "latin");
+    WriteBytes(m_music + "/" + latin, "latin");
     m_scan.Set(latin, {128, 10, 2});
     Start();
     Fill(m_music);
@@ -242,7 +242,7 @@ TEST_F(FileOpsWindowTest, TheRenameFieldStartsFromTheNameTheRowShows) {
         EXPECT_TRUE(m_errors.empty());
     }
     EXPECT_FALSE(Exists(m_music + "/caf\xE9.mp3"));
-    EXPECT_EQ(Read(m_music + "/caf\xC3\xA9 bis.mp3"), "latin");
+    EXPECT_EQ(ReadBytes(m_music + "/caf\xC3\xA9 bis.mp3"), "latin");
 }
 
 TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
@@ -260,7 +260,7 @@ TEST_F(FileOpsWindowTest, DeletingAsksOnceForTheSelectionAndTrashesIt) {
     SendMessage(m_list->GetHwnd(), DeleteRequest{});
     EXPECT_FALSE(Exists(m_music + "/Titre.mp3"));
     EXPECT_FALSE(Exists(m_music + "/Trois.mp3"));
-    EXPECT_EQ(Read(m_dir + "/data/Trash/files/Titre.mp3"), "Titre.mp3");
+    EXPECT_EQ(ReadBytes(m_dir + "/data/Trash/files/Titre.mp3"), "Titre.mp3");
     EXPECT_TRUE(Exists(m_dir + "/data/Trash/info/Trois.mp3.trashinfo"));
     // The rows go with the refill half a second later.
     EXPECT_EQ(m_list->Generation(), generation);
@@ -315,7 +315,7 @@ TEST_F(FileOpsWindowTest, PasteCopiesOrMovesTheAcceptedFilesIntoTheShownFolder) 
         SCOPED_TRACE(c.what);
         for (const char* name : {"x.mp3", "y.MP3", "z.txt"}) {
             fs::remove(m_music + "/" + std::string(name));
-            Write(m_other + "/" + name, name);
+            WriteBytes(m_other + "/" + name, name);
         }
         QGuiApplication::clipboard()->setMimeData(
             MakeFileListData({m_other + "/x.mp3", m_other + "/y.MP3", m_other + "/z.txt"}, c.effect)
@@ -337,16 +337,16 @@ TEST_F(FileOpsWindowTest, PasteCopiesOrMovesTheAcceptedFilesIntoTheShownFolder) 
 
 TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriting) {
     StartInMusic();
-    Write(m_other + "/Titre.mp3", "dropped");
-    Write(m_other + "/new.mp3", "new");
+    WriteBytes(m_other + "/Titre.mp3", "dropped");
+    WriteBytes(m_other + "/new.mp3", "new");
     const unsigned generation = m_list->Generation();
     m_overwrite = OverwriteAnswer::No;
     SendMessage(m_list->GetHwnd(), AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3",
                                                                             m_other + "/new.mp3"},
                                                    kKeyControl});
     EXPECT_EQ(m_overwriteAsked, std::vector<std::string>{m_music + "/Titre.mp3"});
-    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
-    EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
+    EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "Titre.mp3");
+    EXPECT_EQ(ReadBytes(m_music + "/new.mp3"), "new");
     EXPECT_TRUE(Exists(m_other + "/new.mp3"));
     EXPECT_FALSE(m_list->Dropped()) << "the shown folder stays";
     EXPECT_EQ(m_list->Generation(), generation);
@@ -354,7 +354,7 @@ TEST_F(FileOpsWindowTest, DropsWithCtrlCopyAndWithShiftMoveAskingBeforeOverwriti
     m_overwrite = OverwriteAnswer::Yes;
     SendMessage(m_list->GetHwnd(),
                 AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3"}, kKeyShift});
-    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
+    EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "dropped");
     EXPECT_FALSE(Exists(m_other + "/Titre.mp3"));
     EXPECT_TRUE(m_errors.empty());
 }
@@ -428,7 +428,7 @@ TEST_F(FileOpsWindowTest, ARenameEndsOnTheRowItBeganOnAndOnlyWhenTheUserEndsIt) 
 TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
     StartInMusic();
     // No trash can be made: its place lies under a plain file.
-    Write(m_dir + "/plain", "not a folder");
+    WriteBytes(m_dir + "/plain", "not a folder");
     ::setenv("XDG_DATA_HOME", (m_dir + "/plain/data").c_str(), 1);
     Select({"Titre.mp3", "Trois.mp3"});
     m_confirmPermanent = false;
@@ -460,17 +460,17 @@ TEST_F(FileOpsWindowTest, AFileNoTrashTakesIsDeletedOnlyAfterASecondYes) {
 
 TEST_F(FileOpsWindowTest, APastedCutLeavesTheClipboardSoASecondPasteMovesNothing) {
     StartInMusic();
-    Write(m_other + "/x.mp3", "x");
-    Write(m_other + "/Titre.mp3", "other");
-    Write(m_other + "/y.mp3", "y");
+    WriteBytes(m_other + "/x.mp3", "x");
+    WriteBytes(m_other + "/Titre.mp3", "other");
+    WriteBytes(m_other + "/y.mp3", "y");
     const std::vector<std::string> cut = {m_other + "/x.mp3", m_other + "/Titre.mp3",
                                           m_other + "/y.mp3"};
     QGuiApplication::clipboard()->setMimeData(MakeFileListData(cut, DropEffect::Move).release());
     m_overwrite = OverwriteAnswer::No;  // Titre.mp3 is taken here and stays where it was
     Clipboard(ID_EDIT_PASTE);
-    EXPECT_EQ(Read(m_music + "/x.mp3"), "x");
-    EXPECT_EQ(Read(m_music + "/y.mp3"), "y");
-    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
+    EXPECT_EQ(ReadBytes(m_music + "/x.mp3"), "x");
+    EXPECT_EQ(ReadBytes(m_music + "/y.mp3"), "y");
+    EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "Titre.mp3");
     // What did not move is still cut, and only that.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
@@ -479,7 +479,7 @@ TEST_F(FileOpsWindowTest, APastedCutLeavesTheClipboardSoASecondPasteMovesNothing
 
     m_overwrite = OverwriteAnswer::Yes;
     Clipboard(ID_EDIT_PASTE);
-    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "other");
+    EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "other");
     EXPECT_FALSE(Exists(m_other + "/Titre.mp3"));
     data = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(!data || !HasFileList(*data)) << "everything moved: the cut is used up";
@@ -490,7 +490,7 @@ TEST_F(FileOpsWindowTest, APastedCutLeavesTheClipboardSoASecondPasteMovesNothing
 
     // A copy stays on the clipboard for more pastes.
     fs::remove(m_music + "/x.mp3");
-    Write(m_other + "/x.mp3", "x");
+    WriteBytes(m_other + "/x.mp3", "x");
     QGuiApplication::clipboard()->setMimeData(
         MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
     Clipboard(ID_EDIT_PASTE);
@@ -504,14 +504,14 @@ TEST_F(FileOpsWindowTest, PastingFilesIntoTheirOwnFolderLeavesThemWhole) {
     for (const int command : {ID_EDIT_COPY, ID_EDIT_CUT}) {
         Clipboard(command);
         Clipboard(ID_EDIT_PASTE);
-        EXPECT_EQ(Read(m_music + "/Titre.mp3"), "Titre.mp3");
-        EXPECT_EQ(Read(m_music + "/Autre.mp3"), "Autre.mp3");
+        EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "Titre.mp3");
+        EXPECT_EQ(ReadBytes(m_music + "/Autre.mp3"), "Autre.mp3");
     }
     // Dropped back with Shift, through another spelling of the folder.
     fs::create_directory_symlink(m_music, m_dir + "/linked");
     SendMessage(m_list->GetHwnd(),
                 AddFilesRequest{std::vector<std::string>{m_dir + "/linked/Trois.mp3"}, kKeyShift});
-    EXPECT_EQ(Read(m_music + "/Trois.mp3"), "Trois.mp3");
+    EXPECT_EQ(ReadBytes(m_music + "/Trois.mp3"), "Trois.mp3");
     EXPECT_TRUE(m_overwriteAsked.empty());
     EXPECT_TRUE(m_errors.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_music), fs::directory_iterator()), 3);
@@ -519,8 +519,8 @@ TEST_F(FileOpsWindowTest, PastingFilesIntoTheirOwnFolderLeavesThemWhole) {
 
 TEST_F(FileOpsWindowTest, ACancelledCopyKeepsWhatIsDoneAndLeavesNoHalfFile) {
     StartInMusic();
-    Write(m_other + "/first.mp3", "first");
-    Write(m_other + "/big.mp3", std::string(3 << 20, 'b'));
+    WriteBytes(m_other + "/first.mp3", "first");
+    WriteBytes(m_other + "/big.mp3", std::string(3 << 20, 'b'));
     std::vector<std::uint64_t> seen;
     m_goOn = [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_EQ(total, 5u + (3u << 20));
@@ -532,7 +532,7 @@ TEST_F(FileOpsWindowTest, ACancelledCopyKeepsWhatIsDoneAndLeavesNoHalfFile) {
                                                                             m_other + "/big.mp3"},
                                                    kKeyControl});
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(Read(m_music + "/first.mp3"), "first");
+    EXPECT_EQ(ReadBytes(m_music + "/first.mp3"), "first");
     EXPECT_FALSE(Exists(m_music + "/big.mp3"));
     for (const auto& entry : fs::directory_iterator(m_music))
         EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
@@ -551,19 +551,19 @@ TEST_F(FileOpsWindowTest, PathsLongerThanTheOldLimitArePastedWhole) {
     for (int level = 0; level < 3; ++level) deep += "/" + std::string(100, char('a' + level));
     fs::create_directories(deep);
     const std::string name = std::string(100, 'n') + ".mp3";
-    Write(deep + "/" + name, "deep");
+    WriteBytes(deep + "/" + name, "deep");
     ASSERT_GT((deep + "/" + name).size(), 400u);
     QGuiApplication::clipboard()->setMimeData(
         MakeFileListData({deep + "/" + name}, DropEffect::Copy).release());
     Clipboard(ID_EDIT_PASTE);
-    EXPECT_EQ(Read(m_music + "/" + name), "deep");
+    EXPECT_EQ(ReadBytes(m_music + "/" + name), "deep");
     EXPECT_TRUE(m_errors.empty());
 }
 
 TEST_F(FileOpsWindowTest, InAListOfDroppedFilesWhatTheListDeletesOrMovesAwayLeavesIt) {
     StartInMusic();
     for (const char* name : {"x.mp3", "y.mp3", "z.mp3"}) {
-        Write(m_other + "/" + name, name);
+        WriteBytes(m_other + "/" + name, name);
         m_scan.Set(name, {128, 10, 2});
     }
     SendMessage(m_list->GetHwnd(),
@@ -596,8 +596,8 @@ TEST_F(FileOpsWindowTest, InAListOfDroppedFilesWhatTheListDeletesOrMovesAwayLeav
 
 TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
     StartInMusic();
-    Write(m_other + "/c.mp3", "c");
-    Write(m_other + "/m.mp3", "m");
+    WriteBytes(m_other + "/c.mp3", "c");
+    WriteBytes(m_other + "/m.mp3", "m");
     QWidget* viewport = m_list->View()->viewport();
     const QPoint at = viewport->rect().center();
     const struct {
@@ -634,7 +634,7 @@ TEST_F(FileOpsWindowTest, FilesDraggedOverAndDroppedOnTheListWithCtrlOrShift) {
                                     [](const Received& r) { return r.message == UWM_ADDFILES; });
         SendMessage(m_list->GetHwnd(),
                     AddFilesRequest{std::vector<std::string>{m_other + "/" + c.file}, r->keyState});
-        EXPECT_EQ(Read(m_music + "/" + c.file), std::string(c.file, 1));
+        EXPECT_EQ(ReadBytes(m_music + "/" + c.file), std::string(c.file, 1));
         EXPECT_EQ(Exists(m_other + "/" + c.file), c.sourceStays);
         EXPECT_FALSE(m_list->Dropped());
     }
@@ -665,12 +665,12 @@ TEST_F(FileOpsWindowTest, TheProgressShowsOnlyForLongOperationsAndNeverOverAQues
             return OverwriteAnswer::Yes;
         };
     }
-    Write(m_other + "/Titre.mp3", "dropped");
+    WriteBytes(m_other + "/Titre.mp3", "dropped");
     SendMessage(m_list->GetHwnd(),
                 AddFilesRequest{std::vector<std::string>{m_other + "/Titre.mp3"}, kKeyControl});
     EXPECT_EQ(m_overwriteAsked.size(), 1u);
     EXPECT_FALSE(overQuestion) << "a progress dialog over the question";
-    EXPECT_EQ(Read(m_music + "/Titre.mp3"), "dropped");
+    EXPECT_EQ(ReadBytes(m_music + "/Titre.mp3"), "dropped");
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible())
             << "a short copy shows none";
@@ -689,11 +689,11 @@ TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory
     TVItemData root;
     root.bRoot = 1;
     SendMessage(m_list->GetHwnd(), FillFolderRequest{root});
-    Write(m_other + "/x.mp3", "x");
+    WriteBytes(m_other + "/x.mp3", "x");
     QGuiApplication::clipboard()->setMimeData(
         MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
     Clipboard(ID_EDIT_PASTE);
-    EXPECT_EQ(Read(home + "/Desktop/x.mp3"), "x");
+    EXPECT_EQ(ReadBytes(home + "/Desktop/x.mp3"), "x");
     ::setenv("HOME", previousHome.c_str(), 1);
     if (previousConfig.empty())
         ::unsetenv("XDG_CONFIG_HOME");
@@ -704,7 +704,7 @@ TEST_F(FileOpsWindowTest, PastingIntoTheDesktopRootCopiesIntoTheDesktopDirectory
 TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWas) {
     StartInMusic();
     fs::create_directory(m_other + "/Dossier.mp3");
-    Write(m_other + "/new.mp3", "new");
+    WriteBytes(m_other + "/new.mp3", "new");
     m_scan.Set("new.mp3", {128, 10, 2});
     const unsigned generation = m_list->Generation();
     bool refilledBehindTheBox = false;
@@ -722,7 +722,7 @@ TEST_F(FileOpsWindowTest, APartFailureNamesWhatWasNotDoneWhileTheListShowsWhatWa
     EXPECT_NE(m_errors[0].find(m_other + "/Dossier.mp3: dossier"), std::string::npos);
     EXPECT_NE(m_errors[0].find(m_other + "/missing.mp3: "), std::string::npos);
     EXPECT_EQ(m_errors[0].find("new.mp3"), std::string::npos) << "what was done is not named";
-    EXPECT_EQ(Read(m_music + "/new.mp3"), "new");
+    EXPECT_EQ(ReadBytes(m_music + "/new.mp3"), "new");
     EXPECT_TRUE(refilledBehindTheBox);
 }
 

@@ -113,7 +113,7 @@ TEST_F(BadInputsList, APipeOrDeviceIsNeverOpened) {
     MakeBadInputs(m_dir + "/../make");
     COpenWatch watch;
     const std::vector<std::string> special =
-        MakeSpecialFiles(m_dir, Read(m_dir + "/../make/" + GoodFileName()), watch);
+        MakeSpecialFiles(m_dir, ReadBytes(m_dir + "/../make/" + GoodFileName()), watch);
     std::vector<std::string> paths = special;
     StartWith({});
     Fill(m_dir);
@@ -141,7 +141,7 @@ TEST_F(BadInputsList, TheExportOfEveryNameIsWellFormedXml) {
         SendMessage(m_list->GetHwnd(), ExportRequest{});
     }
 
-    QXmlStreamReader xml(QByteArray::fromStdString(Read(target)));
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadBytes(target)));
     std::set<std::string> names;
     int files = 0;
     while (!xml.atEnd()) {
@@ -182,7 +182,7 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
     ::unsetenv("TAVLERO_CONFIG_DIR");
     ASSERT_TRUE(finished);
 
-    const std::string log = Read(config + "/tavlero.log");
+    const std::string log = ReadBytes(config + "/tavlero.log");
     const auto has = [&](const std::string& text) {
         EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
     };
@@ -203,9 +203,9 @@ TEST_F(BadInputsList, WithTheLogOnEveryFailureLeavesItsFileAndItsDetail) {
 TEST_F(BadInputsList, AFileThatVanishesOrShrinksAfterTheListingGetsTheOutcomeOfWhatIsLeft) {
     std::filesystem::create_directory(m_dir + "/../make");
     MakeBadInputs(m_dir + "/../make");
-    const std::string good = Read(m_dir + "/../make/" + GoodFileName());
+    const std::string good = ReadBytes(m_dir + "/../make/" + GoodFileName());
     for (const char* name : {"a.mp3", "gone.mp3", "half.mp3", "nothing.mp3"})
-        Write(m_dir + "/" + name, good);
+        WriteBytes(m_dir + "/" + name, good);
     StartWith([](const std::string& path, int limit, bool readAll, bool mono, CMp3File::sink* sink,
                  Mp3Result& result, Mp3Texts& texts) {
         const std::string name = path.substr(path.rfind('/') + 1);
@@ -230,10 +230,10 @@ TEST_F(BadInputsList, AFileThatVanishesOrShrinksAfterTheListingGetsTheOutcomeOfW
 TEST_F(BadInputsList, AHundredStopsAndRefillsWhileScanningLeaveNoStaleRow) {
     std::filesystem::create_directory(m_dir + "/../make");
     MakeBadInputs(m_dir + "/../make");
-    const std::string good = Read(m_dir + "/../make/" + GoodFileName());
+    const std::string good = ReadBytes(m_dir + "/../make/" + GoodFileName());
     constexpr int kFiles = 40;
     const auto name = [](int i) { return "s" + std::to_string(100 + i) + ".mp3"; };
-    for (int i = 0; i < kFiles; ++i) Write(m_dir + "/" + name(i), good);
+    for (int i = 0; i < kFiles; ++i) WriteBytes(m_dir + "/" + name(i), good);
     StartWith({});
     std::set<std::string> present;
     for (int i = 0; i < kFiles; ++i) present.insert(m_dir + "/" + name(i));

@@ -51,17 +51,6 @@ bool WaitFor(Condition done, int deadlineMs = 60000) {
     return true;
 }
 
-inline void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // What the list's parent view was told.
 struct Received {
     int message;
