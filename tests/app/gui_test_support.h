@@ -61,13 +61,10 @@ public:
 
     static void MakeFolder(const std::string& path) { QDir().mkpath(QString::fromStdString(path)); }
     static void MakeFile(const std::string& path, const std::string& content = std::string()) {
-        std::ofstream(path, std::ios::binary) << content;
+        WriteBytes(path, content);
     }
     void WriteSettings(const std::string& content) const { MakeFile(SettingsFile(), content); }
-    std::string ReadSettings() const {
-        std::ifstream in(SettingsFile(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string ReadSettings() const { return ReadBytes(SettingsFile()); }
 
 private:
     void Keep(const char* name) {

@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "cli/scan_options.h"
 #include "filelist/column_catalogue.h"
 #include "filelist/export_writers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Blanks run together, as a browser shows them.
 std::string Collapsed(const std::string& text) {
@@ -49,7 +41,7 @@ std::string RoffOption(const std::string& option) {
 }
 
 TEST(HelpDocument, DescribesEveryOptionOfTheScanner) {
-    const std::string help = ReadFile(TAVLERO_HELP_SOURCE);
+    const std::string help = ReadBytes(TAVLERO_HELP_SOURCE);
     ASSERT_FALSE(help.empty());
     const std::set<std::string> options = ScannerOptions();
     ASSERT_GE(options.size(), 20u) << "the scanner's help was read";
@@ -58,7 +50,7 @@ TEST(HelpDocument, DescribesEveryOptionOfTheScanner) {
 }
 
 TEST(ManPage, DescribesEveryOptionOfTheScanner) {
-    const std::string page = ReadFile(TAVLERO_MAN_PAGE);
+    const std::string page = ReadBytes(TAVLERO_MAN_PAGE);
     ASSERT_FALSE(page.empty());
     for (const std::string& option : ScannerOptions())
         EXPECT_NE(page.find(RoffOption(option)), std::string::npos) << option;
@@ -66,8 +58,8 @@ TEST(ManPage, DescribesEveryOptionOfTheScanner) {
 }
 
 TEST(HelpDocument, NamesEveryColumnWithItsTitleIdAndName) {
-    const std::string help = Collapsed(ReadFile(TAVLERO_HELP_SOURCE));
-    const std::string page = ReadFile(TAVLERO_MAN_PAGE);
+    const std::string help = Collapsed(ReadBytes(TAVLERO_HELP_SOURCE));
+    const std::string page = ReadBytes(TAVLERO_MAN_PAGE);
     const CColumnCatalogue catalogue;
     for (int id : catalogue.Order()) {
         const std::string title = Trimmed(catalogue.GetColumnTitle(id));
@@ -82,7 +74,7 @@ TEST(HelpDocument, NamesEveryColumnWithItsTitleIdAndName) {
 }
 
 TEST(HelpDocument, EveryLinkInsideItLeadsToAPlaceInIt) {
-    const std::string help = ReadFile(TAVLERO_HELP_SOURCE);
+    const std::string help = ReadBytes(TAVLERO_HELP_SOURCE);
     std::set<std::string> ids;
     const std::regex id("id=\"([^\"]+)\"");
     for (auto it = std::sregex_iterator(help.begin(), help.end(), id); it != std::sregex_iterator();

@@ -5,13 +5,12 @@
 
 #include <QtCore/QUrl>
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "app/command_table.h"
 #include "app/help_address.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,10 +43,8 @@ TEST(HelpLookup, BesideTheProgramFirstThenTheInstalledCopy) {
 }
 
 TEST(HelpDocument, NamesEveryMenuCommandAndOptionPage) {
-    std::ifstream in(TAVLERO_HELP_SOURCE, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string help = std::regex_replace(read.str(), std::regex("\\s+"), " ");
+    const std::string help =
+        std::regex_replace(ReadBytes(TAVLERO_HELP_SOURCE), std::regex("\\s+"), " ");
     for (const MenuDesc& menu : MainMenu()) {
         for (const MenuEntry& item : menu.entries) {
             if (!item.text) continue;
