@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/integrity_scan.h"
 #include "engine/mp3_file.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
@@ -17,6 +18,13 @@ enum class ScanOutcome { Scanned, NotMp3, CannotOpen, Stopped };
 // engine's text unchanged; both files are closed on every way out.
 ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
                      CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);
+
+// The same scan, and the integrity report of its last walk in `integrity` (left as it was
+// unless the outcome is Scanned).
+ScanOutcome ScanFileWithIntegrity(const std::string& path, int frameLimit, bool readAllUnknown,
+                                  bool monoQuality, CMp3File::sink* sink, Mp3Result& result,
+                                  Mp3Texts& texts, const IntegrityOptions& options,
+                                  IntegrityReport& integrity);
 
 // A file the engine gave up on (it threw) is still completed, with these marks: "--" in the
 // encoder, mode, bitrate and size texts, the grade bad and a duration of 0; the rest stays.
