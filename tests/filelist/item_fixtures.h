@@ -32,4 +32,6 @@ inline void FillDistinctTexts(LVItemData& item) {
     t.indexText = "no";
     t.syncErrorsText = "0";
     t.quality = 2;
+    item.strProblem = "Trame tronquée";
+    item.problemSeverity = 1;
 }
