@@ -22,7 +22,7 @@ std::unique_ptr<LVItemData> RowItem(const FileReport& report) {
     item->result = report.result;
     item->texts = report.texts;
     item->bScanned = true;
-    SetWorstProblem(*item, report.integrity);
+    item->integrity = report.integrity;
     return item;
 }
 

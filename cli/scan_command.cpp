@@ -68,7 +68,7 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
         item->result = r.result;
         item->texts = r.texts;
         item->bScanned = r.HasRow();
-        SetWorstProblem(*item, r.integrity);
+        item->integrity = r.integrity;
         items.push_back(std::move(item));
     }
     std::vector<std::size_t> index(reports.size());

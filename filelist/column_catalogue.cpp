@@ -24,7 +24,11 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
-const std::string& ProblemText(const LVItemData& i) { return i.strProblem; }
+const std::string& ProblemText(const LVItemData& i) {
+    static const std::string none;
+    const Problem* worst = i.integrity.WorstProblem();
+    return worst ? worst->text : none;
+}
 
 // The integers some columns sort by.
 std::int64_t FileSize(const LVItemData& i) { return i.result.fileSize; }
@@ -38,7 +42,10 @@ std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
 std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
 std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
 // Errors first, then warnings, notes and files without a problem.
-std::int64_t ProblemRank(const LVItemData& i) { return -i.problemSeverity; }
+std::int64_t ProblemRank(const LVItemData& i) {
+    const Problem* worst = i.integrity.WorstProblem();
+    return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
+}
 
 ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
                 ColumnDesc::IntField sort = nullptr) {

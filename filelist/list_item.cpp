@@ -23,9 +23,3 @@ std::unique_ptr<LVItemData> MakeListItem(const std::string& path) {
     item->strName = ValidUtf8(FileNameOfPath(path));
     return item;
 }
-
-void SetWorstProblem(LVItemData& item, const IntegrityReport& report) {
-    const Problem* worst = report.WorstProblem();
-    item.strProblem = worst ? worst->text : std::string();
-    item.problemSeverity = worst ? static_cast<int>(worst->severity) : -1;
-}

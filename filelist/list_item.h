@@ -29,14 +29,9 @@ struct LVItemData {
     std::string strPath;     // full path, the file system's bytes as they are
     std::string strQuality;  // always empty: the quality cell shows only its colour
     bool bScanned = false;
-    // The "Problèmes" cell: the most severe problem's text and its ProblemSeverity as a
-    // number, -1 when the file has none (or its report was never made).
-    std::string strProblem;
-    int problemSeverity = -1;
+    IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
+                                // "Problèmes" cell)
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).
 std::unique_ptr<LVItemData> MakeListItem(const std::string& path);
-
-// Takes the "Problèmes" cell from a scan's integrity report: its worst problem, or none.
-void SetWorstProblem(LVItemData& item, const IntegrityReport& report);

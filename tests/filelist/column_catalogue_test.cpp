@@ -91,16 +91,11 @@ TEST(ColumnCatalogue, EachColumnShowsItsOwnText) {
 TEST(ColumnCatalogue, TheProblemCellShowsTheWorstProblemOrNothing) {
     const CColumnCatalogue catalogue;
     auto item = ScannedItem("Song.mp3");
-    IntegrityReport report;
-    report.problems = {{"musicCrc", ProblemSeverity::Error, "CRC audio faux", 4000},
-                       {"junk", ProblemSeverity::Info, "Octets avant l'audio", 0}};
-    SetWorstProblem(*item, report);
-    EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "CRC audio faux");
-    EXPECT_EQ(item->problemSeverity, static_cast<int>(ProblemSeverity::Error));
-    // A later scan without a problem clears the cell.
-    SetWorstProblem(*item, IntegrityReport{});
     EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "");
-    EXPECT_EQ(item->problemSeverity, -1);
+    // The report lists the most severe first.
+    item->integrity.problems = {{"musicCrc", ProblemSeverity::Error, "CRC audio faux", 4000},
+                                {"junk", ProblemSeverity::Info, "Octets avant l'audio", 0}};
+    EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "CRC audio faux");
 }
 
 TEST(ColumnCatalogue, TitleLookupIsExact) {

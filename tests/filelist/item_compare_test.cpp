@@ -69,13 +69,12 @@ void SetReservoir(LVItemData& i, long long v) { i.result.maxReservoir = static_c
 // A problem of the given severity (-1: none), its text the other way round to the severities,
 // so that an order by the text would fail.
 void SetProblem(LVItemData& i, long long severity) {
-    IntegrityReport report;
+    i.integrity.problems.clear();
     if (severity >= 0) {
         const char* texts[] = {"c note", "b avertissement", "a erreur"};
-        report.problems.push_back({"kind", static_cast<ProblemSeverity>(severity),
-                                   texts[static_cast<int>(severity)], -1});
+        i.integrity.problems.push_back({"kind", static_cast<ProblemSeverity>(severity),
+                                        texts[static_cast<int>(severity)], -1});
     }
-    SetWorstProblem(i, report);
 }
 
 const IntCase kIntCases[] = {
