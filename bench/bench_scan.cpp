@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/integrity_scan.h"
 #include "engine/mp3_file.h"
+#include "engine/mp3_texts.h"
 #include "engine/scan_file.h"
 
 namespace {
@@ -105,6 +107,23 @@ void BM_ProcessFramesInMemory(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
+// The same walk feeding an integrity scan, and the report put together.
+void BM_ProcessFramesWithIntegrity(benchmark::State& state) {
+    const std::vector<uint8_t> data = SynthesizeStream();
+    for (auto _ : state) {
+        CMp3File f;
+        f.OpenMemory(data.data(), data.size());
+        CIntegrityScan scan(f);
+        Mp3Result r{};
+        f.ProcessFrames(r, -1, nullptr);
+        Mp3Texts t;
+        MakeTexts(t, r, false);
+        const IntegrityReport report = scan.Finish(r, t, IntegrityOptions{});
+        benchmark::DoNotOptimize(report.exact.audioFrames);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+
 // The same stream with every fifth header broken: a resync per five frames.
 void BM_ResyncEveryFifthFrame(benchmark::State& state) {
     std::vector<uint8_t> data = SynthesizeStream();
@@ -136,5 +155,6 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAllFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFirst1000Frames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessFramesInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessFramesWithIntegrity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResyncEveryFifthFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -8,6 +8,10 @@
 // A mark found in the stream decides; otherwise a fixed decision tree over the statistics.
 std::string EstimateEncoder(const Mp3Result& result);
 
+// In French words, the mark or the branch of the decision tree that gave EstimateEncoder's
+// answer for the same record.
+std::string EncoderEvidence(const Mp3Result& result);
+
 // "yes", "no" or "maybe": whether the file ends with a whole frame.
 std::string CompleteText(const std::string& encoder, const Mp3Result& result);
 

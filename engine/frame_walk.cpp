@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/big_endian.h"
+#include "engine/frame_walk_collector.h"
 #include "engine/log.h"
 #include "engine/mp3_file.h"
 #include "engine/scan_error.h"
@@ -69,6 +70,10 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     if (firstLength == 0) throw Mp3Error(kFirstHeaderInvalidText);
     SetStreamInfo(result, first);
     ForgetAcceptedHeaders();  // accepted under the references just set
+    if (m_collector) {
+        m_collector->Start(firstPos, first, firstLength, m_audioStart,
+                           m_id3v1Pos >= 0 ? m_id3v1Pos : m_fileSize);
+    }
 
     std::memset(result.bitrateHist, 0, sizeof result.bitrateHist);
     result.longGranules = result.shortGranules = result.mixedGranules = 0;
@@ -110,6 +115,7 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
         if (result.frames >= kMaxFrames) break;
     }
     if (limit == -1 || result.frames < limit) result.allFramesRead = 1;
+    if (m_collector) m_collector->End(result.allFramesRead != 0);
     return Finish(result, progress) ? 1 : 0;
 }
 
@@ -154,9 +160,9 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     if (known.length == 0 || known.word != word) {
         MpegHeader decoded;
         const int length = DecodeHeader(word, decoded);
-        if (length == 0) return -1;
-        if (CheckFrameReason(result, decoded) != nullptr) {
-            ForgetAcceptedHeaders();
+        if (length == 0 || CheckFrameReason(result, decoded) != nullptr) {
+            if (length != 0) ForgetAcceptedHeaders();
+            if (m_collector) m_collector->OnRejected(pos, word);
             return -1;
         }
         known = AcceptedHeader{word, length, decoded};
@@ -170,10 +176,12 @@ int64_t CMp3File::ParseFrame(Mp3Result& result) {
     if (p) {
         m_pos += int64_t(crcBytes + sideBytes);
         ReadSideInfo(result, h, p + 4);
+        if (m_collector) m_collector->OnFrame(pos, word, h, length, p + 4);
     } else {
         uint8_t bytes[kFrameHead] = {};
         Read(bytes, crcBytes + sideBytes);
         ReadSideInfo(result, h, bytes);
+        if (m_collector) m_collector->OnFrame(pos, word, h, length, bytes);
     }
     ++result.bitrateHist[h.bitrateIndex];
     if (h.mode == 1) {

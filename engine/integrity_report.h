@@ -25,7 +25,7 @@ struct LameTag {
     std::optional<Gain> trackGain;  // none when the name code is 0
     std::optional<Gain> albumGain;
     int athType = 0;         // bits 0-3 of byte 19
-    int athFlags = 0;        // bits 4-7 of byte 19 (nspsytune, nssafejoint, nogap next/previous)
+    int athFlags = 0;        // byte 19 >> 4: 1 nspsytune, 2 nssafejoint, 4 nogap next, 8 nogap prev
     int abrBitrate = 0;      // kbit/s: ABR target, CBR bitrate, VBR minimum; 255 = 255 or more
     int encoderDelay = 0;    // samples
     int encoderPadding = 0;  // samples

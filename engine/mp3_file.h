@@ -12,6 +12,8 @@
 #include "engine/mp3_result.h"
 #include "engine/mpeg_header.h"
 
+class FrameWalkCollector;
+
 class CMp3File {
 public:
     // Progress: called every 2000 frames and at the end; returning 0 stops the scan.
@@ -45,6 +47,9 @@ public:
     // Scans up to `limit` frames (-1 for all). 1 when the scan ran to its end, 0 for an empty
     // file or when the sink asked to stop. Throws Mp3Error in the three fatal cases.
     int ProcessFrames(Mp3Result& result, int limit, sink* progress);
+    // Hands every frame the walk sees to `collector` (nullptr: none); the caller keeps it alive
+    // while it is attached.
+    void AttachCollector(FrameWalkCollector* collector) { m_collector = collector; }
 
     // --- stream reader ---
     bool IsOpen() const { return m_source != nullptr; }
@@ -130,4 +135,5 @@ private:
     int m_bitCount = 0;
 
     CID3Tag m_tag;
+    FrameWalkCollector* m_collector = nullptr;
 };

@@ -6,16 +6,18 @@
 
 #include "engine/big_endian.h"
 #include "engine/mp3_file.h"
-#include "engine/text_encoding.h"
 
 namespace {
 
-// The bytes after a mark, up to `count`, cut at the first zero and at the end of the block.
+// The bytes after a mark, up to `count`, cut at the first byte that is not printable ASCII
+// (a zero, or the next frame's header where a short frame ends right after lame's mark) and
+// at the end of the block.
 std::string BytesAfter(std::string_view block, size_t at, size_t count) {
-    size_t end = std::min(block.size(), at + count);
-    const size_t zero = block.find('\0', at);
-    if (zero != std::string_view::npos && zero < end) end = zero;
-    return Windows1252ToUtf8(reinterpret_cast<const uint8_t*>(block.data()) + at, end - at);
+    const size_t end = std::min(block.size(), at + count);
+    size_t stop = at;
+    auto printable = [](char c) { return uint8_t(c) >= 0x20 && uint8_t(c) < 0x7F; };
+    while (stop < end && printable(block[stop])) ++stop;
+    return std::string(block.substr(at, stop - at));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -150,6 +151,65 @@ Bytes XingPayload(int32_t frameCount, uint32_t flags, uint32_t byteCount) {
     PutBE32(out, byteCount);
     for (int i = 0; i < 100; ++i) out.push_back(uint8_t(i * 2));
     return out;
+}
+
+Bytes XingFieldsPayload(const std::string& mark, uint32_t flags, uint32_t frames, uint32_t bytes,
+                        uint32_t quality) {
+    Bytes out = Text(mark);
+    PutBE32(out, flags);
+    if (flags & 1) PutBE32(out, frames);
+    if (flags & 2) PutBE32(out, bytes);
+    if (flags & 4) {
+        for (int i = 0; i < 100; ++i) out.push_back(uint8_t(i * 2));
+    }
+    if (flags & 8) PutBE32(out, quality);
+    return out;
+}
+
+static void PutBE16(Bytes& out, uint16_t v) {
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+Bytes LamePayload(const LameSpec& s) {
+    Bytes out(s.version.begin(), s.version.end());
+    out.resize(9, 0);
+    out.push_back(s.revisionAndMethod);
+    out.push_back(s.lowpass);
+    PutBE32(out, s.peak);
+    PutBE16(out, s.trackGain);
+    PutBE16(out, s.albumGain);
+    out.push_back(s.athByte);
+    out.push_back(s.bitrate);
+    out.push_back(uint8_t(s.delay >> 4));
+    out.push_back(uint8_t(((s.delay & 0x0F) << 4) | ((s.padding >> 8) & 0x0F)));
+    out.push_back(uint8_t(s.padding));
+    out.push_back(s.modeByte);
+    out.push_back(s.mp3Gain);
+    PutBE16(out, s.presetWord);
+    PutBE32(out, s.musicLength);
+    PutBE16(out, s.musicCrc);
+    PutBE16(out, 0);
+    return out;
+}
+
+void StampTagCrc(Bytes& frame, size_t lameOffset, TagCrcWriter writer) {
+    const size_t field = lameOffset + 34;
+    frame[field] = frame[field + 1] = 0;
+    Bytes hashed(frame.begin(), frame.begin() + long(field));
+    if (writer == TagCrcWriter::FFmpeg) {
+        hashed.assign(190, 0);
+        std::copy_n(frame.begin(), std::min<size_t>(190, frame.size()), hashed.begin());
+    }
+    // CRC-16/ARC written out bit by bit, apart from the engine's tables.
+    uint16_t crc = 0;
+    for (const uint8_t b : hashed) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    frame[field] = uint8_t(crc >> 8);
+    frame[field + 1] = uint8_t(crc);
 }
 
 void PutSyncSafe(Bytes& out, uint32_t size) {

@@ -66,6 +66,37 @@ Bytes Frames(const FrameSpec& layout, int count);
 // "Xing", flags, frame count, byte count, 100-byte table of contents.
 Bytes XingPayload(int32_t frameCount, uint32_t flags = 0x0F, uint32_t byteCount = 0);
 
+// "Xing" or "Info" with only the fields its flags announce (1 frames, 2 bytes, 4 table of
+// contents, 8 quality), in that order.
+Bytes XingFieldsPayload(const std::string& mark, uint32_t flags, uint32_t frames = 0,
+                        uint32_t bytes = 0, uint32_t quality = 0);
+
+// The 36 bytes of a LAME extension, each field as stored; the tag CRC is left zero.
+struct LameSpec {
+    std::string version = "LAME3.100";  // up to 9 bytes, zero-filled
+    uint8_t revisionAndMethod = 0x04;   // revision 0, VBR mtrh
+    uint8_t lowpass = 195;              // 100 Hz units
+    uint32_t peak = 0;
+    uint16_t trackGain = 0;
+    uint16_t albumGain = 0;
+    uint8_t athByte = 0x34;  // ATH type 4, nssafejoint, nspsytune
+    uint8_t bitrate = 128;
+    int delay = 576;
+    int padding = 1200;
+    uint8_t modeByte = 0x4C;  // joint stereo, 44.1 kHz
+    uint8_t mp3Gain = 0;
+    uint16_t presetWord = 0;
+    uint32_t musicLength = 0;
+    uint16_t musicCrc = 0;
+};
+Bytes LamePayload(const LameSpec& spec);
+
+// Writes the tag CRC of the LAME extension at `lameOffset` of `frame`: over the bytes before
+// the CRC field (lame's writer), or over 190 bytes from the frame start with the field zero
+// and missing bytes as zeros (FFmpeg's writer).
+enum class TagCrcWriter { Lame, FFmpeg };
+void StampTagCrc(Bytes& frame, size_t lameOffset, TagCrcWriter writer);
+
 struct Id3Frame {
     std::string id;  // four characters
     Bytes data;
