@@ -1,9 +1,17 @@
 // CRC-16/ARC by sixteen tables (each step folds sixteen bytes with sixteen look-ups, no
-// dependency between them but the CRC itself) and the MPEG frame CRC by one table.
+// dependency between them but the CRC itself) and the MPEG frame CRC by one table. On x86-64
+// processors with carry-less multiplication, long runs of CRC-16/ARC fold sixty-four bytes at a
+// time instead: the music CRC of a verified file runs over all of its audio.
 
 #include "engine/crc16.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TAVLERO_CRC_CLMUL 1
+#endif
 
 namespace {
 
@@ -51,7 +59,9 @@ uint16_t Crc16ArcBytewise(std::span<const uint8_t> bytes, uint16_t crc) {
     return crc;
 }
 
-uint16_t Crc16Arc(std::span<const uint8_t> bytes, uint16_t crc) {
+namespace {
+
+uint16_t Crc16ArcTables(std::span<const uint8_t> bytes, uint16_t crc) {
     const uint8_t* p = bytes.data();
     size_t n = bytes.size();
     while (n >= kSlices) {
@@ -67,6 +77,98 @@ uint16_t Crc16Arc(std::span<const uint8_t> bytes, uint16_t crc) {
         n -= kSlices;
     }
     return Crc16ArcBytewise(std::span<const uint8_t>(p, n), crc);
+}
+
+#ifdef TAVLERO_CRC_CLMUL
+
+// CRC-16/ARC is the reflected CRC-32 whose polynomial is P(x)·x^16 (the 16-bit register never
+// leaves the low half), and a polynomial congruent to the data modulo it has the same CRC. So
+// 128-bit blocks can be folded forward by carry-less products with constants x^n mod P·x^16,
+// leaving one block whose sixteen bytes, followed by the last bytes, the tables finish.
+//
+// In the reflected order bit 0 of a block is its highest power. A block at distance F bits from
+// where it is moved to becomes lo·c(F + 63) ⊕ hi·c(F − 1), where c(n) is x^n mod P·x^16 with
+// its bits reversed over 64: the product then lands exactly on the bits of the target block.
+constexpr uint64_t kFoldPoly = 0x180050000ULL;  // P(x)·x^16, x^32 included
+
+constexpr uint64_t FoldConstant(int power) {
+    uint64_t r = 1;
+    for (int i = 0; i < power; ++i) {
+        r <<= 1;
+        if (r & (1ULL << 32)) r ^= kFoldPoly;
+    }
+    uint64_t reversed = 0;
+    for (int bit = 0; bit < 64; ++bit)
+        if (r & (1ULL << bit)) reversed |= 1ULL << (63 - bit);
+    return reversed;
+}
+
+// {low-half constant, high-half constant} for a move of 512 and of 128 bits.
+constexpr uint64_t kFold512Lo = FoldConstant(512 + 63);
+constexpr uint64_t kFold512Hi = FoldConstant(512 - 1);
+constexpr uint64_t kFold128Lo = FoldConstant(128 + 63);
+constexpr uint64_t kFold128Hi = FoldConstant(128 - 1);
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i block, __m128i constants,
+                                                           __m128i into) {
+    const __m128i lo = _mm_clmulepi64_si128(block, constants, 0x00);
+    const __m128i hi = _mm_clmulepi64_si128(block, constants, 0x11);
+    return _mm_xor_si128(into, _mm_xor_si128(lo, hi));
+}
+
+__attribute__((target("pclmul,sse2"))) uint16_t Crc16ArcFolded(const uint8_t* p, size_t n,
+                                                               uint16_t crc) {
+    // n >= 64. The register enters through the first two bytes, as in the tables' steps.
+    const auto load = [](const uint8_t* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    __m128i a0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(crc));
+    __m128i a1 = load(p + 16);
+    __m128i a2 = load(p + 32);
+    __m128i a3 = load(p + 48);
+    p += 64;
+    n -= 64;
+    const __m128i by512 =
+        _mm_set_epi64x(static_cast<long long>(kFold512Hi), static_cast<long long>(kFold512Lo));
+    while (n >= 64) {
+        a0 = Fold(a0, by512, load(p));
+        a1 = Fold(a1, by512, load(p + 16));
+        a2 = Fold(a2, by512, load(p + 32));
+        a3 = Fold(a3, by512, load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    const __m128i by128 =
+        _mm_set_epi64x(static_cast<long long>(kFold128Hi), static_cast<long long>(kFold128Lo));
+    __m128i acc = Fold(a0, by128, a1);
+    acc = Fold(acc, by128, a2);
+    acc = Fold(acc, by128, a3);
+    while (n >= 16) {
+        acc = Fold(acc, by128, load(p));
+        p += 16;
+        n -= 16;
+    }
+    uint8_t last[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), acc);
+    const uint16_t folded = Crc16ArcTables(std::span<const uint8_t>(last, sizeof last), 0);
+    return Crc16ArcTables(std::span<const uint8_t>(p, n), folded);
+}
+
+bool HasCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    return has;
+}
+
+#endif
+
+}  // namespace
+
+uint16_t Crc16Arc(std::span<const uint8_t> bytes, uint16_t crc) {
+#ifdef TAVLERO_CRC_CLMUL
+    if (bytes.size() >= 64 && HasCarrylessMultiply())
+        return Crc16ArcFolded(bytes.data(), bytes.size(), crc);
+#endif
+    return Crc16ArcTables(bytes, crc);
 }
 
 uint16_t Crc16Mpeg(std::span<const uint8_t> bytes, uint16_t crc) {

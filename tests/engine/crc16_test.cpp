@@ -20,11 +20,12 @@ TEST(Crc16, CheckValues) {
     EXPECT_EQ(Crc16Mpeg({}), 0xFFFF);
 }
 
-// The sixteen-byte steps must agree with the plain rule whatever the length, the alignment
-// and the place where a run is split into pieces.
+// The sixteen-byte steps and the 64-byte folds must agree with the plain rule whatever the
+// length (folds from 64 bytes on, several rounds of them past 128), the alignment and the place
+// where a run is split into pieces.
 TEST(Crc16, FastArcAgreesWithTheBytewiseRule) {
     std::mt19937 random(15);
-    Bytes data(300);
+    Bytes data(1200);
     for (uint8_t& b : data) b = uint8_t(random());
     for (size_t start = 0; start < 17; ++start) {
         for (size_t length = 0; start + length <= data.size(); length += 7) {
