@@ -56,13 +56,13 @@ void CDetailsThread::Run(const std::shared_ptr<State>& state) {
             failure = kFileNotFoundText + state->path;
         } else {
             try {
-                CIntegrityScan gather(file);
+                IntegrityOptions options;
+                options.checkMusicCrc = true;
+                CIntegrityScan gather(file, options);
                 // Stopped or empty: no report, as no last progress record either.
                 if (file.ProcessFrames(result, -1, &sink) && !state->stop.IsSet()) {
                     Mp3Texts texts;
                     MakeTexts(texts, result, false);
-                    IntegrityOptions options;
-                    options.checkMusicCrc = true;
                     integrity = gather.Finish(result, texts, options);
                 }
             } catch (const Mp3Error& error) {

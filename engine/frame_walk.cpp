@@ -7,6 +7,7 @@
 
 #include "engine/big_endian.h"
 #include "engine/frame_walk_collector.h"
+#include "engine/lame_tag.h"
 #include "engine/log.h"
 #include "engine/mp3_file.h"
 #include "engine/scan_error.h"
@@ -73,6 +74,9 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     if (m_collector) {
         m_collector->Start(firstPos, first, firstLength, m_audioStart,
                            m_id3v1Pos >= 0 ? m_id3v1Pos : m_fileSize);
+        StopByteCrc();
+        // A walk cut at a frame limit rarely reaches the end: its bytes are not worth the sums.
+        if (m_collector->wantMusicCrc && limit < 0) StartMusicCrc(firstPos, first, firstLength);
     }
 
     std::memset(result.bitrateHist, 0, sizeof result.bitrateHist);
@@ -310,4 +314,15 @@ int CMp3File::Finish(Mp3Result& result, sink* progress) {
     result.avgBitrate = TruncateToInt(average);
     CheckVbr(result);
     return progress ? progress->Notify(result) : 1;
+}
+
+void CMp3File::StartMusicCrc(int64_t firstPos, const MpegHeader& first, int firstLength) {
+    // Only from a first frame already in the buffer: fetching it here would change what the
+    // walk reads; without it the checksum is made by a second read afterwards.
+    if (firstPos < m_bufStart || firstPos + firstLength > m_bufStart + int64_t(m_bufLen)) return;
+    const std::span<const uint8_t> frame(m_buf.get() + (firstPos - m_bufStart),
+                                         size_t(firstLength));
+    const std::optional<LameTag> tag = ReadLameTag(frame, first);
+    if (tag && tag->musicLength > uint32_t(firstLength))
+        StartByteCrc(firstPos + firstLength, firstPos + int64_t(tag->musicLength));
 }

@@ -40,6 +40,9 @@ struct WalkFigures {
 class FrameWalkCollector {
 public:
     static constexpr size_t kOffsetsKept = 8;
+    // Keep a CRC of the audio as the walk reads it (the music CRC's bytes, from the tag frame's
+    // end to its music length), so that checking it costs no second read.
+    bool wantMusicCrc = false;
 
     // A walk starts: forgets what an earlier walk over the same file gathered.
     void Start(int64_t firstPos, const MpegHeader& first, int firstLength, int64_t audioStart,

@@ -108,10 +108,19 @@ int64_t AfterFurtherTags(CMp3File& file, int64_t from, int64_t before) {
     return from;
 }
 
-// CRC-16/ARC of `count` bytes from `from`; fewer when the file ends first.
+// CRC-16/ARC of `count` bytes from `from`; fewer when the file ends first. What the walk's
+// running CRC already covers of them is not read again.
 uint16_t MusicCrcOf(CMp3File& file, int64_t from, int64_t count) {
-    std::vector<uint8_t> block(size_t(std::min<int64_t>(count, int64_t(kCrcBlock))));
     uint16_t crc = 0;
+    const int64_t next = file.ByteCrcNext();
+    if (file.ByteCrcStart() == from && next >= from && next <= from + count) {
+        crc = file.ByteCrcValue();
+        count -= next - from;
+        from = next;
+    }
+    file.StopByteCrc();
+    if (count <= 0) return crc;
+    std::vector<uint8_t> block(size_t(std::min<int64_t>(count, int64_t(kCrcBlock))));
     file.Seek(from);
     while (count > 0) {
         const size_t want = size_t(std::min<int64_t>(count, int64_t(block.size())));
@@ -129,11 +138,16 @@ struct CIntegrityScan::State {
     FrameWalkCollector collector;
 };
 
-CIntegrityScan::CIntegrityScan(CMp3File& file) : m_file(file), m_state(std::make_unique<State>()) {
+CIntegrityScan::CIntegrityScan(CMp3File& file, const IntegrityOptions& options)
+    : m_file(file), m_state(std::make_unique<State>()) {
+    m_state->collector.wantMusicCrc = options.checkMusicCrc;
     m_file.AttachCollector(&m_state->collector);
 }
 
-CIntegrityScan::~CIntegrityScan() { m_file.AttachCollector(nullptr); }
+CIntegrityScan::~CIntegrityScan() {
+    m_file.AttachCollector(nullptr);
+    m_file.StopByteCrc();
+}
 
 IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
                                        const IntegrityOptions& options) {

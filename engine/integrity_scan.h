@@ -22,7 +22,9 @@ struct IntegrityOptions {
 // again over the same file (the read-again rule) starts the collector afresh.
 class CIntegrityScan {
 public:
-    explicit CIntegrityScan(CMp3File& file);
+    // With options.checkMusicCrc the walk keeps the music CRC as it reads, and Finish reads
+    // again only what the walk skipped; Finish's own options still decide what is checked.
+    explicit CIntegrityScan(CMp3File& file, const IntegrityOptions& options = {});
     ~CIntegrityScan();
     CIntegrityScan(const CIntegrityScan&) = delete;
     CIntegrityScan& operator=(const CIntegrityScan&) = delete;

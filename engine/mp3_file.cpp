@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/big_endian.h"
+#include "engine/crc16.h"
 
 CMp3File::CMp3File() = default;
 
@@ -17,6 +18,7 @@ void CMp3File::Close() {
     m_bufLen = 0;
     m_audioStart = 0;
     m_id3v1Pos = -1;
+    StopByteCrc();
 }
 
 bool CMp3File::Attach(std::unique_ptr<ByteSource> source, const std::string& name, bool readTag) {
@@ -108,7 +110,41 @@ void CMp3File::FillBuffer(int64_t pos) {
     const int64_t rest = m_fileSize - (pos + int64_t(kept));
     const size_t want =
         rest > 0 ? size_t(std::min<int64_t>(rest, int64_t(m_bufCapacity - kept))) : 0;
-    if (want > 0) m_bufLen += m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, want);
+    if (want > 0) {
+        CatchUpByteCrc(pos + int64_t(kept));
+        const size_t got = m_source->ReadAt(pos + int64_t(kept), m_buf.get() + kept, want);
+        FeedByteCrc(pos + int64_t(kept), m_buf.get() + kept, got);
+        m_bufLen += got;
+    }
+}
+
+void CMp3File::StartByteCrc(int64_t from, int64_t to) {
+    m_byteCrc = ByteCrc{from, from, to, 0};
+    FeedByteCrc(m_bufStart, m_buf.get(), m_bufLen);
+}
+
+// The walk reads a frame's head and steps over its body, so a buffer fill may start up to a
+// frame past where the running CRC stands: those few bytes are read for it alone, which costs
+// far less than reading the whole audio again afterwards.
+void CMp3File::CatchUpByteCrc(int64_t upTo) {
+    constexpr int64_t kLargestGap = 8192;  // above the largest frame
+    const ByteCrc& c = m_byteCrc;
+    if (c.next >= c.end || upTo <= c.next || upTo - c.next > kLargestGap) return;
+    uint8_t gap[kLargestGap];
+    const int64_t stop = std::min(upTo, c.end);
+    const size_t got = m_source->ReadAt(c.next, gap, size_t(stop - c.next));
+    FeedByteCrc(c.next, gap, got);
+}
+
+void CMp3File::FeedByteCrc(int64_t pos, const uint8_t* bytes, size_t n) {
+    ByteCrc& c = m_byteCrc;
+    if (c.next >= c.end) return;  // none running (-1, -1), or done
+    const int64_t end = pos + int64_t(n);
+    if (pos > c.next || end <= c.next) return;  // a gap, or nothing new
+    const int64_t stop = std::min(end, c.end);
+    c.crc =
+        Crc16Arc(std::span<const uint8_t>(bytes + (c.next - pos), size_t(stop - c.next)), c.crc);
+    c.next = stop;
 }
 
 const uint8_t* CMp3File::Buffered(int64_t from, int64_t to) {
@@ -139,7 +175,9 @@ size_t CMp3File::Read(void* out, size_t n) {
         if (m_pos >= m_fileSize) break;
         if (n - done >= m_bufCapacity) {
             // Large reads go straight to the caller.
+            CatchUpByteCrc(m_pos);
             const size_t got = m_source->ReadAt(m_pos, dst + done, n - done);
+            FeedByteCrc(m_pos, dst + done, got);
             done += got;
             m_pos += int64_t(got);
             break;

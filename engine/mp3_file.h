@@ -51,6 +51,15 @@ public:
     // while it is attached.
     void AttachCollector(FrameWalkCollector* collector) { m_collector = collector; }
 
+    // A CRC-16/ARC over the bytes [from, to), kept up as reads bring them in (the buffered ones
+    // are taken at once), so a checksum of the audio after a full walk needs no second read.
+    // It stalls where the reads skip bytes; whoever reads it goes on from ByteCrcNext().
+    void StartByteCrc(int64_t from, int64_t to);
+    void StopByteCrc() { m_byteCrc = ByteCrc{}; }
+    int64_t ByteCrcStart() const { return m_byteCrc.start; }
+    int64_t ByteCrcNext() const { return m_byteCrc.next; }  // -1: none running
+    uint16_t ByteCrcValue() const { return m_byteCrc.crc; }
+
     // --- stream reader ---
     bool IsOpen() const { return m_source != nullptr; }
     int64_t FileSize() const { return m_fileSize; }
@@ -136,4 +145,14 @@ private:
 
     CID3Tag m_tag;
     FrameWalkCollector* m_collector = nullptr;
+
+    void FeedByteCrc(int64_t pos, const uint8_t* bytes, size_t n);
+    void CatchUpByteCrc(int64_t upTo);
+    void StartMusicCrc(int64_t firstPos, const MpegHeader& first, int firstLength);
+    struct ByteCrc {
+        int64_t start = -1;
+        int64_t next = -1;
+        int64_t end = -1;
+        uint16_t crc = 0;
+    } m_byteCrc;
 };

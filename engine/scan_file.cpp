@@ -16,14 +16,14 @@ ScanOutcome Scan(const std::string& path, int frameLimit, bool readAllUnknown, b
     if (!file.Open(path)) return ScanOutcome::CannotOpen;
     // Only a caller that asks for the report pays for gathering it.
     std::optional<CIntegrityScan> gather;
-    if (integrity) gather.emplace(file);
+    if (integrity) gather.emplace(file, *options);
     const int limit = frameLimit == 0 ? -1 : frameLimit;
     if (!file.ProcessFrames(result, limit, sink)) return ScanOutcome::Stopped;
     MakeTexts(texts, result, monoQuality);
     if (result.allFramesRead == 0 && readAllUnknown && texts.encoder == "Unknown") {
         if (integrity) {
             gather.reset();
-            gather.emplace(file);
+            gather.emplace(file, *options);
         }
         if (!file.ProcessFrames(result, -1, sink)) return ScanOutcome::Stopped;
         MakeTexts(texts, result, monoQuality);
