@@ -244,7 +244,11 @@ TEST(LameTag, PresetTexts) {
         {1008, "preset 1008"},
         {7, "preset 7"},
     };
-    for (const auto& [code, text] : cases) EXPECT_EQ(PresetText(code), text) << code;
+    for (const auto& [code, text] : cases) EXPECT_EQ(PresetText(code, 2), text) << code;
+    // lame keeps a CBR file's bitrate in the same field.
+    EXPECT_EQ(PresetText(128, 1), "CBR 128");
+    EXPECT_EQ(PresetText(192, 8), "CBR 192");
+    EXPECT_EQ(PresetText(500, 1), "V0");
 }
 
 TEST(LameTag, CodedFieldTexts) {
