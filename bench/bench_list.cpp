@@ -3,7 +3,9 @@
 //  - the whole completion path of the list window: a folder of 20,000 files filled, a worker
 //    whose scan answers at once, every notice handled until the totals text, with the longest
 //    time the window spent away from its event loop (what a user feels as a stall);
-//  - a sort of 20,000 shown rows by a text and by a number column.
+//  - a sort of 20,000 shown rows by a text and by a number column;
+//  - the list worker's scan of real lame files, at the list's frame limit and in full, without
+//    and with the integrity report (the music CRC is checked on the full walks).
 // Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
 
 #include <benchmark/benchmark.h>
@@ -27,12 +29,14 @@
 #include <vector>
 
 #include "engine/mp3_texts.h"
+#include "engine/scan_file.h"
 #include "filelist/column_catalogue.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_payloads.h"
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
+#include "scan/list_worker.h"
 #include "settings/list_settings.h"
 
 namespace {
@@ -246,6 +250,58 @@ void BM_SortShownRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_SortShownRows)->Arg(kColumnName)->Arg(kColumnBitrate)->Unit(benchmark::kMillisecond);
+
+// The corpus's lame files, read once before the timing so the page cache holds them.
+const std::vector<std::string>& LameFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        const std::filesystem::path folder = std::filesystem::path(TAVLERO_CORPUS_DIR) / "gen/lame";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".mp3") paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        return paths;
+    }();
+    return files;
+}
+
+// range(0): the frame limit (1000 as the list's default, 0 every frame); range(1): 1 with the
+// integrity report as the list worker asks for it.
+void BM_ListWorkerScan(benchmark::State& state) {
+    const std::vector<std::string>& files = LameFiles();
+    if (files.empty()) {
+        state.SkipWithError("no lame files in the corpus");
+        return;
+    }
+    const int limit = int(state.range(0));
+    const bool withReport = state.range(1) != 0;
+    const IntegrityOptions options = CListWorker::ListIntegrityOptions();
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            Mp3Result result{};
+            Mp3Texts texts;
+            IntegrityReport report;
+            const ScanOutcome outcome =
+                withReport ? ScanFileWithIntegrity(path, limit, true, false, nullptr, result, texts,
+                                                   options, report)
+                           : ScanFile(path, limit, true, false, nullptr, result, texts);
+            benchmark::DoNotOptimize(outcome);
+            benchmark::DoNotOptimize(report);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(files.size()));
+}
+BENCHMARK(BM_ListWorkerScan)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

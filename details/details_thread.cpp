@@ -1,7 +1,10 @@
 #include "details/details_thread.h"
 
+#include <optional>
 #include <thread>
 
+#include "engine/integrity_scan.h"
+#include "engine/mp3_texts.h"
 #include "engine/scan_error.h"
 
 void CDetailsThread::State::Post(DetailsUpdate update) { window.Post(std::move(update)); }
@@ -12,7 +15,7 @@ void CDetailsThread::State::Attach(QObject* w) { window.Set(w); }
 
 int CDetailsSink::Notify(const Mp3Result& result) {
     if (m_state.stop.IsSet()) return 0;
-    m_state.Post(DetailsUpdate{kDetailsProgress, result, {}});
+    m_state.Post(DetailsUpdate{kDetailsProgress, result, {}, {}});
     return 1;
 }
 
@@ -46,13 +49,22 @@ void CDetailsThread::Run(const std::shared_ptr<State>& state) {
     Mp3Result result{};
     CDetailsSink sink(*state);
     std::string failure;
+    std::optional<IntegrityReport> integrity;
     {
         CMp3File file;
         if (!file.Open(state->path)) {
             failure = kFileNotFoundText + state->path;
         } else {
             try {
-                file.ProcessFrames(result, -1, &sink);
+                CIntegrityScan gather(file);
+                // Stopped or empty: no report, as no last progress record either.
+                if (file.ProcessFrames(result, -1, &sink) && !state->stop.IsSet()) {
+                    Mp3Texts texts;
+                    MakeTexts(texts, result, false);
+                    IntegrityOptions options;
+                    options.checkMusicCrc = true;
+                    integrity = gather.Finish(result, texts, options);
+                }
             } catch (const Mp3Error& error) {
                 failure = error.what();
             } catch (const std::bad_alloc&) {
@@ -61,6 +73,9 @@ void CDetailsThread::Run(const std::shared_ptr<State>& state) {
         }
     }
     // The window shows the box on its own thread and then closes; a box cannot be shown here.
-    if (!failure.empty()) state->Post(DetailsUpdate{kDetailsFailed, {}, std::move(failure)});
+    if (!failure.empty())
+        state->Post(DetailsUpdate{kDetailsFailed, {}, std::move(failure), {}});
+    else if (integrity)
+        state->Post(DetailsUpdate{kDetailsIntegrity, {}, {}, std::move(*integrity)});
     state->done.Set();
 }

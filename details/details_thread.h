@@ -1,6 +1,7 @@
 #pragma once
 // The worker of one details window: a thread of its own scans the whole file and posts a copy of
-// the growing result to the window every 2000 frames and at the end.
+// the growing result to the window every 2000 frames and at the end, then the file's integrity
+// report.
 //
 // The window and the thread share only a small state block: the stop and done events and the
 // window to post to. The window clears that address before it goes, so a thread that is still
@@ -10,21 +11,24 @@
 #include <memory>
 #include <string>
 
+#include "engine/integrity_report.h"
 #include "engine/mp3_file.h"
 #include "engine/mp3_result.h"
 #include "platform/messages.h"
 #include "platform/notice_receiver.h"
 #include "scan/event.h"
 
-enum : int { kDetailsProgress = 0, kDetailsFailed = 1 };
+enum : int { kDetailsProgress = 0, kDetailsFailed = 1, kDetailsIntegrity = 2 };
 
-// What the worker tells the window: a progress record, or the end of a failed scan with the text
-// to show (the window shows it and closes).
+// What the worker tells the window: a progress record, the end of a failed scan with the text
+// to show (the window shows it and closes), or, after the last progress record of a scan that
+// read the file to its end, the integrity report of that walk.
 struct DetailsUpdate {
     static constexpr int kMessage = UWM_DETAILSUPDATE;
     int kind = kDetailsProgress;
-    Mp3Result result{};   // kDetailsProgress
-    std::string failure;  // kDetailsFailed
+    Mp3Result result{};         // kDetailsProgress
+    std::string failure;        // kDetailsFailed
+    IntegrityReport integrity;  // kDetailsIntegrity
 };
 
 inline constexpr const char kFileNotFoundText[] = "File not found:\r\n";

@@ -9,10 +9,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <optional>
 
 #include "details/copy_info.h"
 #include "details/histogram.h"
+#include "details/integrity_content.h"
 #include "filelist/product_info.h"
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
@@ -23,14 +25,18 @@ namespace {
 // The dialog's size in dialog units (a quarter of the average character width, an eighth of the
 // line height), so it scales with the font.
 constexpr int kWidthDlu = 378;
-constexpr int kHeightDlu = 327;
+// The attributes, charts and buttons take the first 327; the integrity section the rest.
+constexpr int kHeightDlu = 437;
+constexpr int kIntegrityTopDlu = 326;
+constexpr int kIntegrityHeightDlu = 104;
 constexpr int kFirstColumnWidth = 150;
 const QColor kEvenRowColor(235, 235, 255);
 // How often a closed dialog looks whether its worker has ended.
 constexpr int kWorkerEndPollMs = 10;
 }  // namespace
 
-CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
+CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
+                   const IntegrityReport* integrity)
     : QDialog(owner, Qt::Window),
       m_strPath(std::move(path)),
       m_hNotify(owner),
@@ -99,6 +105,19 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
     for (QCheckBox* box : m_flags) m_moving.push_back({box, box->geometry(), true});
     m_moving.push_back({m_hList, m_hList->geometry(), false});
 
+    m_integrityGroup = new QGroupBox(QString::fromUtf8(kIntegritySectionTitle), this);
+    m_integrityGroup->setObjectName(QStringLiteral("integrity"));
+    m_integrityList = new QTreeWidget(m_integrityGroup);
+    m_integrityList->setObjectName(QStringLiteral("integrityRows"));
+    m_integrityList->setColumnCount(2);
+    m_integrityList->setHeaderLabels({QStringLiteral("Champ"), QStringLiteral("Valeur")});
+    m_integrityList->setRootIsDecorated(false);
+    m_integrityList->header()->setSectionsClickable(false);
+    auto* integrityLayout = new QVBoxLayout(m_integrityGroup);
+    integrityLayout->addWidget(m_integrityList);
+    Place(m_integrityGroup, 7, kIntegrityTopDlu, 364, kIntegrityHeightDlu);
+    m_integrityStart = m_integrityGroup->geometry();
+
     const QString face = font().family();
     m_histBitrate = new CHistogram(0, this);
     m_histBlock = new CHistogram(1, this);
@@ -121,7 +140,12 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner)
     if (m_bHaveResult) {
         m_thread.MarkDone();
         ShowResult();
+        if (integrity)
+            ShowIntegrity(*integrity);
+        else
+            ShowIntegrityPlaceholder("non disponible");
     } else {
+        ShowIntegrityPlaceholder("lecture du fichier en cours");
         m_thread.Start(this);
     }
 }
@@ -172,6 +196,29 @@ void CInfoDlg::ShowResult() {
     FitColumns();
 }
 
+void CInfoDlg::ShowIntegrity(const IntegrityReport& report) {
+    m_integrityList->clear();
+    for (const IntegrityRow& row : MakeIntegrityRows(report)) {
+        auto* item = new QTreeWidgetItem(m_integrityList);
+        item->setText(0, QString::fromStdString(row.label));
+        item->setText(1, QString::fromStdString(row.value));
+        if (row.heading) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            item->setFont(0, bold);
+            item->setFirstColumnSpanned(true);
+        }
+    }
+    m_integrityList->resizeColumnToContents(0);
+}
+
+void CInfoDlg::ShowIntegrityPlaceholder(const char* text) {
+    m_integrityList->clear();
+    auto* item = new QTreeWidgetItem(m_integrityList);
+    item->setText(0, QStringLiteral("Rapport"));
+    item->setText(1, QString::fromUtf8(text));
+}
+
 void CInfoDlg::FitColumns() {
     m_hList->setColumnWidth(0, kFirstColumnWidth);
     m_hList->resizeColumnToContents(1);
@@ -195,11 +242,12 @@ void CInfoDlg::LayoutHistograms() {
 
 void CInfoDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (m_moving.empty()) return;
+    if (m_moving.empty() || !m_integrityGroup) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
     for (const Placed& p : m_moving)
         p.widget->setGeometry(p.start.translated(p.right ? dx : 0, dy));
+    m_integrityGroup->setGeometry(m_integrityStart.translated(0, dy).adjusted(0, 0, dx, 0));
     // The box has moved already, so the charts follow it in the same step.
     LayoutHistograms();
     FitColumns();
@@ -214,6 +262,8 @@ bool CInfoDlg::event(QEvent* e) {
     if (update->kind == kDetailsProgress) {
         m_result = update->result;
         ShowResult();
+    } else if (update->kind == kDetailsIntegrity) {
+        ShowIntegrity(update->integrity);
     } else {
         ShowMessageBox(update->failure, m_strPath);  // the engine's text does not say which file
         reject();

@@ -1,7 +1,8 @@
 #pragma once
 // The details window of one audio file: eleven attribute rows, eight flags and three bar charts
-// (frames per bitrate, granules per block type, frames per joint-stereo mode). Modeless and
-// resizable; when it was not given a complete result it scans the file on a worker of its own.
+// (frames per bitrate, granules per block type, frames per joint-stereo mode), and under them
+// the LAME tag and integrity section. Modeless and resizable; when it was not given a complete
+// result it scans the file on a worker of its own.
 
 #include <QtWidgets/QDialog>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "details/details_content.h"
 #include "details/details_thread.h"
+#include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 
 class CHistogram;
@@ -22,8 +24,10 @@ class QTreeWidget;
 class CInfoDlg : public QDialog {
 public:
     // result: a complete record to show at once, or null to scan the file. owner: the view, told
-    // with UWM_DETAILSCLOSED when the dialog has closed (it deletes the dialog then).
-    CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner);
+    // with UWM_DETAILSCLOSED when the dialog has closed (it deletes the dialog then). integrity:
+    // the report beside a given result, if there is one.
+    CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
+             const IntegrityReport* integrity = nullptr);
     ~CInfoDlg() override;
 
     const std::string& Path() const { return m_strPath; }
@@ -38,6 +42,8 @@ public:
     QLabel* StereoCaption() const { return m_stereoCaption; }
     QGroupBox* InfoGroup() const { return m_group; }
     const std::vector<QCheckBox*>& Flags() const { return m_flags; }
+    QGroupBox* IntegrityGroup() const { return m_integrityGroup; }
+    QTreeWidget* IntegrityList() const { return m_integrityList; }
 
     void CopyInfo();
     void done(int r) override;
@@ -54,6 +60,8 @@ private:
     };
     void Place(QWidget* w, int x, int y, int cx, int cy);
     void ShowResult();
+    void ShowIntegrity(const IntegrityReport& report);
+    void ShowIntegrityPlaceholder(const char* text);
     void LayoutHistograms();
     void FitColumns();
     void HandBack();  // tells the view the dialog has gone (or deletes itself without one)
@@ -74,6 +82,9 @@ private:
     QLabel* m_stereoCaption = nullptr;
     QGroupBox* m_group = nullptr;
     std::vector<QCheckBox*> m_flags;
+    QGroupBox* m_integrityGroup = nullptr;
+    QTreeWidget* m_integrityList = nullptr;
+    QRect m_integrityStart;  // moves down and widens with the window
     std::vector<Placed> m_moving;
     QSize m_startClient;
     double m_dluX = 1.5, m_dluY = 1.625;

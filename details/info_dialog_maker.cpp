@@ -6,7 +6,7 @@
 namespace {
 
 QWidget* MakeInfoDialog(QWidget* owner, DetailsRequest request) {
-    auto* dialog = new CInfoDlg(request.path, request.result.get(), owner);
+    auto* dialog = new CInfoDlg(request.path, request.result.get(), owner, request.integrity.get());
     dialog->show();
     return dialog;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
 
@@ -28,6 +29,7 @@ struct LVItemData {
     std::string strPath;     // full path, the file system's bytes as they are
     std::string strQuality;  // always empty: the quality cell shows only its colour
     bool bScanned = false;
+    IntegrityReport integrity;  // of the last scan; empty until then
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).

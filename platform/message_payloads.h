@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "platform/messages.h"
 #include "platform/tree_item_data.h"
@@ -69,7 +70,8 @@ struct ClipboardRequest {
 // frame was read), a copy of that record so the dialog need not scan again.
 struct DetailsRequest {
     static constexpr int kMessage = UWM_SHOWDETAILS;
-    std::unique_ptr<Mp3Result> result;  // null: the dialog scans the file itself
+    std::unique_ptr<Mp3Result> result;           // null: the dialog scans the file itself
+    std::unique_ptr<IntegrityReport> integrity;  // the list's report beside a given result
     std::string path;
 };
 

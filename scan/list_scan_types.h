@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
 #include "platform/messages.h"
@@ -44,14 +45,16 @@ struct ScanRequest {
     std::vector<ScanItem> items;
 };
 
-// One scanned item: the worker's own result and texts, for the list to copy into the item.
+// One scanned item: the worker's own result, texts and integrity report, for the list to copy
+// into the item.
 struct ScanDone {
     static constexpr int kMessage = UWM_SCANDONE;
     std::uint64_t nId = 0;
     Mp3Result result{};
     Mp3Texts texts;
-    unsigned generation = 0;  // the request's
-    bool last = false;        // the last item of its request
+    IntegrityReport integrity;  // empty when the scan stopped or failed
+    unsigned generation = 0;    // the request's
+    bool last = false;          // the last item of its request
 };
 
 // An item that is no MP3 or cannot be opened: the list drops it.

@@ -5,6 +5,9 @@
 
 CListThread::CListThread(bool start, ScanFunction scan) : CThread(start, std::move(scan)) {}
 
+CListThread::CListThread(bool start, IntegrityScanFunction scan)
+    : CThread(start, std::move(scan)) {}
+
 CListThread::~CListThread() {
     // The list is being destroyed and the blocked box of a slow shutdown runs an event loop, so
     // nothing of the worker may reach the list from here on: no new notice, and none of those

@@ -17,8 +17,10 @@ class CListThread : public CThread<CListWorker> {
 public:
     using thread_helper = CListWorker::thread_helper;
 
-    // `scan` replaces the engine's scan of one file (tests); empty means ScanFile.
+    // `scan` replaces the engine's scan of one file (tests); empty means the engine's scan with
+    // the integrity report (ScanFileWithIntegrity).
     explicit CListThread(bool start = true, ScanFunction scan = {});
+    CListThread(bool start, IntegrityScanFunction scan);
     // Stops notices to the list and drops those still queued for it, then shuts the worker down.
     ~CListThread() override;
 

@@ -7,8 +7,32 @@
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 
+namespace {
+
+IntegrityScanFunction WithoutReport(ScanFunction scan) {
+    if (!scan) return {};
+    return [scan = std::move(scan)](const std::string& path, int frameLimit, bool readAllUnknown,
+                                    bool monoQuality, CMp3File::sink* sink, Mp3Result& result,
+                                    Mp3Texts& texts, const IntegrityOptions&, IntegrityReport&) {
+        return scan(path, frameLimit, readAllUnknown, monoQuality, sink, result, texts);
+    };
+}
+
+}  // namespace
+
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan)
-    : m_thread(std::move(thread)), m_scan(scan ? std::move(scan) : ScanFunction(ScanFile)) {}
+    : CListWorker(std::move(thread), WithoutReport(std::move(scan))) {}
+
+CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, IntegrityScanFunction scan)
+    : m_thread(std::move(thread)),
+      m_scan(scan ? std::move(scan) : IntegrityScanFunction(ScanFileWithIntegrity)) {}
+
+IntegrityOptions CListWorker::ListIntegrityOptions() {
+    IntegrityOptions options;
+    // Finish checks it only after a walk over every frame, so a partial read costs nothing more.
+    options.checkMusicCrc = true;
+    return options;
+}
 
 QObject* CListWorker::SetListWindow(QObject* list) { return m_listWindow.Set(list); }
 
@@ -20,7 +44,8 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
     CEvent& abort = m_thread->m_hAbort;
     for (size_t i = 0; i < items.size(); ++i) {
         ScanItem& item = items[i];
-        const int due = OnProcess(frameLimit, item);
+        IntegrityReport integrity;
+        const int due = OnProcess(frameLimit, item, integrity);
         if (abort.IsSet()) {
             // Stopped: no notice for this item even when it was read in full, none for the rest.
             abort.Reset();
@@ -32,6 +57,7 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
             done.nId = item.nId;
             done.result = item.result;
             done.texts = std::move(item.texts);
+            done.integrity = std::move(integrity);
             done.generation = generation;
             done.last = i + 1 == items.size();
             Notice(std::move(done));
@@ -40,28 +66,29 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
     return 1;
 }
 
-int CListWorker::OnProcess(int frameLimit, ScanItem& item) {
+int CListWorker::OnProcess(int frameLimit, ScanItem& item, IntegrityReport& integrity) {
     Log("CListThread::OnProcess");
     const std::string path = item.strPath;
     Log("CListThread::OnProcess ", path);
     try {
-        return DoProcess(path, item.result, item.texts, item, frameLimit);
+        return DoProcess(path, item.result, item.texts, item, frameLimit, integrity);
     } catch (...) {
         Log("CListThread::OnProcess unspecified exception ");
         MarkScanFailed(item.result, item.texts);
+        integrity = IntegrityReport{};
         return 1;
     }
 }
 
 int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts,
-                           const ScanItem& item, int frameLimit) {
+                           const ScanItem& item, int frameLimit, IntegrityReport& integrity) {
     Log("CListThread::DoProcess");
     thread_helper sink(m_thread->m_hAbort);
     ScanOutcome outcome;
     try {
         // The scan takes 0 for "every frame" itself.
         outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink, result,
-                         texts);
+                         texts, ListIntegrityOptions(), integrity);
     } catch (const Mp3Error& e) {
         Log("CListThread::SetupItem exception in CMp3File::ProcessFrames ", e.what());
         throw;

@@ -15,10 +15,16 @@
 #include "scan/list_scan_types.h"
 #include "scan/thread_state.h"
 
-// How one file is scanned; ScanFile outside tests.
+// How one file is scanned, for tests that fake the scan: such a scan gives no integrity report.
 using ScanFunction = std::function<ScanOutcome(
     const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
     CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts)>;
+
+// How one file is scanned with its integrity report; ScanFileWithIntegrity outside tests.
+using IntegrityScanFunction = std::function<ScanOutcome(
+    const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
+    CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts, const IntegrityOptions& options,
+    IntegrityReport& integrity)>;
 
 class CListWorker {
 public:
@@ -32,16 +38,23 @@ public:
         const CEvent& m_abort;
     };
 
+    // A null scan: the real one, with the integrity report.
     CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan);
+    CListWorker(std::shared_ptr<CThreadState> thread, IntegrityScanFunction scan);
+
+    // What the list asks of every scan: the music CRC whenever the walk read every frame (a
+    // full fill, the read-again rule, a file shorter than the limit).
+    static IntegrityOptions ListIntegrityOptions();
 
     using Request = ScanRequest;
     // The batch loop: one UWM_PROCESSITEMS. Always 1: the worker never ends its own loop.
     int OnProcessMulti(ScanRequest request);
-    // One item, scanned into its own result and texts; 1 when a UWM_SCANDONE is due for it.
-    int OnProcess(int frameLimit, ScanItem& item);
+    // One item, scanned into its own result and texts and into `integrity`; 1 when a
+    // UWM_SCANDONE is due for it.
+    int OnProcess(int frameLimit, ScanItem& item, IntegrityReport& integrity);
     // One file; 0 when it was reported with UWM_BADFILE. Engine errors are logged and passed on.
     int DoProcess(const std::string& path, Mp3Result& result, Mp3Texts& texts, const ScanItem& item,
-                  int frameLimit);
+                  int frameLimit, IntegrityReport& integrity);
 
     // Where notices go; null drops them. Returns the previous receiver; once this returns, no
     // notice is posted to it any more. Settings read once per file, so a change applies from
@@ -57,7 +70,7 @@ private:
     }
 
     std::shared_ptr<CThreadState> m_thread;
-    ScanFunction m_scan;
+    IntegrityScanFunction m_scan;
     CNoticeReceiver m_listWindow;
     std::atomic<int> m_monoQuality{0};
     std::atomic<int> m_readAllUnknown{1};

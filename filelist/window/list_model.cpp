@@ -163,6 +163,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     m_items.erase(m_items.begin() + k);
     item->result = done.result;
     item->texts = done.texts;
+    item->integrity = done.integrity;
     item->bScanned = true;
     // The others stay in order (scanned ones sorted, unscanned ones behind them), so the first
     // that sorts after the item is found by halving rather than by a walk over every row.
@@ -234,6 +235,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         if (!item->bScanned) ++newly;
         item->result = done.result;
         item->texts = done.texts;
+        item->integrity = done.integrity;
         item->bScanned = true;
     }
 

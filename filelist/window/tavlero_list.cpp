@@ -394,7 +394,10 @@ std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
 
 void CTavleroList::RequestDetails(const LVItemData& item) {
     DetailsRequest request;
-    if (item.result.allFramesRead) request.result = std::make_unique<Mp3Result>(item.result);
+    if (item.result.allFramesRead) {
+        request.result = std::make_unique<Mp3Result>(item.result);
+        request.integrity = std::make_unique<IntegrityReport>(item.integrity);
+    }
     request.path = item.strPath;
     PostToParent(std::move(request));
 }

@@ -1,5 +1,5 @@
-// The details worker: progress copies every 2000 frames and at the end, the failure texts, the
-// stop request, and no post once the window has gone.
+// The details worker: progress copies every 2000 frames and at the end, then the integrity
+// report; the failure texts, the stop request, and no post once the window has gone.
 #include "details/details_thread.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scan_error.h"
+#include "engine/scan_file.h"
 #include "frame_writer.h"
 
 namespace {
@@ -17,6 +18,8 @@ class CReceiver : public QObject {
 public:
     std::vector<Mp3Result> progress;
     std::vector<std::string> failures;
+    std::vector<IntegrityReport> reports;
+    std::vector<int> kinds;  // of every update, in order
 
 protected:
     bool event(QEvent* e) override {
@@ -25,6 +28,8 @@ protected:
         EXPECT_EQ(m->message(), UWM_DETAILSUPDATE);
         const DetailsUpdate* update = m->Peek<DetailsUpdate>();
         EXPECT_NE(update, nullptr);
+        if (update) kinds.push_back(update->kind);
+        if (update && update->kind == kDetailsIntegrity) reports.push_back(update->integrity);
         if (update && update->kind == kDetailsProgress) {
             EXPECT_TRUE(update->failure.empty());
             progress.push_back(update->result);
@@ -61,6 +66,34 @@ TEST(DetailsThread, PostsAfterEvery2000FramesAndAtTheEnd) {
     EXPECT_TRUE(receiver.failures.empty());
 }
 
+// The report follows the last progress record, once, and is the report of the same walk as a
+// scan with the integrity collector gives it.
+TEST(DetailsThread, AScanReadToItsEndPostsItsIntegrityReportLast) {
+    const std::string path = FramesFile("details_report.mp3", 2500);
+    CReceiver receiver;
+    CDetailsThread worker(path);
+    RunToEnd(worker, receiver);
+    EXPECT_EQ(receiver.kinds,
+              (std::vector<int>{kDetailsProgress, kDetailsProgress, kDetailsIntegrity}));
+    ASSERT_EQ(receiver.reports.size(), 1u);
+
+    Mp3Result result{};
+    Mp3Texts texts;
+    IntegrityReport expected;
+    IntegrityOptions options;
+    options.checkMusicCrc = true;
+    ASSERT_EQ(
+        ScanFileWithIntegrity(path, 0, false, false, nullptr, result, texts, options, expected),
+        ScanOutcome::Scanned);
+    const IntegrityReport& got = receiver.reports[0];
+    EXPECT_EQ(got.exact.audioFrames, expected.exact.audioFrames);
+    EXPECT_EQ(got.exact.durationMs, expected.exact.durationMs);
+    EXPECT_EQ(got.musicCrc, expected.musicCrc);
+    EXPECT_EQ(got.lameTag.has_value(), expected.lameTag.has_value());
+    EXPECT_EQ(got.problems.size(), expected.problems.size());
+    EXPECT_EQ(got.evidence, expected.evidence);
+}
+
 TEST(DetailsThread, FailuresArePostedAsTextsForTheWindowToShow) {
     const std::string gone = TestDataDir() + "/details_deleted.mp3";
     FramesFile("details_deleted.mp3", 10);
@@ -82,6 +115,7 @@ TEST(DetailsThread, FailuresArePostedAsTextsForTheWindowToShow) {
         EXPECT_TRUE(receiver.progress.empty()) << c.path;
         ASSERT_EQ(receiver.failures.size(), 1u) << c.path;
         EXPECT_EQ(receiver.failures[0], c.text);
+        EXPECT_TRUE(receiver.reports.empty()) << c.path;
     }
 }
 
@@ -94,6 +128,7 @@ TEST(DetailsThread, EmptyFileEndsWithoutAnyNotice) {
     QCoreApplication::sendPostedEvents(&receiver);
     EXPECT_TRUE(receiver.progress.empty());
     EXPECT_TRUE(receiver.failures.empty());
+    EXPECT_TRUE(receiver.reports.empty());
 }
 
 TEST(DetailsThread, StopRequestEndsTheScanAtItsNextReport) {
@@ -106,6 +141,7 @@ TEST(DetailsThread, StopRequestEndsTheScanAtItsNextReport) {
     QCoreApplication::sendPostedEvents(&receiver);
     EXPECT_TRUE(state->done.IsSet());
     EXPECT_TRUE(receiver.progress.empty());
+    EXPECT_TRUE(receiver.reports.empty());  // a walk cut short has no report
 }
 
 TEST(DetailsThread, NothingReachesAWindowThatHasGone) {

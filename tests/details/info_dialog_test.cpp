@@ -11,7 +11,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <type_traits>
 
 #include "details/copy_info.h"
@@ -272,7 +274,7 @@ TEST(InfoDialog, UpdatesFromTheWorkerRefillTheWindow) {
     EXPECT_EQ(dlg.List()->topLevelItemCount(), 0);
 
     const auto deliver = [&dlg](const Mp3Result& r) {
-        PostMessage(&dlg, DetailsUpdate{kDetailsProgress, r, {}});
+        PostMessage(&dlg, DetailsUpdate{kDetailsProgress, r, {}, {}});
         ProcessEvents();
     };
     const char* frames[] = {"2000+", "4000+", "4500"};
@@ -310,8 +312,8 @@ TEST(InfoDialog, NoticesForAClosedDialogAreDropped) {
     d.dialog->reject();
     Mp3Result other = record;
     other.frames = 7;
-    PostMessage(d.dialog, DetailsUpdate{kDetailsProgress, other, {}});
-    PostMessage(d.dialog, DetailsUpdate{kDetailsFailed, {}, "late"});
+    PostMessage(d.dialog, DetailsUpdate{kDetailsProgress, other, {}, {}});
+    PostMessage(d.dialog, DetailsUpdate{kDetailsFailed, {}, "late", {}});
     ProcessEvents();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.dialog->Result().frames, record.frames);
@@ -347,6 +349,7 @@ TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {
     const QRect group = dlg.InfoGroup()->geometry();
     const QRect list = dlg.List()->geometry();
     const QRect bitrate = dlg.BitrateChart()->geometry();
+    const QRect integrity = dlg.IntegrityGroup()->geometry();
     dlg.resize(dlg.width() + 300, dlg.height() + 120);
     ProcessEvents();
     EXPECT_EQ(dlg.InfoGroup()->geometry(), group.translated(300, 120));
@@ -356,6 +359,10 @@ TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {
     EXPECT_EQ(dlg.StereoChart()->geometry().bottom() + 1, dlg.InfoGroup()->geometry().top() - 10);
     // Never smaller than it opened.
     EXPECT_EQ(dlg.minimumSize(), QSize(dlg.width() - 300, dlg.height() - 120));
+    // The integrity section under them moves down with them and takes the new width.
+    EXPECT_EQ(dlg.IntegrityGroup()->geometry(),
+              integrity.translated(0, 120).adjusted(0, 0, 300, 0));
+    EXPECT_GT(dlg.IntegrityGroup()->geometry().top(), dlg.List()->geometry().bottom());
 }
 
 TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
@@ -370,6 +377,47 @@ TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
     SetPlatformServices(previous);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               BuildCopyInfoText(record, path, VersionTitle(), MakerWebAddress()));
+}
+
+std::vector<std::string> IntegrityColumn(const CInfoDlg& dlg, int column) {
+    return Column(dlg.IntegrityList(), column);
+}
+
+std::string IntegrityValue(const CInfoDlg& dlg, const std::string& label) {
+    const std::vector<std::string> labels = IntegrityColumn(dlg, 0);
+    const std::vector<std::string> values = IntegrityColumn(dlg, 1);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] == label) return values[i];
+    ADD_FAILURE() << "no row " << label;
+    return {};
+}
+
+// A given record comes with the list's report or without one; a scan of its own shows the
+// report its worker posts once the walk has ended.
+TEST(InfoDialog, TheIntegritySectionShowsTheReportItIsGivenOrThatItsWorkerPosts) {
+    const std::string path = JointStereoFile("integrity");
+    const Mp3Result record = ScanOf(path);
+    IntegrityReport report;
+    report.problems = {{"musicCrc", ProblemSeverity::Error, "audio modifié", 417}};
+    {
+        Dialog d(path, &record);
+        EXPECT_EQ(d.dialog->IntegrityGroup()->title().toStdString(), "Étiquette LAME et intégrité");
+        EXPECT_EQ(IntegrityColumn(*d.dialog, 1), (std::vector<std::string>{"non disponible"}));
+    }
+    {
+        CMessageRecorder owner;
+        auto dlg = std::make_unique<CInfoDlg>(path, &record, &owner, &report);
+        EXPECT_EQ(IntegrityValue(*dlg, "erreur à l'octet 417"), "audio modifié");
+        EXPECT_EQ(Column(dlg->List(), 0).size(), 11u);  // the attribute rows stay as they were
+    }
+    Dialog d(path, nullptr);
+    EXPECT_EQ(IntegrityColumn(*d.dialog, 1),
+              (std::vector<std::string>{"lecture du fichier en cours"}));
+    d.ScanToEnd();
+    EXPECT_EQ(IntegrityColumn(*d.dialog, 0)[0], "Étiquette LAME");
+    PostMessage(d.dialog, DetailsUpdate{kDetailsIntegrity, {}, {}, report});
+    ProcessEvents();
+    EXPECT_EQ(IntegrityValue(*d.dialog, "erreur à l'octet 417"), "audio modifié");
 }
 
 TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {

@@ -28,7 +28,7 @@ protected:
         if (const DetailsUpdate* update = m->Peek<DetailsUpdate>()) {
             if (update->kind == kDetailsProgress)
                 progress.push_back(update->result);
-            else
+            else if (update->kind == kDetailsFailed)
                 failures.push_back(update->failure);
         }
         return true;

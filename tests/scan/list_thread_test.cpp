@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/scan_error.h"
 #include "platform/runtime/app_paths.h"
 #include "scan/thread_alert.h"
 #include "tests/scan/fake_files.h"
@@ -385,3 +387,37 @@ TEST_F(ListThreadTest, DestroyingAnIdleOrStoppedWorkerIsQuiet) {
 }
 
 }  // namespace
+
+// The report of each scan goes to the list with its result; the list asks every scan for the
+// music CRC (the engine checks it only when the walk read every frame). A scan that throws
+// leaves no half-made report behind.
+TEST(ListThreadIntegrity, EachNoticeCarriesTheReportOfItsOwnScan) {
+    ASSERT_FALSE(UsePrivateConfigDir().empty());
+    std::atomic<int> withoutMusicCrc{0};
+    IntegrityScanFunction scan = [&](const std::string& path, int, bool, bool, CMp3File::sink*,
+                                     Mp3Result& result, Mp3Texts&, const IntegrityOptions& options,
+                                     IntegrityReport& integrity) {
+        if (!options.checkMusicCrc) ++withoutMusicCrc;
+        integrity.evidence = path;
+        integrity.problems = {{"syncErrors", ProblemSeverity::Warning, "perte de synchro", 7}};
+        if (path.rfind("throw/", 0) == 0) throw Mp3Error("bad");
+        result.frames = 5;
+        return ScanOutcome::Scanned;
+    };
+    NoticeRecorder list;
+    CListThread thread(true, std::move(scan));
+    thread.SetListWindow(&list);
+    ASSERT_TRUE(thread.PostItems(3, 0, Items({{1, "good/a"}, {2, "throw/b"}, {3, "good/c"}})));
+    WaitUntilDrained(thread);
+    const auto& notices = list.Deliver();
+    ASSERT_EQ(notices.size(), 3u);
+    for (const RecordedNotice& n : notices) ASSERT_TRUE(n.done.has_value());
+    EXPECT_EQ(notices[0].done->integrity.evidence, "good/a");
+    ASSERT_EQ(notices[0].done->integrity.problems.size(), 1u);
+    EXPECT_EQ(notices[0].done->integrity.problems[0].offset, 7);
+    EXPECT_TRUE(notices[1].done->integrity.evidence.empty());
+    EXPECT_TRUE(notices[1].done->integrity.problems.empty());
+    EXPECT_EQ(notices[2].done->integrity.evidence, "good/c");
+    EXPECT_EQ(withoutMusicCrc.load(), 0);
+    thread.SetListWindow(nullptr);
+}
