@@ -56,11 +56,12 @@ std::optional<FirstFrame> ReadFirstFrame(const std::string& path) {
     if (!f.OpenMemory(file.data(), file.size())) return std::nullopt;
     // A second ID3v2 tag may follow the first (a cover picture can hold a false chain).
     size_t start = size_t(f.AudioStart());
-    while (file.size() - start >= 10 &&
+    while (start + 10 <= file.size() &&
            std::equal(file.begin() + long(start), file.begin() + long(start) + 3, "ID3")) {
         start += 10 + ((size_t(file[start + 6]) << 21) | (size_t(file[start + 7]) << 14) |
                        (size_t(file[start + 8]) << 7) | file[start + 9]);
     }
+    if (start >= file.size()) return std::nullopt;
     // The search answers with the distance from where it starts and stops on the frame. A
     // file of one or two frames holds no chain: its first valid header word is taken.
     f.Seek(int64_t(start));

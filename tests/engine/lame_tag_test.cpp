@@ -334,6 +334,29 @@ TEST(MusicCrc, Verdicts) {
     }
 }
 
+// A writer that reserved the tag before the audio and never came back: zero frames, a music
+// length of the Info frame alone, CRC 0. Whatever the stream then holds, that is the verdict.
+TEST(MusicCrc, ATagNeverFilledFromTheFrameWriter) {
+    const FrameSpec layout;
+    const int length = FrameLength(layout);
+    LameSpec s;
+    s.musicLength = uint32_t(length);
+    const size_t at = XingMarkOffset(HeaderOf(layout));
+    const Bytes xing = XingFieldsPayload("Info", 0x0F, 0, uint32_t(length), 0);
+    Bytes frame = FrameWithPayload(layout, Concat({xing, LamePayload(s)}), at);
+    StampTagCrc(frame, at + xing.size(), TagCrcWriter::Lame);
+    const std::optional<XingFields> fields = ReadXingFields(frame, HeaderOf(layout));
+    ASSERT_TRUE(fields && fields->frames);
+    EXPECT_EQ(*fields->frames, 0u);
+    const std::optional<LameTag> tag = Read(frame, layout);
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(tag->tagCrcOk());
+    const MusicCrcVerdict v =
+        JudgeMusicCrc(*tag, {true, length, 50 * int64_t(length), 0x1234, 16000});
+    EXPECT_EQ(v.state, MusicCrcState::NeverFilled);
+    EXPECT_EQ(v.text, "tag never filled");
+}
+
 TEST(MusicCrc, SpanEndsAtTheStoredLengthOrTheStreamsEnd) {
     LameTag tag;
     tag.musicLength = 10000;
