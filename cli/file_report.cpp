@@ -72,9 +72,11 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         return report;
     }
     try {
-        const ScanOutcome outcome =
-            ScanFile(target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality,
-                     nullptr, report.result, report.texts);
+        IntegrityOptions integrity;
+        integrity.checkMusicCrc = rules.checkMusicCrc;
+        const ScanOutcome outcome = ScanFileWithIntegrity(
+            target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality, nullptr,
+            report.result, report.texts, integrity, report.integrity);
         switch (outcome) {
             case ScanOutcome::Scanned:
                 report.status = FileStatus::Scanned;

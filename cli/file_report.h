@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/collect_files.h"
+#include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
 
@@ -18,6 +19,7 @@ struct FileReport {
     std::string error;  // the engine's text for Failed, the system's reason for Unreadable
     Mp3Result result{};
     Mp3Texts texts;
+    IntegrityReport integrity;  // empty unless Scanned
 
     // Scanned files and files the engine gave up on make rows, as in the list, where a
     // failed file is shown with "--" texts; the others are dropped.
@@ -28,6 +30,7 @@ struct ScanRules {
     int frameLimit = 1000;  // 0 = every frame
     bool readAllUnknown = true;
     bool monoQuality = false;
+    bool checkMusicCrc = false;
 };
 
 // Never throws for a file: every failure becomes the report's status.

@@ -68,6 +68,7 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
         item->result = r.result;
         item->texts = r.texts;
         item->bScanned = r.HasRow();
+        item->integrity = r.integrity;
         items.push_back(std::move(item));
     }
     std::vector<std::size_t> index(reports.size());
@@ -128,9 +129,10 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         bar.Message(std::string(kProgram) + ": " + PrintableUtf8(note));
 
     ScanRules rules;
-    rules.frameLimit = options.details ? 0 : options.frameLimit;
+    rules.frameLimit = options.details || options.verify ? 0 : options.frameLimit;
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
+    rules.checkMusicCrc = options.verify;
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next

@@ -14,9 +14,10 @@ std::string NameKey(const std::string& name) {
     std::string key;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        // "é" and "É" in UTF-8
+        // "é", "É", "è" and "È" in UTF-8
         if (c == '\xC3' && i + 1 < name.size() &&
-            (name[i + 1] == '\xA9' || name[i + 1] == '\x89')) {
+            (name[i + 1] == '\xA9' || name[i + 1] == '\x89' || name[i + 1] == '\xA8' ||
+             name[i + 1] == '\x88')) {
             key += 'e';
             ++i;
         } else if (c >= 'A' && c <= 'Z') {
@@ -109,6 +110,9 @@ public:
             } else if (name == "--details") {
                 if (!NoValue(name, attached)) break;
                 o.details = true;
+            } else if (name == "--verify") {
+                if (!NoValue(name, attached)) break;
+                o.verify = true;
             } else if (name == "--reverse") {
                 if (!NoValue(name, attached)) break;
                 o.sortOrder.reverse = true;
@@ -185,6 +189,9 @@ public:
         }
         if (m_out.options.details && framesGiven) {
             return Fail("--details reads every frame of each file and takes no frame limit");
+        }
+        if (m_out.options.verify && framesGiven && m_out.options.frameLimit != 0) {
+            return Fail("--verify reads every frame of each file and takes no frame limit");
         }
         if (m_out.options.paths.empty()) return Fail("no file or folder given");
         return m_out;
@@ -296,6 +303,9 @@ std::string UsageText() {
            "      --format FORMAT     table (default), xml, json or csv\n"
            "      --details           write the full text report of each file instead (every\n"
            "                          frame is read)\n"
+           "      --verify            read every frame and check the audio against the CRC\n"
+           "                          the LAME tag holds; the JSON and CSV outputs give the\n"
+           "                          tag, the exact figures and each file's problems\n"
            "  -o, --output FILE       write to FILE instead of the standard output\n"
            "  -j, --jobs N            files scanned at once (default: one per core)\n"
            "  -h, --help              show this help and exit\n"

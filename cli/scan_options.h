@@ -18,6 +18,7 @@ struct ScanOptions {
     std::vector<int> columns = DefaultVisibleColumns();
     OutputFormat format = OutputFormat::Table;
     bool details = false;
+    bool verify = false;     // every frame read and the music CRC checked
     std::string outputPath;  // empty: standard output
     int jobs = 0;            // 0: one per core
     bool sorted = false;
@@ -36,8 +37,8 @@ struct ParsedCommandLine {
 // The arguments without the program's name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// A column by its id ("9") or its element name ("Trames"; case and the accent of "é" do not
-// matter, nor the dot of "Fréq."); -1 when there is none.
+// A column by its id ("9") or its element name ("Trames"; case and the accents of "é" and "è"
+// do not matter, nor the dot of "Fréq."); -1 when there is none.
 int ColumnIdFromName(const CColumnCatalogue& catalogue, const std::string& name);
 
 std::string UsageText();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/lame_tag.h"
+
 namespace {
 
 std::string Format(const char* format, double value) {
@@ -16,34 +18,18 @@ std::string Hex16(unsigned value) {
     return text;
 }
 
-// "3 (joint)": the stored code, then its meaning when the table has one.
-std::string Coded(int code, const std::vector<const char*>& meanings) {
-    std::string text = std::to_string(code);
-    if (code >= 0 && std::size_t(code) < meanings.size() && meanings[std::size_t(code)][0])
-        text += std::string(" (") + meanings[std::size_t(code)] + ")";
-    return text;
-}
-
-std::string VbrMethodText(int code) {
-    return Coded(code, {"inconnue", "CBR", "ABR", "VBR rh", "VBR mtrh", "VBR mt", "VBR", "",
-                        "CBR deux passes", "ABR deux passes"});
-}
-
-std::string StereoModeText(int code) {
-    return Coded(
-        code, {"mono", "stéréo", "double", "joint", "MS forcé", "auto", "intensité", "indéfini"});
-}
-
-std::string SourceRateText(int code) {
-    return Coded(code, {"32 kHz ou moins", "44,1 kHz", "48 kHz", "plus de 48 kHz"});
+// "3 (joint stereo)": the stored code, then the engine's text for it; a code the tables do not
+// know reads as the engine says it ("reserved (7)"), which names the code already.
+std::string Coded(int code, const std::string& meaning) {
+    if (meaning.empty()) return std::to_string(code);
+    if (meaning.rfind("reserved", 0) == 0) return meaning;
+    return std::to_string(code) + " (" + meaning + ")";
 }
 
 std::string GainText(const std::optional<LameTag::Gain>& gain) {
     if (!gain) return "absent";
-    return Format("%+.1f dB", gain->db) + ", nom " +
-           Coded(gain->name, {"non défini", "radio", "audiophile"}) + ", origine " +
-           Coded(gain->originator,
-                 {"non définie", "artiste", "utilisateur", "automatique", "moyenne RMS"});
+    return Format("%+.1f dB", gain->db) + ", nom " + Coded(gain->name, GainNameText(gain->name)) +
+           ", origine " + Coded(gain->originator, GainOriginatorText(gain->originator));
 }
 
 std::string Samples(long long count) { return std::to_string(count) + " échantillons"; }
@@ -72,28 +58,28 @@ void AddTagRows(std::vector<IntegrityRow>& rows, const IntegrityReport& report) 
         {
             {"Version", t.version},
             {"Révision", std::to_string(t.revision)},
-            {"Méthode VBR", VbrMethodText(t.vbrMethod)},
+            {"Méthode VBR", Coded(t.vbrMethod, VbrMethodText(t.vbrMethod))},
             {"Passe-bas", t.lowpassHz ? std::to_string(t.lowpassHz) + " Hz" : "inconnu"},
             {"Crête", t.peak ? Format("%.6f", *t.peak) : "absente"},
             {"Gain piste", GainText(t.trackGain)},
             {"Gain album", GainText(t.albumGain)},
             {"Type ATH", std::to_string(t.athType)},
-            {"Drapeaux ATH", std::to_string(t.athFlags)},
+            {"Drapeaux ATH", Coded(t.athFlags, AthFlagsText(t.athFlags))},
             {"Débit ABR / minimum",
              std::to_string(t.abrBitrate) + (t.abrBitrate >= 255 ? " kbit/s ou plus" : " kbit/s")},
             {"Délai du codeur", Samples(t.encoderDelay)},
             {"Remplissage", Samples(t.encoderPadding)},
             {"Mise en forme du bruit", std::to_string(t.noiseShaping)},
-            {"Mode stéréo", StereoModeText(t.stereoMode)},
+            {"Mode stéréo", Coded(t.stereoMode, StereoModeText(t.stereoMode))},
             {"Réglages risqués", t.unwise ? "oui" : "non"},
-            {"Fréquence source", SourceRateText(t.sourceRate)},
+            {"Fréquence source", Coded(t.sourceRate, SourceRateText(t.sourceRate))},
             {"Gain MP3", Format("%+.1f dB", t.mp3GainDb)},
             {"Surround", std::to_string(t.surround)},
             {"Préréglage", (t.preset.empty() ? std::string("inconnu") : t.preset) + " (code " +
                                std::to_string(t.presetCode) + ")"},
             {"Longueur de la musique", std::to_string(t.musicLength) + " octets"},
             {"CRC de la musique", musicCrc},
-            {"CRC de l'étiquette", Hex16(t.tagCrc) + " : " + TagCrcVerdict(t)},
+            {"CRC de l'étiquette", Hex16(t.tagCrc) + " : " + TagCrcText(t)},
         });
 }
 
@@ -140,18 +126,6 @@ const char* SeverityText(ProblemSeverity severity) {
             break;
     }
     return "info";
-}
-
-std::string TagCrcVerdict(const LameTag& tag) {
-    switch (tag.tagCrcRule) {
-        case LameTag::TagCrcRule::Lame:
-            return "OK";
-        case LameTag::TagCrcRule::FFmpeg:
-            return "OK (FFmpeg layout)";
-        case LameTag::TagCrcRule::None:
-            break;
-    }
-    return "mismatch";
 }
 
 std::vector<IntegrityRow> MakeIntegrityRows(const IntegrityReport& report) {

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the details window's "Étiquette LAME et intégrité" section, worked out without any
 // window: every field of the LAME tag, the exact figures, the frame CRCs, the evidence for the
-// encoder's name and the problems. Labels in French; values as the report holds them, a code
-// followed by its meaning where the tag stores one.
+// encoder's name and the problems. Labels in French; values as the engine gives them, a code
+// followed by the engine's text for it where the tag stores one.
 
 #include <string>
 #include <vector>
@@ -20,7 +20,5 @@ inline constexpr const char kIntegritySectionTitle[] = "Étiquette LAME et inté
 
 std::vector<IntegrityRow> MakeIntegrityRows(const IntegrityReport& report);
 
-// The tag CRC's verdict as the report's rule gives it: "OK", "OK (FFmpeg layout)", "mismatch".
-std::string TagCrcVerdict(const LameTag& tag);
 // "erreur", "avertissement", "info".
 const char* SeverityText(ProblemSeverity severity);

@@ -1,28 +1,8 @@
 #include "engine/frame_walk_collector.h"
 
-#include <array>
+#include "engine/crc16.h"
 
 namespace {
-
-constexpr std::array<uint16_t, 256> MakeCrcTable() {
-    std::array<uint16_t, 256> table{};
-    for (unsigned i = 0; i < 256; ++i) {
-        unsigned crc = i << 8;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? (crc << 1) ^ 0x8005 : crc << 1;
-        table[i] = uint16_t(crc);
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 256> kCrcTable = MakeCrcTable();
-
-uint16_t CrcStep(uint16_t crc, uint8_t byte) {
-    return uint16_t((crc << 8) ^ kCrcTable[((crc >> 8) ^ byte) & 0xFF]);
-}
-
-size_t SideInfoBytes(const MpegHeader& h) {
-    return h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
-}
 
 void Keep(std::vector<int64_t>& offsets, int64_t pos) {
     if (offsets.size() < FrameWalkCollector::kOffsetsKept) offsets.push_back(pos);
@@ -30,12 +10,8 @@ void Keep(std::vector<int64_t>& offsets, int64_t pos) {
 
 }  // namespace
 
-uint16_t Layer3FrameCrc(uint32_t word, const uint8_t* sideInfo, size_t sideBytes) {
-    uint16_t crc = 0xFFFF;
-    crc = CrcStep(crc, uint8_t(word >> 8));
-    crc = CrcStep(crc, uint8_t(word));
-    for (size_t i = 0; i < sideBytes; ++i) crc = CrcStep(crc, sideInfo[i]);
-    return crc;
+size_t SideInfoBytes(const MpegHeader& h) {
+    return h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
 }
 
 int SamplesPerFrame(const MpegHeader& header) {
@@ -82,7 +58,10 @@ void FrameWalkCollector::OnFrame(int64_t pos, uint32_t word, const MpegHeader& h
     if (header.protectionBit == 0 && header.layer == 3) {
         ++m_figures.protectedFrames;
         const uint16_t stored = uint16_t((afterHeader[0] << 8) | afterHeader[1]);
-        if (Layer3FrameCrc(word, afterHeader + 2, SideInfoBytes(header)) != stored) {
+        const uint8_t headerEnd[2] = {uint8_t(word >> 8), uint8_t(word)};
+        const uint16_t crc = Crc16Mpeg(
+            std::span<const uint8_t>(afterHeader + 2, SideInfoBytes(header)), Crc16Mpeg(headerEnd));
+        if (crc != stored) {
             ++m_figures.crcErrors;
             Keep(m_figures.crcErrorOffsets, pos);
         }
@@ -94,6 +73,11 @@ void FrameWalkCollector::OnRejected(int64_t pos, uint32_t word) {
         ++m_figures.syncErrors;
         Keep(m_figures.syncErrorOffsets, m_pending.pos);
         m_pending.pos = -1;
+    }
+    // The word reads all ones past the end: the bytes themselves tell later what this was.
+    if (pos + 4 > m_figures.audioEnd) {
+        m_figures.shortTailPos = pos;
+        return;
     }
     MpegHeader h;
     const int length = DecodeHeader(word, h);

@@ -4,6 +4,7 @@
 // stream was lost, and the stream's oddities. A plain class with inline counters: the walk
 // calls it only when one is attached, so a scan without a report pays one test per frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct WalkFigures {
     int64_t syncErrors = 0;
     std::vector<int64_t> syncErrorOffsets;  // the first few
     bool freeFormat = false;                // a free-format header came up in the stream
+    // A rejection with fewer than four bytes left: a last frame cut inside its header when
+    // they start with 0xFF, else a sync error; counted in neither yet.
+    int64_t shortTailPos = -1;
     bool allFramesRead = false;
 };
 
@@ -44,7 +48,7 @@ public:
     // information.
     void OnFrame(int64_t pos, uint32_t word, const MpegHeader& header, int length,
                  const uint8_t* afterHeader);
-    // A frame rejected at `pos` with the header word read there.
+    // A frame rejected at `pos` with the header word read there (ones past the file's end).
     void OnRejected(int64_t pos, uint32_t word);
     void End(bool allFramesRead);
 
@@ -63,9 +67,8 @@ private:
     } m_pending;
 };
 
-// The frame CRC of a Layer III frame: CRC-16 (0x8005, initial value 0xFFFF, not reflected)
-// over header bytes 2 and 3 and the side information.
-uint16_t Layer3FrameCrc(uint32_t word, const uint8_t* sideInfo, size_t sideBytes);
+// Bytes of Layer III side information: 32 or 17 for MPEG-1, 17 or 9 for MPEG-2/2.5.
+size_t SideInfoBytes(const MpegHeader& header);
 
 // Samples per frame of a header: 384 for Layer I, 1152 for Layer II and MPEG-1 Layer III,
 // 576 for MPEG-2/2.5 Layer III.

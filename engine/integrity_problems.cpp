@@ -127,6 +127,12 @@ std::vector<Problem> ListProblems(const IntegrityReport& report, const ProblemFa
                 " manquants",
             facts.lastFrameOffset);
     }
+    if (facts.cutHeaderBytes > 0) {
+        Add(out, "truncatedFrame", ProblemSeverity::Warning,
+            "Dernière trame tronquée : il ne reste que " +
+                Count(facts.cutHeaderBytes, "octet", "octets") + " de son en-tête",
+            facts.lastFrameOffset);
+    }
     if (report.lameTag && !report.lameTag->tagCrcOk()) {
         Add(out, "tagCrc", ProblemSeverity::Warning,
             "CRC de l'étiquette LAME faux : ses champs ne sont pas sûrs", facts.headerFrameOffset);

@@ -17,6 +17,7 @@ struct ProblemFacts {
     int64_t junkBytes = 0;  // before the first frame, after any leading tag
     int64_t junkOffset = -1;
     int64_t truncatedBytes = 0;  // missing from the last frame
+    int64_t cutHeaderBytes = 0;  // all that is left of a last frame cut inside its header
     int64_t lastFrameOffset = -1;
     bool freeFormat = false;
     // A header that counts the stream (Xing, Info or VBRI) and what it says.

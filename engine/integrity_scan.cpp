@@ -1,15 +1,22 @@
 #include "engine/integrity_scan.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/big_endian.h"
+#include "engine/crc16.h"
 #include "engine/encoder_estimate.h"
 #include "engine/frame_walk_collector.h"
 #include "engine/integrity_problems.h"
+#include "engine/lame_tag.h"
 #include "engine/mp3_file.h"
 
 namespace {
+
+// The music CRC reads the audio once more in blocks this large.
+constexpr size_t kCrcBlock = size_t(1) << 20;
 
 // The counting header a first frame may hold instead of audio.
 struct CountingHeader {
@@ -18,29 +25,90 @@ struct CountingHeader {
     int64_t bytes = -1;
 };
 
-// The Xing/Info mark right after the side information, the VBRI mark 32 bytes after the
-// header; a set protection bit moves neither.
+// Xing/Info right after the side information; VBRI 32 bytes after the header.
 CountingHeader ReadCountingHeader(const std::vector<uint8_t>& frame, const MpegHeader& h) {
     CountingHeader c;
-    const size_t side = h.id == 1 ? (h.channels == 1 ? 21 : 36) : (h.channels == 1 ? 13 : 21);
-    if (frame.size() >= side + 8 &&
-        (std::memcmp(&frame[side], "Xing", 4) == 0 || std::memcmp(&frame[side], "Info", 4) == 0)) {
-        c.name.assign(reinterpret_cast<const char*>(&frame[side]), 4);
-        const uint32_t flags = BigEndian32(&frame[side + 4]);
-        size_t at = side + 8;
-        if ((flags & 1) && frame.size() >= at + 4) {
-            c.frames = BigEndian32(&frame[at]);
-            at += 4;
-        }
-        if ((flags & 2) && frame.size() >= at + 4) c.bytes = BigEndian32(&frame[at]);
+    if (const std::optional<XingFields> xing = ReadXingFields(frame, h)) {
+        c.name = xing->info ? "Info" : "Xing";
+        if (xing->frames) c.frames = *xing->frames;
+        if (xing->bytes) c.bytes = *xing->bytes;
         return c;
     }
-    if (frame.size() >= 36 + 18 && std::memcmp(&frame[36], "VBRI", 4) == 0) {
+    constexpr size_t kVbri = 36;
+    if (frame.size() >= kVbri + 18 && std::memcmp(&frame[kVbri], "VBRI", 4) == 0) {
         c.name = "VBRI";
-        c.bytes = BigEndian32(&frame[36 + 10]);
-        c.frames = BigEndian32(&frame[36 + 14]);
+        c.bytes = BigEndian32(&frame[kVbri + 10]);
+        c.frames = BigEndian32(&frame[kVbri + 14]);
     }
     return c;
+}
+
+// What the stream alone gives, the first frame included when it is audio.
+struct StreamTotals {
+    int64_t audioBytes = 0;
+    double seconds = 0;
+    int64_t lastEnd = 0;  // where the last frame ends as its header says
+    int64_t lastPos = 0;
+    int64_t streamBytes = 0;  // from the first frame's start to the last frame's end, in the file
+};
+
+StreamTotals Totals(const WalkFigures& walk, bool firstIsAudio, int64_t cutHeaderPos,
+                    ExactFigures& exact) {
+    StreamTotals t;
+    const MpegHeader& h = walk.firstHeader;
+    exact.audioFrames = walk.frames;
+    t.seconds = walk.seconds;
+    t.audioBytes = walk.frameBytes;
+    if (firstIsAudio) {
+        ++exact.audioFrames;
+        if (h.sampleRate > 0) t.seconds += double(SamplesPerFrame(h)) / h.sampleRate;
+        t.audioBytes += std::min<int64_t>(walk.firstLength, walk.audioEnd - walk.firstFramePos);
+    }
+    t.lastEnd = walk.lastFrameEnd >= 0 ? walk.lastFrameEnd : walk.firstFramePos + walk.firstLength;
+    t.lastPos = walk.lastFramePos >= 0 ? walk.lastFramePos : walk.firstFramePos;
+    t.streamBytes = std::min(t.lastEnd, walk.audioEnd) - walk.firstFramePos;
+    if (cutHeaderPos >= 0) {
+        t.lastPos = cutHeaderPos;
+        t.streamBytes = walk.audioEnd - walk.firstFramePos;
+    }
+    exact.durationMs = t.seconds * 1000.0;
+    exact.bitrateKbps = exact.durationMs > 0 ? double(t.audioBytes) * 8.0 / exact.durationMs : 0;
+    return t;
+}
+
+void CheckFirstFrameCrc(const std::vector<uint8_t>& first, const WalkFigures& walk,
+                        FrameCrcFigures& crc) {
+    crc.protectedFrames = walk.protectedFrames;
+    crc.errors = walk.crcErrors;
+    const MpegHeader& h = walk.firstHeader;
+    const size_t side = SideInfoBytes(h);
+    if (h.protectionBit == 0 && h.layer == 3 && first.size() >= 6 + side) {
+        ++crc.protectedFrames;
+        const uint16_t stored = uint16_t((first[4] << 8) | first[5]);
+        if (Layer3FrameCrc(first.data(), side) != stored) {
+            ++crc.errors;
+            crc.firstErrorOffsets.push_back(walk.firstFramePos);
+        }
+    }
+    for (int64_t at : walk.crcErrorOffsets) {
+        if (crc.firstErrorOffsets.size() < FrameWalkCollector::kOffsetsKept)
+            crc.firstErrorOffsets.push_back(at);
+    }
+}
+
+// CRC-16/ARC of `count` bytes from `from`; fewer when the file ends first.
+uint16_t MusicCrcOf(CMp3File& file, int64_t from, int64_t count) {
+    std::vector<uint8_t> block(size_t(std::min<int64_t>(count, int64_t(kCrcBlock))));
+    uint16_t crc = 0;
+    file.Seek(from);
+    while (count > 0) {
+        const size_t want = size_t(std::min<int64_t>(count, int64_t(block.size())));
+        const size_t got = file.Read(block.data(), want);
+        if (got == 0) break;
+        crc = Crc16Arc(std::span<const uint8_t>(block.data(), got), crc);
+        count -= int64_t(got);
+    }
+    return crc;
 }
 
 }  // namespace
@@ -56,7 +124,7 @@ CIntegrityScan::CIntegrityScan(CMp3File& file) : m_file(file), m_state(std::make
 CIntegrityScan::~CIntegrityScan() { m_file.AttachCollector(nullptr); }
 
 IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
-                                       const IntegrityOptions&) {
+                                       const IntegrityOptions& options) {
     IntegrityReport report;
     report.evidence = EncoderEvidence(result);
     const WalkFigures& walk = m_state->collector.Figures();
@@ -65,60 +133,83 @@ IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
     std::vector<uint8_t> first(size_t(walk.firstLength));
     m_file.Seek(walk.firstFramePos);
     first.resize(m_file.Read(first.data(), first.size()));
-    const CountingHeader counting = ReadCountingHeader(first, walk.firstHeader);
-
-    ExactFigures& exact = report.exact;
-    FrameCrcFigures& crc = report.frameCrc;
-    exact.audioFrames = walk.frames;
-    double seconds = walk.seconds;
-    int64_t audioBytes = walk.frameBytes;
-    crc.protectedFrames = walk.protectedFrames;
-    crc.errors = walk.crcErrors;
     const MpegHeader& h = walk.firstHeader;
+    const CountingHeader counting = ReadCountingHeader(first, h);
     const bool firstIsAudio = counting.name.empty();
-    if (h.protectionBit == 0 && h.layer == 3 && first.size() >= 6) {
-        const size_t side = h.id == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
-        if (first.size() >= 6 + side) {
-            ++crc.protectedFrames;
-            const uint16_t stored = uint16_t((first[4] << 8) | first[5]);
-            // lame writes no valid CRC into its tag frame; only an audio frame is judged.
-            if (firstIsAudio &&
-                Layer3FrameCrc(BigEndian32(first.data()), &first[6], side) != stored) {
-                ++crc.errors;
-                crc.firstErrorOffsets.push_back(walk.firstFramePos);
-            }
+    if (!firstIsAudio) report.lameTag = ReadLameTag(first, h);
+
+    // 1-3 bytes left at the end: a header cut short when they start as one does.
+    int64_t cutHeaderPos = -1;
+    int64_t syncErrors = walk.syncErrors;
+    report.firstSyncErrorOffsets = walk.syncErrorOffsets;
+    if (walk.shortTailPos >= 0) {
+        m_file.Seek(walk.shortTailPos);
+        if (m_file.ReadByte() == 0xFF) {
+            cutHeaderPos = walk.shortTailPos;
+        } else {
+            ++syncErrors;
+            if (report.firstSyncErrorOffsets.size() < FrameWalkCollector::kOffsetsKept)
+                report.firstSyncErrorOffsets.push_back(walk.shortTailPos);
         }
     }
-    for (int64_t at : walk.crcErrorOffsets) {
-        if (crc.firstErrorOffsets.size() < FrameWalkCollector::kOffsetsKept)
-            crc.firstErrorOffsets.push_back(at);
-    }
-    if (firstIsAudio) {
-        ++exact.audioFrames;
-        if (h.sampleRate > 0) seconds += double(SamplesPerFrame(h)) / h.sampleRate;
-        audioBytes += std::min<int64_t>(walk.firstLength, walk.audioEnd - walk.firstFramePos);
-    }
-    exact.durationMs = seconds * 1000.0;
-    exact.bitrateKbps = exact.durationMs > 0 ? double(audioBytes) * 8.0 / exact.durationMs : 0.0;
-    report.firstSyncErrorOffsets = walk.syncErrorOffsets;
+    const StreamTotals totals = Totals(walk, firstIsAudio, cutHeaderPos, report.exact);
+    CheckFirstFrameCrc(first, walk, report.frameCrc);
 
     ProblemFacts facts;
+    if (report.lameTag) {
+        const LameTag& tag = *report.lameTag;
+        if (tag.encoderDelay != 0 || tag.encoderPadding != 0) {
+            const int64_t frames = walk.allFramesRead || counting.frames < 0
+                                       ? report.exact.audioFrames
+                                       : counting.frames;
+            const int64_t samples = std::max<int64_t>(
+                0, frames * SamplesPerFrame(h) - tag.encoderDelay - tag.encoderPadding);
+            report.exact.gaplessSamples = samples;
+            if (h.sampleRate > 0) report.exact.gaplessDurationMs = samples * 1000.0 / h.sampleRate;
+        }
+        MusicCrcInput input;
+        input.everyFrameRead = options.checkMusicCrc && walk.allFramesRead;
+        input.infoFrameLength = walk.firstLength;
+        input.streamBytes = totals.streamBytes;
+        input.bytesPerSecond = totals.seconds > 0 ? totals.audioBytes / totals.seconds : 0;
+        if (input.everyFrameRead) {
+            const int64_t span = MusicCrcSpan(tag, walk.firstLength, totals.streamBytes);
+            input.computedCrc = MusicCrcOf(m_file, walk.firstFramePos + walk.firstLength, span);
+        }
+        const MusicCrcVerdict verdict = JudgeMusicCrc(tag, input);
+        report.musicCrc = verdict.state;
+        report.musicCrcVerdict = verdict.text;
+        const int64_t stored = tag.musicLength;
+        facts.musicCrcBytes = std::llabs(totals.streamBytes - stored);
+        facts.musicCrcSeconds =
+            input.bytesPerSecond > 0 ? facts.musicCrcBytes / input.bytesPerSecond : 0;
+        // Where to look: the end for missing bytes, the first lost sync for added ones (else
+        // the end), the first audio byte for a change in place.
+        const int64_t streamEnd = walk.firstFramePos + totals.streamBytes;
+        facts.musicCrcOffset = walk.firstFramePos + walk.firstLength;
+        if (verdict.state == MusicCrcState::Truncated) facts.musicCrcOffset = streamEnd;
+        if (verdict.state == MusicCrcState::BytesAdded) {
+            facts.musicCrcOffset = walk.syncErrorOffsets.empty() ? walk.firstFramePos + stored
+                                                                 : walk.syncErrorOffsets.front();
+        }
+    }
+
     facts.fileName = m_file.FileName();
     facts.layer = h.layer;
     facts.allFramesRead = walk.allFramesRead;
-    facts.syncErrors = walk.syncErrors;
+    facts.syncErrors = syncErrors;
     facts.freeFormat = walk.freeFormat;
     facts.firstAudioOffset = walk.firstFramePos;
     if (walk.firstFramePos > walk.audioStart) {
         facts.junkBytes = walk.firstFramePos - walk.audioStart;
         facts.junkOffset = walk.audioStart;
     }
-    const int64_t lastEnd =
-        walk.lastFrameEnd >= 0 ? walk.lastFrameEnd : walk.firstFramePos + walk.firstLength;
-    const int64_t lastPos = walk.lastFramePos >= 0 ? walk.lastFramePos : walk.firstFramePos;
-    if (walk.allFramesRead && lastEnd > walk.audioEnd) {
-        facts.truncatedBytes = lastEnd - walk.audioEnd;
-        facts.lastFrameOffset = lastPos;
+    if (walk.allFramesRead && cutHeaderPos >= 0) {
+        facts.cutHeaderBytes = walk.audioEnd - cutHeaderPos;
+        facts.lastFrameOffset = cutHeaderPos;
+    } else if (walk.allFramesRead && totals.lastEnd > walk.audioEnd) {
+        facts.truncatedBytes = totals.lastEnd - walk.audioEnd;
+        facts.lastFrameOffset = totals.lastPos;
     }
     if (!firstIsAudio) {
         facts.headerName = counting.name;
@@ -127,7 +218,7 @@ IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
         facts.headerFrameOffset = walk.firstFramePos;
         if (counting.frames >= 0 && h.sampleRate > 0)
             facts.headerSeconds = double(counting.frames) * SamplesPerFrame(h) / h.sampleRate;
-        facts.streamBytes = std::min(lastEnd, walk.audioEnd) - walk.firstFramePos;
+        facts.streamBytes = totals.streamBytes;
     }
     report.problems = ListProblems(report, facts);
     return report;

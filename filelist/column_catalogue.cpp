@@ -4,7 +4,7 @@
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
-static_assert(kColumnSyncErrors + 1 == kListColumnCount);
+static_assert(kColumnProblems + 1 == kListColumnCount);
 
 namespace {
 
@@ -24,6 +24,11 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
+const std::string& ProblemText(const LVItemData& i) {
+    static const std::string none;
+    const Problem* worst = i.integrity.WorstProblem();
+    return worst ? worst->text : none;
+}
 
 // The integers some columns sort by.
 std::int64_t FileSize(const LVItemData& i) { return i.result.fileSize; }
@@ -36,6 +41,11 @@ std::int64_t Frames(const LVItemData& i) { return i.result.frames; }
 std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
 std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
 std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
+// Errors first, then warnings, notes and files without a problem.
+std::int64_t ProblemRank(const LVItemData& i) {
+    const Problem* worst = i.integrity.WorstProblem();
+    return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
+}
 
 ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
                 ColumnDesc::IntField sort = nullptr) {
@@ -66,6 +76,7 @@ CColumnCatalogue::CColumnCatalogue() {
     Add(kColumnDuration, Text("Durée  (h:m:s)", 100, DurationText, Duration));
     Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
     Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
+    Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

@@ -25,6 +25,7 @@ enum ColumnId : int {
     kColumnVbr = 12,
     kColumnIndex = 13,
     kColumnSyncErrors = 14,
+    kColumnProblems = 15,
 };
 
 struct ColumnDesc {

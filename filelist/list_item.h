@@ -29,7 +29,8 @@ struct LVItemData {
     std::string strPath;     // full path, the file system's bytes as they are
     std::string strQuality;  // always empty: the quality cell shows only its colour
     bool bScanned = false;
-    IntegrityReport integrity;  // of the last scan; empty until then
+    IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
+                                // "Problèmes" cell)
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).

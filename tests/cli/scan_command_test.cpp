@@ -18,6 +18,7 @@
 #include "details/copy_info.h"
 #include "filelist/export_writers.h"
 #include "filelist/product_info.h"
+#include "json_output.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ protected:
 
     static std::string File(const std::string& name) { return *s_dir / name; }
 
-    static QJsonArray Json(const RunResult& r) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError)
-            << error.errorString().toStdString() << "\n"
-            << r.out;
-        EXPECT_TRUE(doc.isArray());
-        return doc.array();
-    }
+    static QJsonArray Json(const RunResult& r) { return JsonOutput(r); }
 
     static QJsonObject JsonOf(const std::string& name,
                               const std::vector<std::string>& options = {}) {
@@ -117,9 +110,17 @@ TEST_F(ScanCommand, JsonCarriesEveryFieldOfTheTextsAndTheRecord) {
         const auto dot = name.find('.');
         if (dot == std::string::npos) {
             EXPECT_TRUE(o.contains(QString::fromStdString(name))) << name;
-        } else {
-            EXPECT_TRUE(o["xing"].toObject().contains(QString::fromStdString(name.substr(dot + 1))))
-                << name;
+            continue;
+        }
+        // "group.member": a member of a nested object, of every record of a list, or of the
+        // LAME tag, which is null as a whole when the file has none.
+        const QJsonValue group = o[QString::fromStdString(name.substr(0, dot))];
+        const QString member = QString::fromStdString(name.substr(dot + 1));
+        if (group.isArray()) {
+            for (const QJsonValue record : group.toArray())
+                EXPECT_TRUE(record.toObject().contains(member)) << name;
+        } else if (!(group.isNull() && name.rfind("lameTag.", 0) == 0)) {
+            EXPECT_TRUE(group.toObject().contains(member)) << name;
         }
     }
     EXPECT_EQ(Str(o, "streamTag").rfind("Lame ", 0), 0u) << Str(o, "streamTag");

@@ -23,6 +23,7 @@ TEST(ScanOptions, DefaultsAreTheListsDefaults) {
     EXPECT_EQ(o.columns, DefaultVisibleColumns());
     EXPECT_EQ(o.format, OutputFormat::Table);
     EXPECT_FALSE(o.details);
+    EXPECT_FALSE(o.verify);
     EXPECT_EQ(o.outputPath, "");
     EXPECT_EQ(o.jobs, 0);
     EXPECT_FALSE(o.sorted);
@@ -60,6 +61,13 @@ TEST(ScanOptions, EveryOptionInItsForms) {
         {{"--format", "table", "x"},
          [](const ScanOptions& o) { return o.format == OutputFormat::Table; }},
         {{"--details", "x"}, [](const ScanOptions& o) { return o.details; }},
+        {{"--verify", "x"}, [](const ScanOptions& o) { return o.verify; }},
+        {{"--verify", "--all-frames", "--format", "json", "x"},
+         [](const ScanOptions& o) { return o.verify && o.frameLimit == 0; }},
+        {{"--columns", "Nom,Problèmes", "x"},
+         [](const ScanOptions& o) {
+             return o.columns == std::vector<int>{kColumnName, kColumnProblems};
+         }},
         {{"-o", "out.xml", "x"}, [](const ScanOptions& o) { return o.outputPath == "out.xml"; }},
         {{"--output=a b", "x"}, [](const ScanOptions& o) { return o.outputPath == "a b"; }},
         {{"-j", "3", "x"}, [](const ScanOptions& o) { return o.jobs == 3; }},
@@ -120,11 +128,13 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         {{"--format", "yaml", "x"}, "unknown format 'yaml' (use table, xml, json or csv)"},
         {{"--columns", "Nom,Foo", "x"}, "unknown column 'Foo' in --columns"},
         {{"--columns", "", "x"}, "unknown column '' in --columns"},
-        {{"--columns", "15", "x"}, "unknown column '15' in --columns"},
+        {{"--columns", "16", "x"}, "unknown column '16' in --columns"},
         {{"--columns", "0,Nom", "x"}, "column 'Nom' is named twice in --columns"},
         {{"--sort", "Nope", "x"}, "unknown column 'Nope' for --sort"},
         {{"--details", "--format", "json", "x"}, "--details writes the text report"},
         {{"--details", "-f", "10", "x"}, "--details reads every frame"},
+        {{"--verify", "-f", "10", "x"}, "--verify reads every frame"},
+        {{"--verify=yes", "x"}, "--verify takes no value"},
     };
     for (const auto& [args, message] : cases) {
         const ParsedCommandLine p = ParseCommandLine(args);
@@ -146,11 +156,12 @@ TEST(ScanOptions, HelpListsEveryColumnByIdNameAndTitle) {
 TEST(ColumnIdFromName, IdsAndElementNames) {
     const CColumnCatalogue catalogue;
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},       {"14", 14},        {"7", 7},      {"15", -1},     {"-1", -1},
-        {"Nom", 0},     {"nom", 0},        {"CODEUR", 1}, {"Qualité", 7}, {"qualite", 7},
-        {"QUALITÉ", 7}, {"Fréq.", 8},      {"freq", 8},   {"Durée", 4},   {"duree", 4},
-        {"Maxr", 10},   {"Sync", 14},      {"Index", 13}, {"Mode", 3},    {"Nom ", -1},
-        {"", -1},       {"Réservoir", -1}, {"1.5", -1},
+        {"0", 0},          {"14", 14},        {"7", 7},          {"15", 15},        {"16", -1},
+        {"-1", -1},        {"Problèmes", 15}, {"problemes", 15}, {"PROBLÈMES", 15}, {"Nom", 0},
+        {"nom", 0},        {"CODEUR", 1},     {"Qualité", 7},    {"qualite", 7},    {"QUALITÉ", 7},
+        {"Fréq.", 8},      {"freq", 8},       {"Durée", 4},      {"duree", 4},      {"Maxr", 10},
+        {"Sync", 14},      {"Index", 13},     {"Mode", 3},       {"Nom ", -1},      {"", -1},
+        {"Réservoir", -1}, {"1.5", -1},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(ColumnIdFromName(catalogue, name), id) << name;
 }

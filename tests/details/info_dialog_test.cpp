@@ -415,6 +415,7 @@ TEST(InfoDialog, TheIntegritySectionShowsTheReportItIsGivenOrThatItsWorkerPosts)
               (std::vector<std::string>{"lecture du fichier en cours"}));
     d.ScanToEnd();
     EXPECT_EQ(IntegrityColumn(*d.dialog, 0)[0], "Étiquette LAME");
+    EXPECT_EQ(IntegrityValue(*d.dialog, "Trames audio"), "4501");  // the first frame is audio
     PostMessage(d.dialog, DetailsUpdate{kDetailsIntegrity, {}, {}, report});
     ProcessEvents();
     EXPECT_EQ(IntegrityValue(*d.dialog, "erreur à l'octet 417"), "audio modifié");

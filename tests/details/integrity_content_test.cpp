@@ -63,20 +63,20 @@ TEST(IntegrityContent, EveryTagFieldHasARowWithItsValueAndMeaning) {
     } cases[] = {
         {"Version", "LAME3.100"},
         {"Révision", "0"},
-        {"Méthode VBR", "4 (VBR mtrh)"},
+        {"Méthode VBR", "4 (VBR (mtrh))"},
         {"Passe-bas", "19500 Hz"},
         {"Crête", "0.987654"},
-        {"Gain piste", "-6.2 dB, nom 1 (radio), origine 3 (automatique)"},
+        {"Gain piste", "-6.2 dB, nom 1 (radio), origine 3 (automatic)"},
         {"Gain album", "absent"},
         {"Type ATH", "4"},
-        {"Drapeaux ATH", "3"},
+        {"Drapeaux ATH", "3 (nspsytune, nssafejoint)"},
         {"Débit ABR / minimum", "32 kbit/s"},
         {"Délai du codeur", "576 échantillons"},
         {"Remplissage", "1260 échantillons"},
         {"Mise en forme du bruit", "1"},
-        {"Mode stéréo", "3 (joint)"},
+        {"Mode stéréo", "3 (joint stereo)"},
         {"Réglages risqués", "non"},
-        {"Fréquence source", "1 (44,1 kHz)"},
+        {"Fréquence source", "1 (44.1 kHz)"},
         {"Gain MP3", "-1.5 dB"},
         {"Surround", "0"},
         {"Préréglage", "V2 (code 498)"},
@@ -105,9 +105,9 @@ TEST(IntegrityContent, UnsetAndOutOfTableCodesReadPlainly) {
     const std::vector<IntegrityRow> rows = MakeIntegrityRows(report);
     EXPECT_EQ(ValueOf(rows, "Crête"), "absente");
     EXPECT_EQ(ValueOf(rows, "Gain piste"), "absent");
-    EXPECT_EQ(ValueOf(rows, "Gain album"), "+3.0 dB, nom 2 (audiophile), origine 7");
+    EXPECT_EQ(ValueOf(rows, "Gain album"), "+3.0 dB, nom 2 (audiophile), origine reserved (7)");
     EXPECT_EQ(ValueOf(rows, "Passe-bas"), "inconnu");
-    EXPECT_EQ(ValueOf(rows, "Méthode VBR"), "7");
+    EXPECT_EQ(ValueOf(rows, "Méthode VBR"), "reserved (7)");
     EXPECT_EQ(ValueOf(rows, "Débit ABR / minimum"), "255 kbit/s ou plus");
     EXPECT_EQ(ValueOf(rows, "Préréglage"), "inconnu (code 0)");
     EXPECT_EQ(ValueOf(rows, "Réglages risqués"), "oui");

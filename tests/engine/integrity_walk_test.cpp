@@ -208,6 +208,12 @@ TEST(IntegrityProblems, EachKindWithItsSeverityOffsetAndText) {
          "1 erreur de synchronisation, la première à l'octet 8340"},
         {"a cut last frame", Concat({Frames(s, 20), cut}), "a.mp3", "truncatedFrame",
          ProblemSeverity::Warning, 20 * 417, "Dernière trame tronquée : 317 octets manquants"},
+        {"a last frame cut inside its header", Concat({Frames(s, 20), Bytes{0xFF, 0xFB}}), "a.mp3",
+         "truncatedFrame", ProblemSeverity::Warning, 20 * 417,
+         "Dernière trame tronquée : il ne reste que 2 octets de son en-tête"},
+        {"two junk bytes at the end are no frame", Concat({Frames(s, 20), Bytes{0x12, 0x34}}),
+         "a.mp3", "syncErrors", ProblemSeverity::Warning, 20 * 417,
+         "1 erreur de synchronisation, la première à l'octet 8340"},
         {"Layer II under a .mp3 name", Frames(layer2, 40), "song.MP3", "layer",
          ProblemSeverity::Warning, 0,
          "Flux MPEG Layer II sous un nom .mp3 : les statistiques Layer III et l'estimation de "

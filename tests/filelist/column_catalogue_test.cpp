@@ -31,9 +31,10 @@ const CatalogueRow kCatalogue[] = {
     {4, "Durée  (h:m:s)", 100, "Durée"},
     {10, "Réservoir Maxr", 80, "Maxr"},
     {14, "Erreur Sync", 40, "Sync"},
+    {15, "Problèmes", 150, "Problèmes"},
 };
 
-TEST(ColumnCatalogue, HoldsTheFifteenColumnsInCatalogueOrder) {
+TEST(ColumnCatalogue, HoldsEveryColumnInCatalogueOrder) {
     const CColumnCatalogue catalogue;
     ASSERT_EQ(catalogue.Order().size(), std::size(kCatalogue));
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {
@@ -52,7 +53,7 @@ TEST(ColumnCatalogue, UnknownIdsHaveNoTitleNoTextAndNoWidth) {
     const CColumnCatalogue catalogue;
     auto item = ScannedItem("a.mp3");
     FillDistinctTexts(*item);
-    for (int id : {-1, 15, 16, 1000}) {
+    for (int id : {-1, 16, 17, 1000}) {
         EXPECT_FALSE(catalogue.Contains(id));
         EXPECT_EQ(catalogue.GetColumnTitle(id), "");
         EXPECT_EQ(catalogue.GetColumnText(id, *item), "");
@@ -80,10 +81,21 @@ TEST(ColumnCatalogue, EachColumnShowsItsOwnText) {
         {kColumnDuration, "00:03:25"},
         {kColumnReservoir, "311"},
         {kColumnSyncErrors, "0"},
+        {kColumnProblems, "Trame tronquée"},
     };
     for (const auto& [id, text] : expected) {
         EXPECT_EQ(catalogue.GetColumnText(id, *item), text) << "column " << id;
     }
+}
+
+TEST(ColumnCatalogue, TheProblemCellShowsTheWorstProblemOrNothing) {
+    const CColumnCatalogue catalogue;
+    auto item = ScannedItem("Song.mp3");
+    EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "");
+    // The report lists the most severe first.
+    item->integrity.problems = {{"musicCrc", ProblemSeverity::Error, "CRC audio faux", 4000},
+                                {"junk", ProblemSeverity::Info, "Octets avant l'audio", 0}};
+    EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "CRC audio faux");
 }
 
 TEST(ColumnCatalogue, TitleLookupIsExact) {
@@ -107,6 +119,7 @@ TEST(ColumnCatalogue, WidthsChangeOnlyForKnownColumns) {
 }
 
 TEST(ColumnCatalogue, DefaultVisibleColumns) {
+    // "Problèmes" is offered, not shown until chosen.
     EXPECT_EQ(DefaultVisibleColumns(), (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
 }
 

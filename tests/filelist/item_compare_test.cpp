@@ -66,6 +66,16 @@ void SetSync(LVItemData& i, long long v) { i.result.syncErrors = static_cast<int
 void SetVbr(LVItemData& i, long long v) { i.result.vbr = static_cast<int>(v); }
 void SetCueSheet(LVItemData& i, long long v) { i.result.cueSheet = static_cast<int>(v); }
 void SetReservoir(LVItemData& i, long long v) { i.result.maxReservoir = static_cast<int>(v); }
+// A problem of the given severity (-1: none), its text the other way round to the severities,
+// so that an order by the text would fail.
+void SetProblem(LVItemData& i, long long severity) {
+    i.integrity.problems.clear();
+    if (severity >= 0) {
+        const char* texts[] = {"c note", "b avertissement", "a erreur"};
+        i.integrity.problems.push_back({"kind", static_cast<ProblemSeverity>(severity),
+                                        texts[static_cast<int>(severity)], -1});
+    }
+}
 
 const IntCase kIntCases[] = {
     {"size 9 before 10, not by its text", kColumnSize, SetSize, 9, 10},
@@ -80,6 +90,9 @@ const IntCase kIntCases[] = {
     {"vbr flag", kColumnVbr, SetVbr, 0, 1},
     {"cue sheet flag", kColumnIndex, SetCueSheet, 0, 1},
     {"largest reservoir", kColumnReservoir, SetReservoir, 9, 10},
+    {"problems: an error before a warning", kColumnProblems, SetProblem, 2, 1},
+    {"problems: a warning before a note", kColumnProblems, SetProblem, 1, 0},
+    {"problems: a note before no problem", kColumnProblems, SetProblem, 0, -1},
 };
 
 TEST(Compare, IntegerColumnsOrderByTheirKey) {

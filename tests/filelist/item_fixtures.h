@@ -32,4 +32,5 @@ inline void FillDistinctTexts(LVItemData& item) {
     t.indexText = "no";
     t.syncErrorsText = "0";
     t.quality = 2;
+    item.integrity.problems = {{"truncatedFrame", ProblemSeverity::Warning, "Trame tronquée", 900}};
 }

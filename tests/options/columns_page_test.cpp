@@ -36,7 +36,7 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
         QListWidget* available = page->Available();
         QListWidget* used = page->Used();
         EXPECT_EQ(used->count(), 8);
-        EXPECT_EQ(available->count(), 7);
+        EXPECT_EQ(available->count(), 8);
         EXPECT_EQ(used->item(0)->text(), QStringLiteral("Nom "));
         const auto vbr = available->findItems(QStringLiteral("Vbr"), Qt::MatchExactly);
         EXPECT_EQ(vbr.size(), 1);
@@ -57,7 +57,7 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
         EXPECT_FALSE(page->UsedMark().shown);
         EXPECT_FALSE(page->Dragging());
         EXPECT_EQ(used->item(0)->text(), QStringLiteral("Vbr"));
-        EXPECT_EQ(available->count(), 6);
+        EXPECT_EQ(available->count(), 7);
 
         // "Qualité" (last of the used) out to the available list.
         Drag(*page, used, used->count() - 1, {BelowLast(available)});
@@ -106,7 +106,7 @@ TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
         SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
         SendMouse(available, QEvent::MouseButtonRelease, OnItem(available, 0), Qt::NoButton);
         EXPECT_FALSE(page->Dragging());
-        EXPECT_EQ(available->count(), 7);
+        EXPECT_EQ(available->count(), 8);
 
         const QString first = available->item(0)->text();
         available->setCurrentRow(0);
@@ -120,7 +120,7 @@ TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
         SendMouse(available, QEvent::MouseButtonRelease, OnItem(used, 1), Qt::NoButton);
         EXPECT_FALSE(page->Dragging());
         EXPECT_EQ(used->item(1)->text(), first);
-        EXPECT_EQ(available->count(), 6);
+        EXPECT_EQ(available->count(), 7);
         return true;
     });
     EXPECT_EQ(m_list->Settings().columns.size(), 9u);
@@ -134,7 +134,7 @@ TEST_F(OptionsSheetTest, EveryTitleMovedOutLeavesTheListWithoutColumns) {
         if (!page) return false;
         while (page->Used()->count() > 0)
             Drag(*page, page->Used(), 0, {OnItem(page->Available(), 0)});
-        EXPECT_EQ(page->Available()->count(), 15);
+        EXPECT_EQ(page->Available()->count(), 16);
         EXPECT_EQ(page->Available()->item(0)->text(), QString::fromUtf8("Qualité"))
             << "each went before the first available title";
         page->findChild<QCheckBox*>(QStringLiteral("autosize"))->setChecked(false);

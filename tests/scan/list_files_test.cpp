@@ -169,4 +169,42 @@ TEST_F(ListFilesTest, ARecognisedEncoderIsReadOnceUpToTheLimitAndLimitZeroReadsA
     EXPECT_EQ(all[0].done->texts.framesText, whole.texts.framesText);
 }
 
+// The report the worker hands over is the one a direct scan with the list's options gives: on
+// a walk up to the limit it leaves the music CRC unchecked, on a full walk it has the exact
+// figures of every frame.
+TEST_F(ListFilesTest, TheWorkersReportIsTheDirectScansAtTheLimitAndInFull) {
+    struct Case {
+        unsigned limit;
+        bool everyFrame;
+    } cases[] = {{50, false}, {0, true}, {1000, true}};  // 193 frames: under 1000, read in full
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Mp3Result result{};
+        Mp3Texts texts;
+        IntegrityReport direct;
+        ASSERT_EQ(ScanFileWithIntegrity(kLame128, int(c.limit), true, false, nullptr, result, texts,
+                                        CListWorker::ListIntegrityOptions(), direct),
+                  ScanOutcome::Scanned);
+        auto& notices = Run(c.limit, {kLame128});
+        ASSERT_EQ(notices.size(), 1u);
+        ASSERT_TRUE(notices[0].done.has_value());
+        const IntegrityReport& got = notices[0].done->integrity;
+        EXPECT_EQ(notices[0].done->result.allFramesRead != 0, c.everyFrame);
+        EXPECT_EQ(got.exact.audioFrames, direct.exact.audioFrames);
+        EXPECT_EQ(got.exact.durationMs, direct.exact.durationMs);
+        EXPECT_EQ(got.musicCrc, direct.musicCrc);
+        EXPECT_EQ(got.musicCrcVerdict, direct.musicCrcVerdict);
+        EXPECT_EQ(got.lameTag.has_value(), direct.lameTag.has_value());
+        EXPECT_EQ(got.problems.size(), direct.problems.size());
+        EXPECT_EQ(got.evidence, direct.evidence);
+        if (c.everyFrame) {
+            // The first frame holds the Info tag: the old count leaves out just that one.
+            EXPECT_EQ(got.exact.audioFrames, result.frames);
+        } else {
+            EXPECT_EQ(got.musicCrc, MusicCrcState::NotChecked);
+        }
+        notices.clear();
+    }
+}
+
 }  // namespace

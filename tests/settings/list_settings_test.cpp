@@ -13,7 +13,7 @@ namespace {
 
 // Stand-in catalogue widths; the "Nom " column (id 0) starts at -1 like the real one.
 const ColumnWidths kCatalogueWidths = {-1, 100, 70,  80,  90, 100, 50, 60,
-                                       65, 75,  100, 100, 85, 95,  55};
+                                       65, 75,  100, 100, 85, 95,  55, 150};
 
 CIniFile WithListKeys(const std::vector<std::pair<std::string, std::string>>& keys) {
     CIniFile ini("unused.ini");
@@ -84,7 +84,8 @@ TEST(ListSettings, ReadsEveryScalarKey) {
 
 TEST(ListSettings, ASortColumnOutsideTheCatalogueBecomesTheFirst) {
     const std::pair<const char*, int> cases[] = {
-        {"0", 0}, {"9", 9}, {"14", 14}, {"15", 0}, {"-1", 0}, {"99999", 0}, {"abc", 0}, {" 7x", 7},
+        {"0", 0},  {"9", 9},     {"14", 14}, {"15", 15}, {"16", 0},
+        {"-1", 0}, {"99999", 0}, {"abc", 0}, {" 7x", 7},
     };
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored);
@@ -126,7 +127,7 @@ std::vector<ColumnCase> ColumnCases() {
          {}},
         {"ids the catalogue does not hold are skipped with their widths",
          {{"num_columns2", "4"},
-          {"colid0", "15"},
+          {"colid0", "16"},
           {"colwidth0", "11"},
           {"colid1", "-1"},
           {"colwidth1", "12"},
@@ -176,6 +177,7 @@ std::vector<ColumnCase> ColumnCases() {
           {"colid12", "99"},
           {"colid13", "99"},
           {"colid14", "99"},
+          {"colid15", "99"},
           {"colid1000000", "4"},
           {"colwidth1000000", "44"},
           {"colid20", "3"},
@@ -184,7 +186,7 @@ std::vector<ColumnCase> ColumnCases() {
          {{3, 100}, {4, 44}}},
         {"a huge count with defaults gives every catalogue column once",
          {{"num_columns2", "2147483647"}},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
          {{0, 100},
           {1, 100},
           {2, 100},
@@ -199,7 +201,8 @@ std::vector<ColumnCase> ColumnCases() {
           {11, 100},
           {12, 100},
           {13, 100},
-          {14, 100}}},
+          {14, 100},
+          {15, 100}}},
     };
 }
 
@@ -229,6 +232,25 @@ TEST(ListSettings, OnlyTheFirstListGroupCounts) {
     EXPECT_EQ(settings.columns, (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
 }
 
+TEST(ListSettings, AFileWithEveryOlderColumnLoadsAsItWasWritten) {
+    // Written when the catalogue ended at "Erreur Sync" (14): all of its columns, reordered,
+    // each with a width. The column added since keeps its own width and stays hidden.
+    std::vector<std::pair<std::string, std::string>> keys = {{"num_columns2", "15"}};
+    std::vector<int> order;
+    for (int i = 0; i < 15; ++i) {
+        const int id = 14 - i;
+        order.push_back(id);
+        keys.push_back({"colid" + std::to_string(i), std::to_string(id)});
+        keys.push_back({"colwidth" + std::to_string(i), std::to_string(200 + id)});
+    }
+    ListSettings settings;
+    ColumnWidths widths = kCatalogueWidths;
+    settings.Load(WithListKeys(keys), widths);
+    EXPECT_EQ(settings.columns, order);
+    for (int id = 0; id < 15; ++id) EXPECT_EQ(widths[size_t(id)], 200 + id) << id;
+    EXPECT_EQ(widths[15], kCatalogueWidths[15]);
+}
+
 TEST(ListSettings, SavesEveryKeyInItsOrder) {
     ListSettings settings;
     settings.columns = {0, 9, 3};
@@ -255,10 +277,11 @@ TEST(ListSettings, WhatIsSavedLoadsBackTheSame) {
     saved.monoQuality = 1;
     saved.colors = {MakeColorRef(200, 0, 0), MakeColorRef(0, 200, 0), MakeColorRef(0, 0, 200)};
     saved.autosize = 0;
-    saved.columns = {14, 0, 7, 3, 11};
+    saved.columns = {14, 0, 7, 15, 3, 11};
     saved.fileTypes = ".mp3;.MP3;.mp2;";
     ColumnWidths savedWidths = kCatalogueWidths;
     savedWidths[14] = 321;
+    savedWidths[15] = 333;
     savedWidths[0] = 222;
 
     CIniFile ini("unused.ini");
