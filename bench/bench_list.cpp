@@ -271,7 +271,8 @@ const std::vector<std::string>& LameFiles() {
 }
 
 // range(0): the frame limit (1000 as the list's default, 0 every frame); range(1): 1 with the
-// integrity report as the list worker asks for it.
+// integrity report as the list worker asks for it, 2 with the report but no music CRC (what the
+// collector alone costs).
 void BM_ListWorkerScan(benchmark::State& state) {
     const std::vector<std::string>& files = LameFiles();
     if (files.empty()) {
@@ -280,7 +281,8 @@ void BM_ListWorkerScan(benchmark::State& state) {
     }
     const int limit = int(state.range(0));
     const bool withReport = state.range(1) != 0;
-    const IntegrityOptions options = CListWorker::ListIntegrityOptions();
+    IntegrityOptions options = CListWorker::ListIntegrityOptions();
+    if (state.range(1) == 2) options.checkMusicCrc = false;
     for (auto _ : state) {
         for (const std::string& path : files) {
             Mp3Result result{};
@@ -301,6 +303,7 @@ BENCHMARK(BM_ListWorkerScan)
     ->Args({1000, 1})
     ->Args({0, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

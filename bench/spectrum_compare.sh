@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The spectrum's analysis beside `ffmpeg -i FILE -f null -` merely decoding the same files, both
 # on one core, in the same run: seconds of audio per second, and the ratio of the two.
+# Then the peak memory of the analysis of one of those files against that of a 3-hour file
+# (the same file over and over), which must not grow with the length.
 # Usage: bench/spectrum_compare.sh [--files N] [--seconds S]   (default 8 files of 60 s)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,3 +52,16 @@ printf '| %s | audio s | wall s (one core) | x real time |\n|---|---:|---:|---:|
 printf '| ffmpeg -i FILE -f null - | %s | %.3f | %.0f |\n' "$audio" "$ffmpeg_s" "$(echo "$audio / $ffmpeg_s" | bc -l)"
 printf '| spectrum analysis | %s | %.3f | %.0f |\n' "$audio" "$spectrum_s" "$(echo "$audio / $spectrum_s" | bc -l)"
 printf 'spectrum analysis / ffmpeg decode speed: %.2f\n' "$(echo "$ffmpeg_s / $spectrum_s" | bc -l)"
+
+# Peak memory: one file, then the same CBR stream 180 times over (3 hours for 60 s files).
+long="$work/spectrum/long-$((seconds * 180))s.mp3"
+if [ ! -s "$long" ]; then
+  for _ in $(seq 1 180); do cat "$work/spectrum/file1-${seconds}s.mp3"; done >"$long"
+fi
+peak_kb() {
+  TAVLERO_SPECTRUM_FILES=$1 /usr/bin/time -f %M "$work/rel/bench/bench_spectrum" \
+    --benchmark_min_time=0.01 2>&1 >/dev/null | tail -1
+}
+printf '| file | audio | peak memory KiB |\n|---|---:|---:|\n'
+printf '| one file | %s s | %s |\n' "$seconds" "$(peak_kb "${list[0]}")"
+printf '| the same 180 times | %s s | %s |\n' "$((seconds * 180))" "$(peak_kb "$long")"

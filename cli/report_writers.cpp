@@ -178,6 +178,7 @@ void AppendIntegrityFields(const IntegrityReport& report, std::vector<Field>& f)
 // without a result (not MP3, unreadable) give only the first four.
 std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
     std::vector<Field> f;
+    f.reserve(96);  // every field of a scanned file, without growing
     auto num = [&f](const char* name, long long v) { f.push_back(NumberField(name, v)); };
     auto text = [&f](const char* name, const std::string& v) { f.push_back(TextField(name, v)); };
     auto nums = [&f](const char* name, std::vector<long long> v) {

@@ -22,6 +22,11 @@ protected:
         EncodeWithLame(File("cbr.mp3"), 3, "-b 128");
         // -t: no Info frame, so no LAME tag and no encoder delay to take off.
         EncodeWithLame(File("untagged.mp3"), 3, "-b 128 -t");
+        // Copies of the tagged file: one audio byte changed in the middle, the second half cut.
+        std::string bytes = ReadBytes(File("cbr.mp3"));
+        WriteFile(File("half.mp3"), bytes.substr(0, bytes.size() / 2));
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
+        WriteFile(File("changed.mp3"), bytes);
         WriteFile(File("text.mp3"), "This is not an MP3 file, only some words.\n");
     }
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -174,32 +179,110 @@ TEST_F(IntegrityOutput, CsvAppendsTheSameFieldsAsFlatColumns) {
     for (const std::string& line : lines) EXPECT_EQ(CsvCells(line).size(), names.size()) << line;
 }
 
-TEST_F(IntegrityOutput, TheProblemColumnInTheTableAndXmlOnlyWhenAsked) {
-    const std::string path = File("cbr.mp3");
-    const std::string worst = WorstProblemText(JsonOf(path, {"--verify"}));
+TEST_F(IntegrityOutput, TheLameTagMembersAndTheirTypes) {
+    const QJsonObject o = JsonOf(File("cbr.mp3"), {"--verify"});
+    ASSERT_TRUE(o["lameTag"].isObject()) << "lame writes an Info frame with its tag";
+    const QJsonObject tag = o["lameTag"].toObject();
+    for (const char* text : {"version", "preset", "tagCrcRule", "musicCrcVerdict"})
+        EXPECT_TRUE(tag[text].isString()) << text;
+    for (const char* flag : {"unwise", "tagCrcOk", "musicCrcOk"})
+        EXPECT_TRUE(tag[flag].isBool()) << flag;
+    for (const char* number :
+         {"revision", "vbrMethod", "lowpassHz", "athType", "abrBitrate", "encoderDelay",
+          "encoderPadding", "noiseShaping", "stereoMode", "sourceRate", "mp3GainDb", "surround",
+          "musicLength", "musicCrc", "tagCrc"})
+        EXPECT_TRUE(tag[number].isDouble()) << number;
+    for (const char* optional : {"peak", "trackGainDb", "albumGainDb"})
+        EXPECT_TRUE(tag[optional].isDouble() || tag[optional].isNull()) << optional;
 
-    const RunResult plain = RunScan({path});
-    EXPECT_EQ(plain.out.find("Problèmes"), std::string::npos) << plain.out;
+    EXPECT_EQ(tag["version"].toString().left(4), QStringLiteral("LAME"));
+    EXPECT_EQ(tag["vbrMethod"].toInt(), 1) << "CBR";
+    EXPECT_EQ(tag["abrBitrate"].toInt(), 128);
+    EXPECT_TRUE(tag["tagCrcOk"].toBool());
+    EXPECT_EQ(tag["tagCrcRule"].toString(), QStringLiteral("lame"));
+    EXPECT_EQ(tag["musicCrcVerdict"].toString(), QStringLiteral("intact"));
+    EXPECT_TRUE(tag["musicCrcOk"].toBool());
 
-    const RunResult table = RunScan({"--verify", "--columns", "Nom,Problemes", path});
-    EXPECT_EQ(table.exitCode, 0) << table.err;
-    const CColumnCatalogue catalogue;
-    EXPECT_EQ(table.out, TextExportHead(catalogue, {kColumnName, kColumnProblems}) +
-                             FixedWidthCell("cbr.mp3", 30) + FixedWidthCell(worst, 30) + "\r\n");
+    // The gapless count is every frame's samples less the delay and padding the tag gives.
+    const QJsonObject exact = o["exact"].toObject();
+    EXPECT_EQ(exact["gaplessSamples"].toInteger(-1), exact["audioFrames"].toInteger() * 1152 -
+                                                         tag["encoderDelay"].toInteger() -
+                                                         tag["encoderPadding"].toInteger());
+    EXPECT_NEAR(exact["bitrateKbps"].toDouble(), 128, 1);
+}
 
-    const RunResult xml = RunScan({"--verify", "--format", "xml", "--columns", "15,Nom", path});
-    QXmlStreamReader reader(QByteArray::fromStdString(xml.out));
-    std::vector<std::pair<std::string, std::string>> cells;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() == u"tavelro" ||
-            reader.name() == u"file")
-            continue;
-        const std::string tag = reader.name().toString().toStdString();
-        cells.emplace_back(tag, reader.readElementText().toStdString());
+TEST_F(IntegrityOutput, VerifyTellsTheGoodFileFromItsDamagedCopies) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> options;
+        const char* verdict;  // its start
+        QJsonValue ok;        // musicCrcOk
+    };
+    const Case cases[] = {
+        {"cbr.mp3", {"--verify"}, "intact", true},
+        {"cbr.mp3", {}, "not checked (partial read)", QJsonValue::Null},
+        {"cbr.mp3", {"--all-frames"}, "not checked (partial read)", QJsonValue::Null},
+        {"changed.mp3", {"--verify"}, "changed after encoding (same length)", false},
+        {"half.mp3", {"--verify"}, "truncated: ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.options.empty() ? "" : " " + c.options[0]));
+        const QJsonObject tag = JsonOf(File(c.file), c.options)["lameTag"].toObject();
+        EXPECT_TRUE(tag["musicCrcVerdict"].toString().startsWith(QString::fromUtf8(c.verdict)))
+            << tag["musicCrcVerdict"].toString().toStdString();
+        EXPECT_EQ(tag["musicCrcOk"], c.ok);
     }
-    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.out;
-    EXPECT_EQ(cells, (std::vector<std::pair<std::string, std::string>>{{"Problèmes", worst},
-                                                                       {"Nom", "cbr.mp3"}}));
+    // A damaged file is still a scanned file: the exit status says nothing of its audio.
+    const RunResult r = RunScan({"--verify", "--format", "json", File("changed.mp3")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const QJsonArray problems = JsonOutput(r)[0].toObject()["problems"].toArray();
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_EQ(problems[0].toObject()["kind"].toString(), QStringLiteral("musicCrc"));
+    EXPECT_EQ(problems[0].toObject()["severity"].toString(), QStringLiteral("error"));
+}
+
+TEST_F(IntegrityOutput, SortingByProblemsPutsTheErrorsFirst) {
+    const RunResult r = RunScan({"--verify", "--format", "json", "--sort", "Problèmes",
+                                 File("cbr.mp3"), File("changed.mp3"), File("untagged.mp3")});
+    std::vector<std::string> order;
+    for (const QJsonValue v : JsonOutput(r)) {
+        const std::string path = v.toObject()["path"].toString().toStdString();
+        order.push_back(path.substr(path.rfind('/') + 1));
+    }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], "changed.mp3");
+}
+
+TEST_F(IntegrityOutput, TheProblemColumnInTheTableAndXmlOnlyWhenAsked) {
+    for (const char* name : {"cbr.mp3", "changed.mp3"}) {
+        SCOPED_TRACE(name);
+        const std::string path = File(name);
+        const std::string worst = WorstProblemText(JsonOf(path, {"--verify"}));
+        EXPECT_EQ(worst.empty(), std::string(name) == "cbr.mp3");
+
+        const RunResult plain = RunScan({path});
+        EXPECT_EQ(plain.out.find("Problèmes"), std::string::npos) << plain.out;
+
+        const RunResult table = RunScan({"--verify", "--columns", "Nom,Problemes", path});
+        EXPECT_EQ(table.exitCode, 0) << table.err;
+        const CColumnCatalogue catalogue;
+        EXPECT_EQ(table.out, TextExportHead(catalogue, {kColumnName, kColumnProblems}) +
+                                 FixedWidthCell(name, 30) + FixedWidthCell(worst, 30) + "\r\n");
+
+        const RunResult xml = RunScan({"--verify", "--format", "xml", "--columns", "15,Nom", path});
+        QXmlStreamReader reader(QByteArray::fromStdString(xml.out));
+        std::vector<std::pair<std::string, std::string>> cells;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement ||
+                reader.name() == u"tavelro" || reader.name() == u"file")
+                continue;
+            const std::string tag = reader.name().toString().toStdString();
+            cells.emplace_back(tag, reader.readElementText().toStdString());
+        }
+        ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.out;
+        EXPECT_EQ(cells, (std::vector<std::pair<std::string, std::string>>{{"Problèmes", worst},
+                                                                           {"Nom", name}}));
+    }
 }
 
 }  // namespace

@@ -421,6 +421,26 @@ TEST(InfoDialog, TheIntegritySectionShowsTheReportItIsGivenOrThatItsWorkerPosts)
     EXPECT_EQ(IntegrityValue(*d.dialog, "erreur à l'octet 417"), "audio modifié");
 }
 
+// A file lame makes now: the section shows its tag as lame wrote it.
+TEST(InfoDialog, TheIntegritySectionShowsTheTagOfARealLameFile) {
+    const std::string wav = WriteTestFile("dialog_tone.wav", Bytes{});
+    if (std::system(("sox -R -D -n -r 44100 -c 2 -b 16 '" + wav + "' synth 1 sine 440 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "sox is missing";
+    const std::string mp3 = wav + ".mp3";
+    ASSERT_EQ(std::system(("lame --quiet -V 2 '" + wav + "' '" + mp3 + "'").c_str()), 0);
+    Dialog d(mp3, nullptr);
+    d.ScanToEnd();
+    const CInfoDlg& dlg = *d.dialog;
+    EXPECT_EQ(IntegrityValue(dlg, "Version"), "LAME3.100");
+    EXPECT_EQ(IntegrityValue(dlg, "Méthode VBR"), "4 (VBR (mtrh))");
+    EXPECT_EQ(IntegrityValue(dlg, "Délai du codeur"), "576 échantillons");
+    EXPECT_EQ(IntegrityValue(dlg, "Préréglage").substr(0, 2), "V2");
+    EXPECT_EQ(IntegrityValue(dlg, "CRC de l'étiquette").substr(6), " : OK");
+    EXPECT_EQ(IntegrityValue(dlg, "CRC de la musique").substr(6), " : intact");
+    EXPECT_EQ(IntegrityValue(dlg, "État"), "aucun problème");
+}
+
 TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {
     const DetailsDialogMaker& maker = GetDetailsDialogMaker();
     ASSERT_TRUE(maker);

@@ -84,6 +84,27 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
     EXPECT_FALSE(Rescanned());
 }
 
+// The problems column is not shown by default but offered; moved in, the list shows it.
+TEST_F(OptionsSheetTest, TheProblemsColumnIsOfferedAndCanBeShown) {
+    Run([&](COptionsSheet& sheet) {
+        ShowTab(sheet, 2);
+        auto* page = dynamic_cast<CColumnsPage*>(sheet.Page(2));
+        EXPECT_NE(page, nullptr);
+        if (!page) return false;
+        EXPECT_TRUE(
+            page->Used()->findItems(QString::fromUtf8("Problèmes"), Qt::MatchExactly).isEmpty());
+        const auto problems =
+            page->Available()->findItems(QString::fromUtf8("Problèmes"), Qt::MatchExactly);
+        EXPECT_EQ(problems.size(), 1);
+        if (problems.isEmpty()) return false;
+        Drag(*page, page->Available(), page->Available()->row(problems.front()),
+             {BelowLast(page->Used())});
+        return true;
+    });
+    EXPECT_EQ(m_list->Settings().columns.back(), kColumnProblems);
+    EXPECT_EQ(ShownColumns().back(), kColumnProblems);
+}
+
 // A mouse event at a global position, sent to a list's viewport as the window system would.
 void SendMouse(QListWidget* list, QEvent::Type type, const QPoint& global,
                Qt::MouseButtons buttons) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -59,6 +60,7 @@ struct Received {
     unsigned keyState = 0;  // of files handed over
     std::string text;       // status texts, selected folders, details paths
     bool withResult = false;
+    std::optional<IntegrityReport> integrity;  // of a details request that carries one
 };
 
 // A scan that needs no MP3: the figures come from a table by file name; a name it does not hold
@@ -166,6 +168,7 @@ protected:
             if (auto* d = m.Peek<DetailsRequest>()) {
                 r.text = d->path;
                 r.withResult = d->result != nullptr;
+                if (d->integrity) r.integrity = *d->integrity;
             }
             m_received.push_back(r);
             return true;
