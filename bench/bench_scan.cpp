@@ -43,6 +43,44 @@ std::vector<uint8_t> SynthesizeStream() {
     return out;
 }
 
+// The stream behind an Info frame with a LAME extension that covers it all, so that a verified
+// scan reads the audio once more for the music CRC (whose stored value is not the stream's).
+std::vector<uint8_t> WithInfoFrame(const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> out(417, 0);
+    const uint8_t header[] = {0xFF, 0xFB, 0x90, 0x44};
+    std::copy(std::begin(header), std::end(header), out.begin());
+    auto put32 = [&out](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    const char mark[] = "Info";
+    std::copy(mark, mark + 4, out.begin() + 36);
+    put32(40, 0x0F);  // frames, bytes, table of contents, quality
+    put32(44, 15000);
+    put32(48, uint32_t(out.size() + stream.size()));
+    const char version[] = "LAME3.100";
+    std::copy(version, version + 9, out.begin() + 156);
+    put32(156 + 28, uint32_t(out.size() + stream.size()));  // music length
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+std::string WriteBenchFile(const std::string& tag, const std::vector<uint8_t>& data) {
+    std::string p = "/tmp/tavlero-bench-" + std::to_string(::getpid()) + tag + ".mp3";
+    FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+    return p;
+}
+
+const std::string& TaggedBenchFile() {
+    static const std::string path = [] {
+        std::string p = WriteBenchFile("-tagged", WithInfoFrame(SynthesizeStream()));
+        std::atexit([] { std::remove(TaggedBenchFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
 const std::string& BenchFile() {
     static const std::string path = [] {
         std::string p = "/tmp/tavlero-bench-" + std::to_string(::getpid()) + ".mp3";
@@ -83,6 +121,38 @@ void BM_ScanAllFrames(benchmark::State& state) {
         benchmark::DoNotOptimize(r.frames);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes());
+}
+
+// A full scan of the tagged file without the report, with it, and with the music CRC.
+void ScanTagged(benchmark::State& state, const IntegrityOptions* options) {
+    for (auto _ : state) {
+        Mp3Result r{};
+        Mp3Texts t;
+        IntegrityReport report;
+        if (options) {
+            ScanFileWithIntegrity(TaggedBenchFile(), 0, true, false, nullptr, r, t, *options,
+                                  report);
+        } else {
+            ScanFile(TaggedBenchFile(), 0, true, false, nullptr, r, t);
+        }
+        benchmark::DoNotOptimize(report.musicCrc);
+    }
+    CMp3File f;
+    f.Open(TaggedBenchFile());
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.FileSize());
+}
+
+void BM_TaggedScan(benchmark::State& state) { ScanTagged(state, nullptr); }
+
+void BM_TaggedScanWithReport(benchmark::State& state) {
+    const IntegrityOptions options;
+    ScanTagged(state, &options);
+}
+
+void BM_TaggedScanVerified(benchmark::State& state) {
+    IntegrityOptions options;
+    options.checkMusicCrc = true;
+    ScanTagged(state, &options);
 }
 
 void BM_ScanFirst1000Frames(benchmark::State& state) {
@@ -153,6 +223,9 @@ void BM_ResyncEveryFifthFrame(benchmark::State& state) {
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAllFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaggedScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaggedScanWithReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaggedScanVerified)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFirst1000Frames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessFramesInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessFramesWithIntegrity)->Unit(benchmark::kMillisecond);

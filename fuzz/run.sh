@@ -20,6 +20,8 @@ for bin in "$build"/fuzz/fuzz_*; do
   work="$build/fuzz/corpus-$name"; mkdir -p "$work"
   seeds=()
   for d in "$here/seeds/$name" "$here/regressions/$name"; do [ -d "$d" ] && seeds+=("$d"); done
+  # The integrity scan walks the same files: it starts from the walk's seeds.
+  if [ "$name" = fuzz_integrity_scan ]; then seeds+=("$here/seeds/fuzz_process_frames"); fi
   if [ "$name" = fuzz_process_frames ]; then
     for d in "${mp3_dirs[@]}"; do [ -d "$d" ] && seeds+=("$d"); done
   fi

@@ -450,12 +450,19 @@ TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {
     for (bool withRecord : {true, false}) {
         DetailsRequest request;
         request.path = path;
-        if (withRecord) request.result = std::make_unique<Mp3Result>(ScanOf(path));
+        if (withRecord) {
+            request.result = std::make_unique<Mp3Result>(ScanOf(path));
+            request.integrity = std::make_unique<IntegrityReport>();
+            request.integrity->evidence = "from the list";
+        }
         dialogs.push_back(maker(&owner, std::move(request)));
         auto* dlg = dynamic_cast<CInfoDlg*>(dialogs.back());
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(dlg->Worker().Started(), !withRecord);
+        if (withRecord) {
+            EXPECT_EQ(IntegrityValue(*dlg, "Indice"), "from the list");
+        }
     }
     EXPECT_NE(dialogs[0], dialogs[1]);
     static_assert(!std::is_invocable_v<DetailsDialogMaker, QWidget*, std::string>,

@@ -170,22 +170,34 @@ TEST_F(ListFilesTest, ARecognisedEncoderIsReadOnceUpToTheLimitAndLimitZeroReadsA
 }
 
 // The report the worker hands over is the one a direct scan with the list's options gives: on
-// a walk up to the limit it leaves the music CRC unchecked, on a full walk it has the exact
-// figures of every frame.
+// a walk up to the limit it leaves the music CRC unchecked; on a full walk (every frame asked
+// for, a file under the limit, or an unknown encoder read again) it has the exact figures of
+// every frame, counted by the second walk alone.
 TEST_F(ListFilesTest, TheWorkersReportIsTheDirectScansAtTheLimitAndInFull) {
     struct Case {
+        std::string path;
         unsigned limit;
         bool everyFrame;
-    } cases[] = {{50, false}, {0, true}, {1000, true}};  // 193 frames: under 1000, read in full
+    } cases[] = {{kLame128, 50, false},
+                 {kLame128, 0, true},
+                 {kLame128, 1000, true},  // 193 frames: under 1000, read in full
+                 {kTwolameDual, 20, true}};
+    m_thread.SetReadAllUnknown(1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.limit);
+        SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
         Mp3Result result{};
         Mp3Texts texts;
         IntegrityReport direct;
-        ASSERT_EQ(ScanFileWithIntegrity(kLame128, int(c.limit), true, false, nullptr, result, texts,
+        ASSERT_EQ(ScanFileWithIntegrity(c.path, int(c.limit), true, false, nullptr, result, texts,
                                         CListWorker::ListIntegrityOptions(), direct),
                   ScanOutcome::Scanned);
-        auto& notices = Run(c.limit, {kLame128});
+        Mp3Result whole{};
+        Mp3Texts wholeTexts;
+        IntegrityReport wholeReport;
+        ASSERT_EQ(ScanFileWithIntegrity(c.path, 0, false, false, nullptr, whole, wholeTexts,
+                                        CListWorker::ListIntegrityOptions(), wholeReport),
+                  ScanOutcome::Scanned);
+        auto& notices = Run(c.limit, {c.path});
         ASSERT_EQ(notices.size(), 1u);
         ASSERT_TRUE(notices[0].done.has_value());
         const IntegrityReport& got = notices[0].done->integrity;
@@ -198,10 +210,16 @@ TEST_F(ListFilesTest, TheWorkersReportIsTheDirectScansAtTheLimitAndInFull) {
         EXPECT_EQ(got.problems.size(), direct.problems.size());
         EXPECT_EQ(got.evidence, direct.evidence);
         if (c.everyFrame) {
-            // The first frame holds the Info tag: the old count leaves out just that one.
-            EXPECT_EQ(got.exact.audioFrames, result.frames);
+            EXPECT_EQ(got.exact.audioFrames, wholeReport.exact.audioFrames);
+            EXPECT_EQ(got.exact.durationMs, wholeReport.exact.durationMs);
         } else {
             EXPECT_EQ(got.musicCrc, MusicCrcState::NotChecked);
+            EXPECT_LT(got.exact.audioFrames, wholeReport.exact.audioFrames);
+        }
+        if (c.path == kLame128 && c.everyFrame) {
+            EXPECT_EQ(got.musicCrc, MusicCrcState::Intact) << got.musicCrcVerdict;
+            // The first frame holds the Info tag: the old count leaves out just that one.
+            EXPECT_EQ(got.exact.audioFrames, whole.frames);
         }
         notices.clear();
     }
