@@ -4,6 +4,8 @@
 # hard files (thousands of sync errors, a huge leading tag, a 3 GiB file), peak memory,
 # system calls, a diff of the JSON output against a build of the commit before the
 # scanner's optimisations, and the cost of one call per small file (the program's start).
+# --verify (the music CRC) is timed beside the full scan, and both scans beside a build of
+# the commit before the integrity report, to show what the report costs.
 #
 # Usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE]
 #                         [--startup-only]
@@ -14,7 +16,8 @@
 #   --before EXE    a tavlero-scan of an earlier build, set beside this one in the start-up table
 #   --startup-only  only the start-up table (one call per small file against mp3val)
 # Environment: TAVLERO_BENCH_DIR (work folder, default build/bench), TAVLERO_BENCH_REF (the
-# reference commit, default the one before the optimisations), TAVLERO_JOBS (build jobs).
+# reference commit, default the one before the optimisations), TAVLERO_BENCH_BASE (the commit
+# before the integrity report, default 42676c8), TAVLERO_JOBS (build jobs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -42,11 +45,12 @@ done
 source scripts/deps.sh
 tavlero_install_deps
 TAVLERO_PACKAGES=(hyperfine libimage-exiftool-perl mp3val mediainfo lame sox time strace bc linux-perf
-  valgrind git)
+  valgrind git jq)
 tavlero_install_deps
 
 work=${TAVLERO_BENCH_DIR:-$root/build/bench}
 ref=${TAVLERO_BENCH_REF:-7f9c702}
+base=${TAVLERO_BENCH_BASE:-42676c8}
 build_jobs=${TAVLERO_JOBS:-4}
 cores=$(nproc)
 mkdir -p "$work"
@@ -124,22 +128,42 @@ if [ "$startup_only" = 1 ]; then
   exit 0
 fi
 
-ref_scan=""
-if git rev-parse --verify -q "$ref^{commit}" >/dev/null; then
-  ref_dir=$work/ref-$ref
-  if [ ! -x "$ref_dir/build/cli/tavlero-scan" ]; then
-    say "reference build of $ref"
-    rm -rf "$ref_dir"
-    mkdir -p "$ref_dir/src"
-    git archive "$ref" | tar -x -C "$ref_dir/src"
-    cmake -S "$ref_dir/src" -B "$ref_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A Release tavlero-scan built from a commit of this repository, made once; prints its path,
+# nothing when the commit is not here.
+build_commit() {
+  local commit=$1 dir=$work/ref-$1
+  git rev-parse --verify -q "$commit^{commit}" >/dev/null || return 0
+  if [ ! -x "$dir/build/cli/tavlero-scan" ]; then
+    say "reference build of $commit"
+    rm -rf "$dir"
+    mkdir -p "$dir/src"
+    git archive "$commit" | tar -x -C "$dir/src"
+    cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DTAVLERO_GUI=OFF -DTAVLERO_TESTS=OFF >/dev/null
-    cmake --build "$ref_dir/build" -j "$build_jobs" --target tavlero-scan >/dev/null
+    cmake --build "$dir/build" -j "$build_jobs" --target tavlero-scan >/dev/null
   fi
-  ref_scan=$ref_dir/build/cli/tavlero-scan
-else
-  say "reference commit $ref is not in this repository: the JSON diff is skipped"
-fi
+  echo "$dir/build/cli/tavlero-scan"
+}
+ref_scan=$(build_commit "$ref")
+[ -n "$ref_scan" ] || say "reference commit $ref is not in this repository: the JSON diff is skipped"
+base_scan=$(build_commit "$base")
+[ -n "$base_scan" ] || say "commit $base is not in this repository: no scan before the integrity report"
+
+# True when every member the reference's JSON has holds the same value in the new JSON, file
+# by file: the new output adds members and changes none. The one change allowed: the stream
+# tag's version bytes (and the encoder named from them) now end at the first byte that is not
+# printable ASCII, so the new text is the old one cut there.
+same_old_members() {  # new JSON, reference JSON
+  [ "$(jq -n --slurpfile new "$1" --slurpfile old "$2" '
+     def mended($was; $is): ($was | type) == "string" and ($is | type) == "string"
+       and ($was | startswith($is)) and ($was[($is | length):] | test("^[^ -~]"));
+     ($new[0] | length) == ($old[0] | length)
+     and ([range(0; $old[0] | length) as $i | $old[0][$i] | to_entries[]
+           | . as $e | $new[0][$i][$e.key] as $now
+           | $e.value == $now
+             or (($e.key == "streamTag" or $e.key == "encoder") and mended($e.value; $now))]
+          | all)')" = true ]
+}
 
 say "library of $files files"
 lib=$work/library-$files
@@ -179,7 +203,7 @@ if [ -n "$ref_scan" ]; then
   for mode in --all-frames --frames=1000; do
     "$scan" -r -j "$cores" --format json $mode -o "$work/new.json" "${targets[@]}" 2>/dev/null || true
     "$ref_scan" -r -j "$cores" --format json $mode -o "$work/ref.json" "${targets[@]}" 2>/dev/null || true
-    if ! cmp -s "$work/new.json" "$work/ref.json"; then
+    if ! same_old_members "$work/new.json" "$work/ref.json"; then
       diff_status="DIFFERENT ($mode: see $work/new.json and $work/ref.json)"
       say "JSON output differs ($mode)"
       break
@@ -205,6 +229,12 @@ add "mp3val" "mp3val $q/*.mp3 > /dev/null"
 add "mediainfo (folder)" "mediainfo $q > /dev/null"
 add "mediainfo --ParseSpeed=1" "mediainfo --ParseSpeed=1 $q > /dev/null"
 add "exiftool -fast" "exiftool -fast $q > /dev/null"
+add "tavlero-scan --verify -j1" "$scan --verify -j1 --format json -o /dev/null $q"
+add "tavlero-scan --verify -j$cores" "$scan --verify -j$cores --format json -o /dev/null $q"
+if [ -n "$base_scan" ]; then
+  add "before the report: --all-frames -j1" "$base_scan --all-frames -j1 --format json -o /dev/null $q"
+  add "before the report: -j1 (1000 frames)" "$base_scan -j1 --format json -o /dev/null $q"
+fi
 
 warm "$lib"/*.mp3
 load=$(cut -d' ' -f1 /proc/loadavg)
@@ -245,6 +275,16 @@ targets=$(
   printf -- '- full scan -j1 within 3x of reading the bytes: %.2fx cat, %.2fx the read loop: %s\n' \
     "$(echo "$full1 / $cat1" | bc -l)" "$(echo "$full1 / $loop1" | bc -l)" "$(verdict "$full1 <= 3 * $cat1 && $full1 <= 3 * $loop1")"
   printf -- '- default scan -j1 no slower than mediainfo: %.3f s vs %.3f s: %s\n' "$def1" "$mi" "$(verdict "$def1 <= $mi")"
+  verify1=${medians[11]}
+  printf -- '- --verify -j1 at most twice the full scan -j1: %.3f s vs %.3f s (%.2fx): %s\n' \
+    "$verify1" "$full1" "$(echo "$verify1 / $full1" | bc -l)" "$(verdict "$verify1 <= 2 * $full1")"
+  if [ -n "$base_scan" ]; then
+    # Within noise: at most 10 % slower than the build before the integrity report.
+    printf -- '- full scan -j1 as before the report: %.3f s vs %.3f s (%.2fx): %s\n' \
+      "$full1" "${medians[13]}" "$(echo "$full1 / ${medians[13]}" | bc -l)" "$(verdict "$full1 <= 1.10 * ${medians[13]}")"
+    printf -- '- default scan -j1 as before the report: %.3f s vs %.3f s (%.2fx): %s\n' \
+      "$def1" "${medians[14]}" "$(echo "$def1 / ${medians[14]}" | bc -l)" "$(verdict "$def1 <= 1.10 * ${medians[14]}")"
+  fi
   printf -- '- all jobs (%d): full scan %.1fx, default scan %.1fx faster than one job; reading the bytes on %d threads is %.1fx faster than on one; 0.7 x cores = %.1f\n' \
     "$cores" "$speedup_full" "$speedup_def" "$cores" "$speedup_read" "$(echo "0.7 * $cores" | bc -l)"
 )
@@ -346,7 +386,7 @@ full_report=$(
   echo "### Same answers"
   echo
   if [ -n "$ref_scan" ]; then
-    echo "JSON of a full scan and of a 1000-frame scan (library, hard files$([ "$large" = 1 ] && echo ", the 3 GiB file")$([ -d "$root/../shared/corpus" ] && echo ", the reference corpus")) against a build of $ref: $diff_status ($json_files files, sha256 of the full scan's JSON ${json_sum}...)."
+    echo "JSON of a full scan and of a 1000-frame scan (library, hard files$([ "$large" = 1 ] && echo ", the 3 GiB file")$([ -d "$root/../shared/corpus" ] && echo ", the reference corpus")) against a build of $ref, every member that build writes: $diff_status ($json_files files, sha256 of the full scan's JSON ${json_sum}...)."
   else
     echo "JSON diff: $diff_status."
   fi

@@ -9,6 +9,7 @@
 #include "engine/crc16.h"
 #include "engine/encoder_estimate.h"
 #include "engine/frame_walk_collector.h"
+#include "engine/id3_tag.h"
 #include "engine/integrity_problems.h"
 #include "engine/lame_tag.h"
 #include "engine/mp3_file.h"
@@ -94,6 +95,17 @@ void CheckFirstFrameCrc(const std::vector<uint8_t>& first, const WalkFigures& wa
         if (crc.firstErrorOffsets.size() < FrameWalkCollector::kOffsetsKept)
             crc.firstErrorOffsets.push_back(at);
     }
+}
+
+// Where the bytes after the leading tag stop being tags: more ID3v2 tags may follow the first.
+int64_t AfterFurtherTags(CMp3File& file, int64_t from, int64_t before) {
+    uint8_t head[10];
+    while (from + 10 <= before) {
+        file.Seek(from);
+        if (file.Read(head, sizeof head) != sizeof head || std::memcmp(head, "ID3", 3) != 0) break;
+        from += 10 + ID3v2SizeFromBytes(head + 6);
+    }
+    return from;
 }
 
 // CRC-16/ARC of `count` bytes from `from`; fewer when the file ends first.
@@ -200,9 +212,10 @@ IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
     facts.syncErrors = syncErrors;
     facts.freeFormat = walk.freeFormat;
     facts.firstAudioOffset = walk.firstFramePos;
-    if (walk.firstFramePos > walk.audioStart) {
-        facts.junkBytes = walk.firstFramePos - walk.audioStart;
-        facts.junkOffset = walk.audioStart;
+    const int64_t tagsEnd = AfterFurtherTags(m_file, walk.audioStart, walk.firstFramePos);
+    if (walk.firstFramePos > tagsEnd) {
+        facts.junkBytes = walk.firstFramePos - tagsEnd;
+        facts.junkOffset = tagsEnd;
     }
     if (walk.allFramesRead && cutHeaderPos >= 0) {
         facts.cutHeaderBytes = walk.audioEnd - cutHeaderPos;
