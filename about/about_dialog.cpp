@@ -1,5 +1,6 @@
 #include "about/about_dialog.h"
 
+#include <QtCore/QtGlobal>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
@@ -25,9 +26,20 @@ QLabel* MakeLink(QWidget* parent, const std::string& target, const std::string& 
     return link;
 }
 
+QLabel* MakeCentredLine(QWidget* parent, const std::string& text, const char* name) {
+    auto* line = new QLabel(QString::fromStdString(text), parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    return line;
+}
+
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
+AboutAddresses BuildAboutAddresses() { return {MakerMailAddress(), MakerWebAddress()}; }
+
+CAboutDlg::CAboutDlg(QWidget* owner, const AboutAddresses& addresses) : QDialog(owner) {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QString::fromStdString(VersionTitle()));
     setModal(true);
@@ -54,8 +66,15 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
                                   16);
     m_credits->setFixedHeight(m_credits->fontMetrics().lineSpacing() * 7);
 
-    m_mailLink = MakeLink(this, MailLinkTarget(MakerMailAddress()), MakerMailAddress(), "mailLink");
-    m_webLink = MakeLink(this, MakerWebAddress(), WebLinkLabel(MakerWebAddress()), "webLink");
+    m_versionLine =
+        MakeCentredLine(this, VersionLineText(TAVLERO_FULL_VERSION, qVersion()), "versionLine");
+    m_licence = MakeCentredLine(this, LicenceText(), "licence");
+
+    m_mailLink = MakeLink(this, MailLinkTarget(addresses.mail), addresses.mail, "mailLink");
+    m_webLink = MakeLink(this, addresses.web, WebLinkLabel(addresses.web), "webLink");
+    // A placeholder would send mail and visitors nowhere.
+    m_mailLink->setVisible(IsConfiguredAddress(addresses.mail));
+    m_webLink->setVisible(IsConfiguredAddress(addresses.web));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
@@ -66,6 +85,8 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     layout->addWidget(name);
     layout->addWidget(translation);
     layout->addWidget(m_credits);
+    layout->addWidget(m_versionLine);
+    layout->addWidget(m_licence);
     layout->addWidget(m_mailLink);
     layout->addWidget(m_webLink);
     layout->addWidget(buttons);

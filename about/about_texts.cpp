@@ -18,6 +18,30 @@ std::string WebLinkLabel(const std::string& address) {
 
 namespace {
 
+// The host of a web address, or the domain of an e-mail address, in lower case.
+std::string HostOf(const std::string& address) {
+    std::string host = address;
+    if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+    if (const size_t scheme = host.find("://"); scheme != std::string::npos)
+        host.erase(0, scheme + 3);
+    if (const size_t end = host.find_first_of("/:?#"); end != std::string::npos) host.erase(end);
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    return host;
+}
+
+bool IsPlaceholderDomain(const std::string& host) {
+    for (const std::string domain : {"example.org", "example.com", "example.net"}) {
+        if (host == domain) return true;
+        if (host.size() > domain.size() &&
+            host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+            host[host.size() - domain.size() - 1] == '.')
+            return true;
+    }
+    return false;
+}
+
 std::string EscapeHtml(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -61,4 +85,18 @@ std::string TranslationCreditText() {
     return "Interface en fran\xC3\xA7"
            "ais : the Tavlero contributors, d\xC3\xA9"
            "cembre 2026";
+}
+
+bool IsConfiguredAddress(const std::string& address) {
+    const std::string host = HostOf(address);
+    return !host.empty() && !IsPlaceholderDomain(host);
+}
+
+std::string VersionLineText(const std::string& version, const std::string& qtVersion) {
+    return "Version " + version + ", Qt " + qtVersion;
+}
+
+std::string LicenceText() {
+    return "Licence : GPL-3.0-or-later (GNU General Public License, version 3 ou "
+           "ult\xC3\xA9rieure)";
 }

@@ -16,3 +16,12 @@ std::string LinkHtml(const std::string& target, const std::string& label);
 std::string CreditsText();
 // The one-line credit for the French user interface.
 std::string TranslationCreditText();
+
+// Whether a build setting names a real address: not empty, and not one of the placeholder
+// domains (example.org, example.com, example.net and their subdomains). Takes an e-mail address
+// or a web address.
+bool IsConfiguredAddress(const std::string& address);
+// "Version 1.0.0, Qt 6.4.2": the program's full version and the Qt it runs on.
+std::string VersionLineText(const std::string& version, const std::string& qtVersion);
+// The licence line.
+std::string LicenceText();

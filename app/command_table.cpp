@@ -65,6 +65,14 @@ const std::vector<KeyBinding>& KeyBindings() {
     return keys;
 }
 
+const std::vector<KeyBinding>& DesktopKeyBindings() {
+    static const std::vector<KeyBinding> keys = {
+        {ID_APP_EXIT, "Ctrl+Q"},
+        {ID_HELP_DOCUMENTS, "F1"},
+    };
+    return keys;
+}
+
 std::string CommandText(int id) {
     static const std::map<int, const char*> texts = {
         {ID_OPTIONS, "Configuration des options de Tavlero \nOptions"},

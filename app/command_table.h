@@ -27,6 +27,9 @@ struct KeyBinding {
 
 // The keys that carry commands.
 const std::vector<KeyBinding>& KeyBindings();
+// The keys a Linux desktop expects besides those (quit, help), on commands that have no key of
+// their own above.
+const std::vector<KeyBinding>& DesktopKeyBindings();
 
 // The string-table text of a command: the status bar prompt, then after "\n" the tooltip;
 // "" for a command without one.

@@ -1,9 +1,9 @@
 // Tavlero, the desktop program: folder tree and file list of MP3 files with their encoder and
 // quality.
 
-#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
+#include "app/desktop_startup.h"
 #include "app/run.h"
 #include "filelist/product_info.h"
 #include "platform/desktop_services.h"
@@ -13,12 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes its own options (-platform, -style, ...) out of argv
-    QApplication::setApplicationName(QStringLiteral("tavlero"));
-    QApplication::setDesktopFileName(QStringLiteral("tavlero"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/tavlero-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    PrepareDesktopApplication();
 
     // Boxes, the trash, the clipboard and the opener are the desktop's from here on.
     CDesktopServices desktop;

@@ -14,6 +14,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
+#include "about/about_texts.h"
 #include "app/about_box.h"
 #include "app/busy_indicator.h"
 #include "app/command_table.h"
@@ -179,10 +180,12 @@ void CMainFrame::BuildMenus() {
             makeAction(id, QString::fromUtf8(ToolTip(id).empty() ? StatusPrompt(id) : ToolTip(id)));
         window->addAction(action);
     }
-    for (const KeyBinding& binding : KeyBindings()) {
-        QAction* action = m_actions.at(binding.id);
-        action->setShortcut(QKeySequence(QString::fromLatin1(binding.keys)));
-        action->setShortcutContext(Qt::WindowShortcut);
+    for (const auto* table : {&KeyBindings(), &DesktopKeyBindings()}) {
+        for (const KeyBinding& binding : *table) {
+            QAction* action = m_actions.at(binding.id);
+            action->setShortcut(QKeySequence(QString::fromLatin1(binding.keys)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
     }
 
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LOGGING})
@@ -190,8 +193,10 @@ void CMainFrame::BuildMenus() {
     m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
     m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(true);
     m_actions.at(ID_LOGGING)->setChecked(g_bLogging != 0);
-    // Without an address set by the build there is nowhere to send the user.
-    m_actions.at(ID_HELP_DONATE)->setEnabled(*TAVLERO_DONATION_URL != '\0');
+    // Without a real address set by the build there is nowhere to send the user: no item at all.
+    const bool donationPage = IsConfiguredAddress(TAVLERO_DONATION_URL);
+    m_actions.at(ID_HELP_DONATE)->setEnabled(donationPage);
+    m_actions.at(ID_HELP_DONATE)->setVisible(donationPage);
 }
 
 void CMainFrame::BuildToolbar() {

@@ -1,4 +1,5 @@
 // "Général": frames to read and when to read a file completely.
+#include <QtGui/QPalette>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -12,6 +13,9 @@
 #include "options/prop_pages.h"
 
 namespace {
+
+const char* const kFrameRangeText = "(de 0 à 65535)";
+const char* const kFrameRangeErrorText = "Le nombre de trames doit être compris entre 0 et 65535.";
 
 class CGeneralPage : public COptionsPage {
 public:
@@ -30,7 +34,18 @@ public:
         scanLayout->addWidget(framesLabel, 0, 0);
         scanLayout->addWidget(m_frames, 0, 1);
         scanLayout->addWidget(new QLabel(QStringLiteral("(0 = toutes)"), scanBox), 0, 2);
-        scanLayout->setColumnStretch(3, 1);
+        auto* range = new QLabel(QString::fromUtf8(kFrameRangeText), scanBox);
+        range->setObjectName(QStringLiteral("framesRange"));
+        scanLayout->addWidget(range, 0, 3);
+        // Shown under the field only after a count out of range, since the last OK.
+        m_rangeError = new QLabel(QString::fromUtf8(kFrameRangeErrorText), scanBox);
+        m_rangeError->setObjectName(QStringLiteral("framesRangeError"));
+        QPalette red = m_rangeError->palette();
+        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        m_rangeError->setPalette(red);
+        m_rangeError->setVisible(false);
+        scanLayout->addWidget(m_rangeError, 1, 1, 1, 3);
+        scanLayout->setColumnStretch(4, 1);
 
         auto* readBox = new QGroupBox(QString::fromUtf8("&Lire toutes les trames quand :"), this);
         auto* readLayout = new QVBoxLayout(readBox);
@@ -52,8 +67,11 @@ public:
     }
 
     void OnApply() override {
-        if (!m_values.Apply(m_frames->text().toStdString(), CheckOf(m_unknown),
-                            CheckOf(m_initial))) {
+        const bool inRange =
+            m_values.Apply(m_frames->text().toStdString(), CheckOf(m_unknown), CheckOf(m_initial));
+        // An empty field means every frame; only a number typed beyond the range is shown wrong.
+        m_rangeError->setVisible(!inRange && !m_frames->text().isEmpty());
+        if (!inRange) {
             Beep();
             m_frames->setFocus();
         }
@@ -62,6 +80,7 @@ public:
 private:
     CPropListGeneral& m_values;
     QLineEdit* m_frames;
+    QLabel* m_rangeError;
     QCheckBox* m_unknown;
     QCheckBox* m_initial;
 };

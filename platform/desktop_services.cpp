@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -91,9 +92,13 @@ void CDesktopServices::SetClipboardText(const std::string& utf8) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }
 
-// The desktop's default handler; no shell, no command line is built.
+// The desktop's default handler; no shell, no command line is built. When nothing takes the
+// address the user is told, whoever asked: the help, "&Ouvrir", the containing folder.
 bool CDesktopServices::OpenUrl(const QUrl& url) {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) return false;  // nothing was tried
+    if (QDesktopServices::openUrl(url)) return true;
+    ShowError(nullptr, OpenFailureText(url));
+    return false;
 }
 
 // The address is built from the path's bytes, so a name that is not UTF-8 names the same file.
@@ -217,6 +222,18 @@ std::string PermanentDeleteQuestionText(const std::vector<std::string>& names) {
            "finitivement ? Ils ne pourront pas \xC3\xAAtre "
            "r\xC3\xA9"
            "cup\xC3\xA9r\xC3\xA9s.";
+}
+
+std::string OpenFailureText(const QUrl& url) {
+    const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const std::string tried =
+        opener.isEmpty() ? std::string("xdg-open, introuvable dans le PATH")
+                         : "xdg-open (" + FileNameFromQString(opener) + "), sans succ\xC3\xA8s";
+    return "Aucune application n'a pu ouvrir \xC2\xAB " + shown.toStdString() +
+           " \xC2\xBB.\n\nEssay\xC3\xA9 : l'application par d\xC3\xA9"
+           "faut du bureau pour ce type, par " +
+           tried + ".";
 }
 
 std::string OverwriteQuestionText(const std::string& name) {

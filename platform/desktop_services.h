@@ -10,6 +10,7 @@ public:
     const QMimeData* ClipboardData() override;
     void SetClipboardData(std::unique_ptr<QMimeData> data) override;
     void SetClipboardText(const std::string& utf8) override;
+    // A failure shows an error box with OpenFailureText.
     bool OpenUrl(const QUrl& url) override;
     bool OpenFile(const std::string& path) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
@@ -30,3 +31,6 @@ public:
 std::string DeleteQuestionText(const std::vector<std::string>& names);
 std::string PermanentDeleteQuestionText(const std::vector<std::string>& names);
 std::string OverwriteQuestionText(const std::string& name);
+// What the box says when nothing opened the address: the path (or the address), and what was
+// tried: the desktop's default application through xdg-open, found where, or not on the PATH.
+std::string OpenFailureText(const QUrl& url);

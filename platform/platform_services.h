@@ -48,7 +48,7 @@ public:
     virtual void SetClipboardText(const std::string& utf8) = 0;
 
     // Opening with the user's default program: an address, or a file by its path (bytes as on
-    // disk). False when nothing could open it; failures are not reported to the user.
+    // disk). False when nothing could open it; the desktop's own services then tell the user.
     virtual bool OpenUrl(const QUrl& url) = 0;
     virtual bool OpenFile(const std::string& path) = 0;
 

@@ -66,11 +66,14 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
+// Addresses a build could configure (not placeholders), so the links are shown.
+const AboutAddresses kRealAddresses = {"maker@tavlero.test", "https://tavlero.test/"};
+
 TEST(AboutBox, TheLinksOpenTheirAddressesWithTheDesktopsPrograms) {
     CUrlRecorder recorder;
     for (const char* scheme : {"mailto", "http", "https"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
-    CAboutDlg box(nullptr);
+    CAboutDlg box(nullptr, kRealAddresses);
     box.show();
     QCoreApplication::processEvents();
     for (QLabel* link : {box.MailLink(), box.WebLink()}) {
@@ -83,8 +86,60 @@ TEST(AboutBox, TheLinksOpenTheirAddressesWithTheDesktopsPrograms) {
     for (const char* scheme : {"mailto", "http", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     ASSERT_EQ(recorder.opened.size(), 2u);
-    EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString("mailto:" + MakerMailAddress())));
-    EXPECT_EQ(recorder.opened[1], QUrl(QString::fromStdString(MakerWebAddress())));
+    EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString("mailto:" + kRealAddresses.mail)));
+    EXPECT_EQ(recorder.opened[1], QUrl(QString::fromStdString(kRealAddresses.web)));
+}
+
+TEST(AboutTexts, PlaceholderAndEmptyAddressesAreNotConfigured) {
+    const struct {
+        const char* address;
+        bool configured;
+    } cases[] = {
+        {"", false},
+        {"tavlero@example.org", false},
+        {"https://tavlero.example.org/", false},
+        {"http://example.com", false},
+        {"someone@mail.EXAMPLE.COM", false},
+        {"https://example.net:8080/page", false},
+        {"https://www.example.org./", false},
+        {"https://", false},
+        {"maker@tavlero.test", true},
+        {"https://tavlero.test/", true},
+        {"https://notexample.org/", true},  // only the domain itself and its subdomains
+        {"https://example.org.tavlero.test/", true},
+        {"https://tavlero.test/example.org", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsConfiguredAddress(c.address), c.configured) << c.address;
+}
+
+// The build's own settings are placeholders: the box shows no address, and still the version,
+// Qt's version and the licence.
+TEST(AboutBox, PlaceholderAddressesAreNotShownButTheVersionsAndLicenceAre) {
+    const struct {
+        AboutAddresses addresses;
+        bool mailShown, webShown;
+    } cases[] = {
+        {BuildAboutAddresses(), false, false},
+        {{"", ""}, false, false},
+        {kRealAddresses, true, true},
+        {{"maker@tavlero.test", "https://tavlero.example.org/"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addresses.mail + " " + c.addresses.web);
+        CAboutDlg box(nullptr, c.addresses);
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.MailLink()->isVisible(), c.mailShown);
+        EXPECT_EQ(box.WebLink()->isVisible(), c.webShown);
+        EXPECT_TRUE(box.VersionLine()->isVisible());
+        EXPECT_EQ(box.VersionLine()->text(),
+                  QStringLiteral("Version %1, Qt %2")
+                      .arg(QString::fromLatin1(TAVLERO_TEST_FULL_VERSION),
+                           QString::fromLatin1(qVersion())));
+        EXPECT_TRUE(box.Licence()->isVisible());
+        EXPECT_TRUE(box.Licence()->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    }
 }
 
 TEST(AboutBox, OkEscAndTheCloseBoxEndIt) {

@@ -191,6 +191,20 @@ TEST(CommandTableTest, ToolbarAndKeys) {
     EXPECT_EQ(keys, expected) << "Delete belongs to the list, not to the frame";
 }
 
+// The desktop's usual keys go on commands that have no key of their own, so none is taken from
+// another command.
+TEST(CommandTableTest, DesktopKeysQuitAndHelpBesideTheOthers) {
+    std::vector<std::pair<int, std::string>> keys;
+    for (const KeyBinding& key : DesktopKeyBindings()) keys.emplace_back(key.id, key.keys);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{ID_APP_EXIT, "Ctrl+Q"},
+                                                              {ID_HELP_DOCUMENTS, "F1"}}));
+    for (const KeyBinding& desktop : DesktopKeyBindings())
+        for (const KeyBinding& other : KeyBindings()) {
+            EXPECT_NE(desktop.id, other.id) << desktop.keys;
+            EXPECT_STRNE(desktop.keys, other.keys);
+        }
+}
+
 TEST(CommandTableTest, PromptsAndToolTipsAreTheStringTableTexts) {
     struct Case {
         int id;

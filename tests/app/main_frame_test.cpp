@@ -23,11 +23,13 @@
 #include "engine/log.h"
 #include "filelist/product_info.h"
 #include "platform/command_ids.h"
+#include "platform/desktop_services.h"
 #include "platform/message_payloads.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
 #include "tests/app/gui_test_support.h"
 #include "tests/app/list_placeholder.h"
+#include "tests/support/fake_platform_services.h"
 
 namespace {
 
@@ -248,6 +250,51 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysAreTheProgramsOwn) {
     EXPECT_EQ(frame.Action(ID_EDIT_COPY)->statusTip().toStdString(),
               "Copie le document actif vers le presse-papier");
     EXPECT_FALSE(frame.Action(ID_HELP_DONATE)->isEnabled()) << "this build names no donation page";
+    EXPECT_FALSE(frame.Action(ID_HELP_DONATE)->isVisible()) << "hidden, not greyed";
+}
+
+TEST_F(MainFrameTest, CtrlQQuitsAndF1OpensTheHelpBesideTheOtherKeys) {
+    tavlero_test::CFakePlatformServices services;
+    std::vector<std::string> opened;
+    services.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    CMainFrame& frame = Start();
+    EXPECT_EQ(frame.Action(ID_APP_EXIT)->shortcut().toString().toStdString(), "Ctrl+Q");
+    EXPECT_EQ(frame.Action(ID_HELP_DOCUMENTS)->shortcut().toString().toStdString(), "F1");
+    Window()->activateWindow();
+    ProcessEvents();
+    QTest::keyClick(Window(), Qt::Key_F1);
+    ProcessEvents();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].substr(0, 8), "file:///");
+    EXPECT_EQ(opened[0].substr(opened[0].size() - 10), "/help.html");
+    EXPECT_NE(m_frame->GetHwnd(), nullptr);
+    QTest::keyClick(Window(), Qt::Key_Q, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(m_frame->GetHwnd(), nullptr) << "Ctrl+Q closed the program's window";
+}
+
+// The desktop's own opener with no xdg-open to call: the user is told where the help is and
+// what was tried, through the door's error box.
+TEST_F(MainFrameTest, WhenNothingOpensTheHelpABoxSaysWhereItIsAndWhatWasTried) {
+    class CRecordingDesktop : public CDesktopServices {
+    public:
+        std::vector<std::string> errors;
+        void ShowError(QWidget*, const std::string& text) override { errors.push_back(text); }
+    } desktop;
+    CPlatformServices* previous = SetPlatformServices(&desktop);
+    const TempFolder emptyPath;
+    const char* const path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", emptyPath.Path().c_str(), 1);
+    CMainFrame& frame = Start();
+    frame.Action(ID_HELP_DOCUMENTS)->trigger();
+    ProcessEvents();
+    ::setenv("PATH", savedPath.c_str(), 1);
+    SetPlatformServices(previous);
+    ASSERT_EQ(desktop.errors.size(), 1u);
+    EXPECT_NE(desktop.errors[0].find("help.html \xC2\xBB"), std::string::npos) << desktop.errors[0];
+    EXPECT_NE(desktop.errors[0].find("xdg-open, introuvable dans le PATH"), std::string::npos)
+        << desktop.errors[0];
 }
 
 TEST_F(MainFrameTest, CommandsReachTheListThroughTheView) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
 #include <memory>
@@ -177,6 +178,53 @@ TEST_F(IntegrityOutput, CsvAppendsTheSameFieldsAsFlatColumns) {
     }
     ASSERT_EQ(lines.size(), 3u) << r.out;
     for (const std::string& line : lines) EXPECT_EQ(CsvCells(line).size(), names.size()) << line;
+}
+
+// A JSON value as a CSV cell holds it: null empty, lists of numbers with blanks between.
+std::string CellOf(const QJsonValue& v) {
+    if (v.isNull()) return {};
+    if (v.isBool()) return v.toBool() ? "true" : "false";
+    if (v.isString()) return v.toString().toStdString();
+    if (v.isArray()) {
+        std::string out;
+        for (const QJsonValue n : v.toArray()) out += (out.empty() ? "" : " ") + CellOf(n);
+        return out;
+    }
+    return QJsonDocument(QJsonArray{v})
+        .toJson(QJsonDocument::Compact)
+        .mid(1)
+        .chopped(1)
+        .toStdString();
+}
+
+TEST_F(IntegrityOutput, EveryCsvCellHoldsWhatTheJsonHolds) {
+    // Cut in half: a tag, a failed music CRC and more than one problem, some without offset.
+    const QJsonObject o = JsonOf(File("half.mp3"), {"--verify"});
+    const RunResult r = RunScan({"--verify", "--format", "csv", File("half.mp3")});
+    const std::size_t split = r.out.find("\r\n");
+    ASSERT_NE(split, std::string::npos);
+    const std::vector<std::string> names = CsvCells(r.out.substr(0, split));
+    const std::vector<std::string> cells =
+        CsvCells(r.out.substr(split + 2, r.out.size() - split - 4));
+    ASSERT_EQ(cells.size(), names.size());
+    const QJsonArray problems = o["problems"].toArray();
+    ASSERT_GE(problems.size(), 2);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const auto dot = name.find('.');
+        if (dot == std::string::npos || name.rfind("xing.", 0) == 0) continue;
+        const QString group = QString::fromStdString(name.substr(0, dot));
+        const QString member = QString::fromStdString(name.substr(dot + 1));
+        std::string expected;
+        if (group == u"problems") {
+            // One column per member, the records' values in a row with " | " between.
+            for (qsizetype p = 0; p < problems.size(); ++p)
+                expected += (p ? " | " : "") + CellOf(problems[p].toObject()[member]);
+        } else {
+            expected = CellOf(o[group].toObject()[member]);
+        }
+        EXPECT_EQ(cells[i], expected) << name;
+    }
 }
 
 TEST_F(IntegrityOutput, TheLameTagMembersAndTheirTypes) {

@@ -66,9 +66,9 @@ TEST_F(ScanCommand, HelpAndVersion) {
     RunResult r = RunScan({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("Usage: tavlero-scan [OPTION]... PATH...\n", 0), 0u);
-    for (const char* option :
-         {"--recursive", "--frames", "--all-frames", "--no-read-all-unknown", "--mono-quality",
-          "--types", "--columns", "--format", "--details", "--output", "--jobs", "--version"}) {
+    for (const char* option : {"--recursive", "--frames", "--all-frames", "--no-read-all-unknown",
+                               "--mono-quality", "--types", "--columns", "--format", "--details",
+                               "--verify", "--output", "--jobs", "--version"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(r.err, "");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QLabel>
+
 #include "tests/options/options_sheet_fixture.h"
 
 namespace {
@@ -97,6 +99,50 @@ TEST_F(OptionsSheetTest, AFrameCountAbove65535StoresEveryFrameAndKeepsTheFocusOn
     EXPECT_EQ(m_list->Settings().frameres, 0);
     EXPECT_EQ(m_list->Settings().readAllInitial, 0) << "the boxes are not read";
     EXPECT_TRUE(Rescanned());
+}
+
+// The range stands beside the field; a count out of range also shows it in red under the field,
+// and a count in range takes that line away again.
+TEST_F(OptionsSheetTest, TheFrameFieldStatesItsRangeAndShowsItInRedWhenACountIsOutOfIt) {
+    const struct {
+        const char* typed;
+        bool error;
+        bool focusBack;
+    } cases[] = {{"65536", true, true},
+                 {"65535", false, false},
+                 {"999999999999", true, true},
+                 {"0", false, false},
+                 {"", false, true}};  // empty: every frame, with the old beep and focus only
+    Run([&](COptionsSheet& sheet) {
+        auto* frames = Find<QLineEdit>(sheet, "frames");
+        auto* range = Find<QLabel>(sheet, "framesRange");
+        auto* error = Find<QLabel>(sheet, "framesRangeError");
+        EXPECT_TRUE(range->isVisible());
+        EXPECT_EQ(range->text(), QString::fromUtf8("(de 0 à 65535)"));
+        EXPECT_LT(qAbs(range->mapToGlobal(range->rect().center()).y() -
+                       frames->mapToGlobal(frames->rect().center()).y()),
+                  frames->height() / 2)
+            << "on the field's row";
+        EXPECT_FALSE(error->isVisible()) << "nothing wrong yet";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            frames->setText(QString::fromLatin1(c.typed));
+            Find<QCheckBox>(sheet, "readAllUnknown")->setFocus();
+            sheet.Page(0)->OnApply();
+            EXPECT_EQ(error->isVisible(), c.error);
+            EXPECT_EQ(sheet.focusWidget() == frames, c.focusBack) << "the focus goes back";
+            if (!c.error) continue;
+            EXPECT_EQ(error->text(),
+                      QString::fromUtf8("Le nombre de trames doit être compris entre 0 et 65535."));
+            EXPECT_GT(error->mapToGlobal(QPoint()).y(), frames->mapToGlobal(QPoint()).y())
+                << "under the field";
+            const QColor ink = error->palette().color(QPalette::WindowText);
+            EXPECT_GT(ink.red(), 150);
+            EXPECT_LT(ink.green(), 60);
+            EXPECT_LT(ink.blue(), 60);
+        }
+        return false;
+    });
 }
 
 TEST_F(OptionsSheetTest, EnterIsOkAndEscIsCancel) {
