@@ -71,6 +71,8 @@ void AddMusicCrc(std::vector<Problem>& out, const IntegrityReport& report,
 void AddHeaderMismatch(std::vector<Problem>& out, const IntegrityReport& report,
                        const ProblemFacts& facts) {
     if (!facts.allFramesRead || facts.headerName.empty()) return;
+    // A count of zero frames is a header written before the audio and never filled in.
+    if (facts.headerFrames == 0) return;
     const int64_t frames = report.exact.audioFrames;
     const bool framesOff =
         facts.headerFrames >= 0 && std::llabs(facts.headerFrames - frames) > kFrameSlack;

@@ -92,16 +92,18 @@ TEST(IntegrityEncoded, DamagedCopiesAndTheMusicCrc) {
             MusicCrcState state;
             std::string verdictStart;
             const char* problem;
+            int64_t offset;  // where the problem points: the audio's start, the insertion, the cut
         };
+        const int64_t audio = int64_t(starts[1]);  // after the Info frame
         const Case cases[] = {
-            {"unchanged", original, MusicCrcState::Intact, "intact", nullptr},
+            {"unchanged", original, MusicCrcState::Intact, "intact", nullptr, -1},
             {"one audio byte changed", oneByte, MusicCrcState::Changed,
-             "changed after encoding (same length)", "musicCrc"},
+             "changed after encoding (same length)", "musicCrc", audio},
             {"100 bytes inserted", inserted, MusicCrcState::BytesAdded, "100 bytes added",
-             "musicCrc"},
+             "musicCrc", int64_t(middle)},
             {"cut in half", cut, MusicCrcState::Truncated,
              "truncated: " + std::to_string(original.size() - half) + " bytes missing (about ",
-             "musicCrc"},
+             "musicCrc", int64_t(half)},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -115,6 +117,7 @@ TEST(IntegrityEncoded, DamagedCopiesAndTheMusicCrc) {
                 ASSERT_FALSE(r.problems.empty());
                 EXPECT_EQ(r.problems[0].kind, c.problem);
                 EXPECT_EQ(r.problems[0].severity, ProblemSeverity::Error);
+                EXPECT_EQ(r.problems[0].offset, c.offset);
             } else {
                 EXPECT_TRUE(r.problems.empty());
             }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/encoder_estimate.h"
 #include "engine/integrity_scan.h"
 #include "engine/mp3_file.h"
 #include "engine/mp3_texts.h"
@@ -244,6 +245,35 @@ TEST(IntegrityProblems, EachKindWithItsSeverityOffsetAndText) {
         EXPECT_EQ(r.problems[0].offset, c.offset);
         EXPECT_EQ(r.problems[0].text, c.text);
     }
+}
+
+TEST(IntegrityProblems, ATagNeverFilledIsOnlyWorthKnowing) {
+    // Frame count 0, music length the Info frame's own, music CRC 0: written before the audio.
+    const FrameSpec s;
+    LameSpec lame;
+    lame.musicLength = 417;
+    Bytes info = FrameWithPayload(
+        s, Concat({XingFieldsPayload("Info", 0x03, 0, 417), LamePayload(lame)}), 36);
+    StampTagCrc(info, 36 + 16, TagCrcWriter::Lame);
+    const Bytes data = Concat({info, Frames(s, 30)});
+    CMp3File f;
+    ASSERT_TRUE(f.OpenMemory(data.data(), data.size(), "a.mp3"));
+    CIntegrityScan scan(f);
+    Mp3Result r{};
+    f.ProcessFrames(r, -1, nullptr);
+    Mp3Texts t;
+    MakeTexts(t, r, false);
+    IntegrityOptions verify;
+    verify.checkMusicCrc = true;
+    const IntegrityReport report = scan.Finish(r, t, verify);
+    ASSERT_TRUE(report.lameTag.has_value());
+    EXPECT_TRUE(report.lameTag->tagCrcOk());
+    EXPECT_EQ(report.musicCrc, MusicCrcState::NeverFilled);
+    // Its frame count of 0 is no disagreement with the stream either.
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].kind, "musicCrc");
+    EXPECT_EQ(report.problems[0].severity, ProblemSeverity::Info);
+    EXPECT_EQ(report.evidence, EncoderEvidence(r));
 }
 
 TEST(IntegrityProblems, HeaderCountsWithinOneFrameAgree) {
