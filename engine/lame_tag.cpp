@@ -111,7 +111,7 @@ std::optional<LameTag> ReadLameTag(std::span<const uint8_t> frame, const MpegHea
     const int presetWord = BigEndian16(p + 26);
     tag.surround = (presetWord >> 11) & 7;
     tag.presetCode = presetWord & 0x7FF;
-    tag.preset = PresetText(tag.presetCode);
+    tag.preset = PresetText(tag.presetCode, tag.vbrMethod);
     tag.musicLength = BigEndian32(p + 28);
     tag.musicCrc = BigEndian16(p + 32);
     tag.tagCrc = BigEndian16(p + 34);

@@ -37,9 +37,10 @@ std::optional<XingFields> ReadXingFields(std::span<const uint8_t> frame, const M
 // (a letter, then three printable characters). The tag CRC is checked here.
 std::optional<LameTag> ReadLameTag(std::span<const uint8_t> frame, const MpegHeader& header);
 
-// The preset's text for its code: "V0".."V9", "ABR 128", "standard", ...; "" for 0, and
-// "preset N" for a code no writer is known to use.
-std::string PresetText(int code);
+// The preset's text for its code: "V0".."V9", "ABR 128" ("CBR 128" when the VBR method is
+// CBR: lame stores the bitrate there too), "standard", ...; "" for 0, and "preset N" for a
+// code no writer is known to use.
+std::string PresetText(int code, int vbrMethod);
 
 // Short English texts for the coded fields.
 std::string VbrMethodText(int method);     // "CBR", "ABR", "VBR (mtrh)", ...

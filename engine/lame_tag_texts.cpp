@@ -16,11 +16,14 @@ std::string Pick(const char* const (&texts)[N], int code) {
 
 }  // namespace
 
-std::string PresetText(int code) {
+std::string PresetText(int code, int vbrMethod) {
     static const char* const kNamed[] = {"r3mix",         "standard",     "extreme", "insane",
                                          "standard fast", "extreme fast", "medium",  "medium fast"};
     if (code == 0) return "";
-    if (code >= 8 && code <= 320) return "ABR " + std::to_string(code);
+    if (code >= 8 && code <= 320) {
+        const bool cbr = vbrMethod == 1 || vbrMethod == 8;
+        return (cbr ? "CBR " : "ABR ") + std::to_string(code);
+    }
     if (code >= 410 && code <= 500 && code % 10 == 0)
         return "V" + std::to_string((500 - code) / 10);
     if (code >= 1000 && code <= 1007) return kNamed[code - 1000];

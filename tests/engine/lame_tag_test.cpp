@@ -244,7 +244,11 @@ TEST(LameTag, PresetTexts) {
         {1008, "preset 1008"},
         {7, "preset 7"},
     };
-    for (const auto& [code, text] : cases) EXPECT_EQ(PresetText(code), text) << code;
+    for (const auto& [code, text] : cases) EXPECT_EQ(PresetText(code, 2), text) << code;
+    // lame keeps a CBR file's bitrate in the same field.
+    EXPECT_EQ(PresetText(128, 1), "CBR 128");
+    EXPECT_EQ(PresetText(192, 8), "CBR 192");
+    EXPECT_EQ(PresetText(500, 1), "V0");
 }
 
 TEST(LameTag, CodedFieldTexts) {
@@ -328,6 +332,29 @@ TEST(MusicCrc, Verdicts) {
         EXPECT_EQ(v.state, c.state) << c.what;
         EXPECT_EQ(v.text, c.text) << c.what;
     }
+}
+
+// A writer that reserved the tag before the audio and never came back: zero frames, a music
+// length of the Info frame alone, CRC 0. Whatever the stream then holds, that is the verdict.
+TEST(MusicCrc, ATagNeverFilledFromTheFrameWriter) {
+    const FrameSpec layout;
+    const int length = FrameLength(layout);
+    LameSpec s;
+    s.musicLength = uint32_t(length);
+    const size_t at = XingMarkOffset(HeaderOf(layout));
+    const Bytes xing = XingFieldsPayload("Info", 0x0F, 0, uint32_t(length), 0);
+    Bytes frame = FrameWithPayload(layout, Concat({xing, LamePayload(s)}), at);
+    StampTagCrc(frame, at + xing.size(), TagCrcWriter::Lame);
+    const std::optional<XingFields> fields = ReadXingFields(frame, HeaderOf(layout));
+    ASSERT_TRUE(fields && fields->frames);
+    EXPECT_EQ(*fields->frames, 0u);
+    const std::optional<LameTag> tag = Read(frame, layout);
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(tag->tagCrcOk());
+    const MusicCrcVerdict v =
+        JudgeMusicCrc(*tag, {true, length, 50 * int64_t(length), 0x1234, 16000});
+    EXPECT_EQ(v.state, MusicCrcState::NeverFilled);
+    EXPECT_EQ(v.text, "tag never filled");
 }
 
 TEST(MusicCrc, SpanEndsAtTheStoredLengthOrTheStreamsEnd) {

@@ -2,17 +2,7 @@
 # make_encoded.sh OUTDIR: MP3 and MP2 files from Debian's encoders for the engine's tests,
 # with reference.tsv: file, frames the ffprobe demuxer finds (a Xing/Info frame is not
 # among them), sample rate, channels, and mpg123's version, layer and mode of the stream.
-set -euo pipefail
-out=$1
-tmp="$out.tmp.$$"
-rm -rf "$tmp"
-mkdir -p "$tmp"
-trap 'rm -rf "$tmp"' EXIT
-export LC_ALL=C
-cd "$tmp"
-
-SOX=(sox -R -D)
-FF=(ffmpeg -nostdin -hide_banner -loglevel error -y -threads 1)
+source "$(dirname "$0")/encoder_workdir.sh" "$1"
 
 # 4 s of stereo: tones, noise and a click train (short blocks), then silence.
 "${SOX[@]}" -n -r 44100 -c 1 -b 16 l.wav synth 3 sine 440 synth 3 pinknoise mix vol 0.4
@@ -57,7 +47,4 @@ for f in *.mp3 *.mp2; do
 done
 rm -f ./*.wav
 
-cd - >/dev/null
-rm -rf "$out"
-mv "$tmp" "$out"
-trap - EXIT
+finish_workdir
