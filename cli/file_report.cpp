@@ -11,6 +11,8 @@
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 #include "filelist/utf8_text.h"
+#include "spectrum/cutoff_verdict.h"
+#include "spectrum/spectrum_analysis.h"
 
 namespace {
 
@@ -42,6 +44,27 @@ std::string OneLine(const std::string& text) {
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+}
+
+// The expected cut-off takes the LAME tag's low-pass when the file has one, else its bitrate.
+// A file that does not decode is judged inconclusive by the library, with its reason.
+SpectrumFigures MeasureSpectrum(const FileReport& report) {
+    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path);
+    const int lowpassHz = report.integrity.lameTag ? report.integrity.lameTag->lowpassHz : 0;
+    const long sampleRate =
+        report.result.sampleRate > 0 ? report.result.sampleRate : analysis.sampleRate;
+    const double expected = ExpectedCutoffHz(report.result.avgBitrate, sampleRate, lowpassHz);
+    const SpectrumJudgement judgement = JudgeSpectrum(analysis, expected);
+    SpectrumFigures figures;
+    if (analysis.decoded && analysis.cliff.found) {
+        figures.cutoffHz = analysis.cliff.cutoffHz;
+        figures.cliffDb = analysis.cliff.depthDb;
+    }
+    figures.expectedCutoffHz = judgement.expectedCutoffHz;
+    figures.verdict = VerdictName(judgement.verdict);
+    figures.sourceKbps = judgement.sourceKbps;
+    figures.confidence = judgement.confidence;
+    return figures;
 }
 
 }  // namespace
@@ -108,6 +131,7 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         report.error = e.what();
         MarkScanFailed(report.result, report.texts);
     }
+    if (rules.spectrum && report.HasRow()) report.spectrum = MeasureSpectrum(report);
     return report;
 }
 

@@ -174,11 +174,32 @@ void AppendIntegrityFields(const IntegrityReport& report, std::vector<Field>& f)
     f.push_back(TextField("evidence", report.evidence));
 }
 
+// The spectrum's figures, after everything else; every one null for a file without them.
+void AppendSpectrumFields(const FileReport& report, std::vector<Field>& f) {
+    const SpectrumFigures s = report.spectrum.value_or(SpectrumFigures{});
+    std::vector<Field> group = {
+        OptionalReal("cutoffHz", s.cutoffHz),
+        RealField("expectedCutoffHz", s.expectedCutoffHz),
+        OptionalReal("cliffDb", s.cliffDb),
+        TextField("verdict", s.verdict),
+        s.sourceKbps ? NumberField("sourceKbps", *s.sourceKbps) : NullField("sourceKbps"),
+        RealField("confidence", s.confidence),
+    };
+    for (Field& field : group) {
+        field.name = "spectrum." + field.name;
+        if (!report.spectrum) {
+            field = NullField(field.name);
+            field.wholeGroupNull = true;
+        }
+        f.push_back(std::move(field));
+    }
+}
+
 // Every field of a report in one fixed order: the JSON members and the CSV columns. Files
 // without a result (not MP3, unreadable) give only the first four.
-std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
+std::vector<Field> ReportFields(const FileReport& r, bool withResult, bool spectrum) {
     std::vector<Field> f;
-    f.reserve(96);  // every field of a scanned file, without growing
+    f.reserve(104);  // every field of a scanned file, without growing
     auto num = [&f](const char* name, long long v) { f.push_back(NumberField(name, v)); };
     auto text = [&f](const char* name, const std::string& v) { f.push_back(TextField(name, v)); };
     auto nums = [&f](const char* name, std::vector<long long> v) {
@@ -253,6 +274,7 @@ std::vector<Field> ReportFields(const FileReport& r, bool withResult) {
     num("xing.byteCount", BigEndian32(m.xing.byteCount));
     nums("xing.toc", List(m.xing.toc));
     AppendIntegrityFields(r.integrity, f);
+    if (spectrum) AppendSpectrumFields(r, f);
     return f;
 }
 
@@ -371,6 +393,7 @@ private:
 
 class CJsonWriter : public CReportWriter {
 public:
+    explicit CJsonWriter(bool spectrum) : m_spectrum(spectrum) {}
     std::string Head() override { return "["; }
     std::string Entry(const FileReport& report) override {
         std::string out = m_first ? "\n{" : ",\n{";
@@ -378,7 +401,7 @@ public:
         bool first = true;
         std::string group;  // the nested object being written ("xing", "lameTag", ...)
         bool groupIsNull = false;
-        for (const Field& field : ReportFields(report, report.HasRow())) {
+        for (const Field& field : ReportFields(report, report.HasRow(), m_spectrum)) {
             const auto dot = field.name.find('.');
             const std::string fieldGroup =
                 dot == std::string::npos ? std::string() : field.name.substr(0, dot);
@@ -408,23 +431,25 @@ public:
     std::string Tail() override { return m_first ? "]\n" : "\n]\n"; }
 
 private:
+    bool m_spectrum;
     bool m_first = true;
 };
 
 class CCsvWriter : public CReportWriter {
 public:
+    explicit CCsvWriter(bool spectrum) : m_spectrum(spectrum) {}
     std::string Head() override {
         std::string line;
-        for (const std::string& name : CsvHeaderNames()) {
+        for (const std::string& name : CsvHeaderNames(m_spectrum)) {
             if (!line.empty()) line += ",";
             line += CsvField(name);
         }
         return line + "\r\n";
     }
     std::string Entry(const FileReport& report) override {
-        const auto cells = CsvCells(ReportFields(report, report.HasRow()));
+        const auto cells = CsvCells(ReportFields(report, report.HasRow(), m_spectrum));
         std::string line;
-        const std::size_t columns = CsvHeaderNames().size();
+        const std::size_t columns = CsvHeaderNames(m_spectrum).size();
         for (std::size_t i = 0; i < columns; ++i) {
             if (i) line += ",";
             if (i < cells.size()) line += cells[i].second;
@@ -432,6 +457,9 @@ public:
         return line + "\r\n";
     }
     std::string Tail() override { return {}; }
+
+private:
+    bool m_spectrum;
 };
 
 class CDetailsWriter : public CReportWriter {
@@ -453,7 +481,7 @@ private:
 }  // namespace
 
 std::unique_ptr<CReportWriter> MakeReportWriter(OutputFormat format, bool details,
-                                                const std::vector<int>& columns) {
+                                                const std::vector<int>& columns, bool spectrum) {
     if (details) return std::make_unique<CDetailsWriter>();
     switch (format) {
         case OutputFormat::Table:
@@ -461,9 +489,9 @@ std::unique_ptr<CReportWriter> MakeReportWriter(OutputFormat format, bool detail
         case OutputFormat::Xml:
             return std::make_unique<CExportWriter>(true, columns);
         case OutputFormat::Json:
-            return std::make_unique<CJsonWriter>();
+            return std::make_unique<CJsonWriter>(spectrum);
         case OutputFormat::Csv:
-            return std::make_unique<CCsvWriter>();
+            return std::make_unique<CCsvWriter>(spectrum);
     }
     return std::make_unique<CExportWriter>(false, columns);
 }
@@ -512,11 +540,14 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-std::vector<std::string> CsvHeaderNames() {
-    static const std::vector<std::string> names = [] {
+std::vector<std::string> CsvHeaderNames(bool spectrum) {
+    auto make = [](bool withSpectrum) {
         std::vector<std::string> n;
-        for (const auto& cell : CsvCells(ReportFields(FileReport{}, true))) n.push_back(cell.first);
+        for (const auto& cell : CsvCells(ReportFields(FileReport{}, true, withSpectrum)))
+            n.push_back(cell.first);
         return n;
-    }();
-    return names;
+    };
+    static const std::vector<std::string> plain = make(false);
+    static const std::vector<std::string> withSpectrum = make(true);
+    return spectrum ? withSpectrum : plain;
 }

@@ -19,9 +19,11 @@ public:
 };
 
 // For the table and XML formats, `columns` are the visible columns; the others carry every
-// field. With `details`, the text report of each scanned file.
+// field. With `details`, the text report of each scanned file. With `spectrum`, the JSON and
+// CSV outputs end each file with its spectrum's figures.
 std::unique_ptr<CReportWriter> MakeReportWriter(OutputFormat format, bool details,
-                                                const std::vector<int>& columns);
+                                                const std::vector<int>& columns,
+                                                bool spectrum = false);
 
 // A JSON string literal; the text made valid UTF-8 first.
 std::string JsonString(const std::string& text);
@@ -30,4 +32,4 @@ std::string JsonString(const std::string& text);
 std::string CsvField(const std::string& text);
 
 // The names of the JSON members and CSV columns, in order.
-std::vector<std::string> CsvHeaderNames();
+std::vector<std::string> CsvHeaderNames(bool spectrum = false);

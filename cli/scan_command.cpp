@@ -133,6 +133,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
+    rules.spectrum = options.spectrum;
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
@@ -145,7 +146,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         if (sharesTheBar) std::fflush(out);
     };
 
-    auto writer = MakeReportWriter(options.format, options.details, options.columns);
+    auto writer =
+        MakeReportWriter(options.format, options.details, options.columns, options.spectrum);
     write(writer->Head());
 
     std::vector<FileReport> held;  // only when sorting: every report waits for the last

@@ -113,6 +113,9 @@ public:
             } else if (name == "--verify") {
                 if (!NoValue(name, attached)) break;
                 o.verify = true;
+            } else if (name == "--spectrum") {
+                if (!NoValue(name, attached)) break;
+                o.spectrum = true;
             } else if (name == "--reverse") {
                 if (!NoValue(name, attached)) break;
                 o.sortOrder.reverse = true;
@@ -306,6 +309,11 @@ std::string UsageText() {
            "      --verify            read every frame and check the audio against the CRC\n"
            "                          the LAME tag holds; the JSON and CSV outputs give the\n"
            "                          tag, the exact figures and each file's problems\n"
+           "      --spectrum          decode each file and measure where its spectrum is cut\n"
+           "                          off; the JSON and CSV outputs give the cut-off, the one\n"
+           "                          its bitrate or LAME tag leads to expect and a verdict:\n"
+           "                          consistent, lossy-source (with the likely source's\n"
+           "                          kbit/s) or inconclusive\n"
            "  -o, --output FILE       write to FILE instead of the standard output\n"
            "  -j, --jobs N            files scanned at once (default: one per core)\n"
            "  -h, --help              show this help and exit\n"

@@ -19,6 +19,7 @@ struct ScanOptions {
     OutputFormat format = OutputFormat::Table;
     bool details = false;
     bool verify = false;     // every frame read and the music CRC checked
+    bool spectrum = false;   // each file decoded, its cut-off measured and judged
     std::string outputPath;  // empty: standard output
     int jobs = 0;            // 0: one per core
     bool sorted = false;

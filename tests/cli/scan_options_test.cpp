@@ -24,6 +24,7 @@ TEST(ScanOptions, DefaultsAreTheListsDefaults) {
     EXPECT_EQ(o.format, OutputFormat::Table);
     EXPECT_FALSE(o.details);
     EXPECT_FALSE(o.verify);
+    EXPECT_FALSE(o.spectrum);
     EXPECT_EQ(o.outputPath, "");
     EXPECT_EQ(o.jobs, 0);
     EXPECT_FALSE(o.sorted);
@@ -62,6 +63,8 @@ TEST(ScanOptions, EveryOptionInItsForms) {
          [](const ScanOptions& o) { return o.format == OutputFormat::Table; }},
         {{"--details", "x"}, [](const ScanOptions& o) { return o.details; }},
         {{"--verify", "x"}, [](const ScanOptions& o) { return o.verify; }},
+        {{"--spectrum", "--format", "csv", "x"},
+         [](const ScanOptions& o) { return o.spectrum && o.format == OutputFormat::Csv; }},
         {{"--verify", "--all-frames", "--format", "json", "x"},
          [](const ScanOptions& o) { return o.verify && o.frameLimit == 0; }},
         {{"--columns", "Nom,Problèmes", "x"},
