@@ -15,8 +15,10 @@ constexpr int kMinFirstColumnWidth = 200;
 }  // namespace
 
 void CListColumns::Attach(QTableView* view, std::function<void()> beforeSort,
+                          std::function<void(std::vector<int>)> choose,
                           std::function<void()> customize) {
     m_view = view;
+    m_choose = std::move(choose);
     m_customize = std::move(customize);
     QHeaderView* header = view->horizontalHeader();
     header->setSectionsMovable(true);  // on screen only: the stored order does not change
@@ -99,9 +101,35 @@ void CListColumns::SetWidths(const ColumnWidths& widths) {
 void CListColumns::ShowHeaderMenu(const QPoint& at) {
     if (!m_view) return;
     QMenu menu(m_view);
+    const std::vector<int> shown = m_model.Columns();
+    std::vector<std::pair<QAction*, int>> checks;
+    for (int id : m_catalogue.Order()) {
+        QAction* check = menu.addAction(QString::fromStdString(m_catalogue.GetColumnTitle(id)));
+        check->setCheckable(true);
+        const bool isShown = std::find(shown.begin(), shown.end(), id) != shown.end();
+        check->setChecked(isShown);
+        // The list keeps at least one column: its header is where this menu opens.
+        check->setEnabled(!(isShown && shown.size() == 1));
+        checks.emplace_back(check, id);
+    }
+    menu.addSeparator();
     QAction* customize = menu.addAction(QStringLiteral("&Customize"));
-    if (menu.exec(m_view->horizontalHeader()->mapToGlobal(at)) == customize && m_customize)
-        m_customize();
+    QAction* chosen = menu.exec(m_view->horizontalHeader()->mapToGlobal(at));
+    if (chosen == customize) {
+        if (m_customize) m_customize();
+        return;
+    }
+    for (const auto& [check, id] : checks) {
+        if (check != chosen) continue;
+        // A column shown again joins at the end; the others keep their stored order.
+        std::vector<int> columns = m_model.Columns();
+        const auto place = std::find(columns.begin(), columns.end(), id);
+        if (place != columns.end())
+            columns.erase(place);
+        else
+            columns.push_back(id);
+        if (!columns.empty() && m_choose) m_choose(std::move(columns));
+    }
 }
 
 void CListColumns::ExtendSelectedRows() {

@@ -2,7 +2,7 @@
 // The list's columns on screen: which ones the header shows and in what order, their widths
 // (kept by column in the catalogue, so a column that goes and comes back keeps its width), the
 // sort indicator, the first column taking the room left, and the header's own wiring: a click
-// sorts by its column, the context menu offers "&Customize".
+// sorts by its column, the context menu shows or hides each column and offers "&Customize".
 
 #include <QtCore/QPointer>
 #include <functional>
@@ -21,9 +21,10 @@ public:
         : m_catalogue(catalogue), m_model(model) {}
 
     // Sets the view's header up and wires it. `beforeSort` runs before a click sorts the rows;
-    // `customize` runs when the header menu's only entry is chosen.
+    // `choose` receives the columns to show once a check in the header menu changed them;
+    // `customize` runs when the menu's "&Customize" is chosen.
     void Attach(QTableView* view, std::function<void()> beforeSort,
-                std::function<void()> customize);
+                std::function<void(std::vector<int>)> choose, std::function<void()> customize);
     // The view goes: its widths are kept first.
     void Detach();
 
@@ -49,5 +50,6 @@ private:
     CColumnCatalogue& m_catalogue;
     CListModel& m_model;
     QPointer<QTableView> m_view;
+    std::function<void(std::vector<int>)> m_choose;
     std::function<void()> m_customize;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/column_catalogue.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_payloads.h"
 #include "platform/messages.h"
@@ -258,6 +259,64 @@ void ChooseInNextMenu(const QString& text) {
         }
         menu->close();
     });
+}
+
+// The header menu: every catalogue column with a check for whether it is shown, then
+// "&Customize". A check shows or hides its column as the options would, and the settings keep it.
+TEST_F(ListColumnsWindowTest, TheHeaderMenuShowsAndHidesEachColumn) {
+    Start();
+    QHeaderView* header = m_list->View()->horizontalHeader();
+    header->resizeSection(Section(kColumnBitrate), 131);
+    const CColumnCatalogue catalogue;
+    const auto title = [&](int id) { return QString::fromStdString(catalogue.GetColumnTitle(id)); };
+
+    // What the menu offers, read while it is open.
+    QStringList entries;
+    std::vector<bool> checked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->isCheckable()) checked.push_back(action->isChecked());
+        }
+        menu->close();
+    });
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QStringList expected;
+    std::vector<bool> expectedChecks;
+    const std::vector<int> shown = m_list->Model().Columns();
+    for (int id : catalogue.Order()) {
+        expected << title(id);
+        expectedChecks.push_back(std::find(shown.begin(), shown.end(), id) != shown.end());
+    }
+    expected << QStringLiteral("-") << QStringLiteral("&Customize");
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(checked, expectedChecks);
+
+    struct Case {
+        int columnId;
+        std::vector<int> after;
+    };
+    ASSERT_EQ(std::find(shown.begin(), shown.end(), kColumnFrequency), shown.end());
+    std::vector<int> columns = shown;
+    columns.push_back(kColumnFrequency);  // a hidden column joins at the end
+    std::vector<int> withoutEncoder = columns;
+    withoutEncoder.erase(std::find(withoutEncoder.begin(), withoutEncoder.end(), kColumnEncoder));
+    for (const Case& c : {Case{kColumnFrequency, columns}, Case{kColumnEncoder, withoutEncoder}}) {
+        ChooseInNextMenu(title(c.columnId));
+        emit header->customContextMenuRequested(QPoint(5, 5));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_list->Model().Columns(), c.after) << c.columnId;
+        EXPECT_EQ(m_list->Settings().columns, c.after) << c.columnId;
+        EXPECT_EQ(header->sectionSize(Section(kColumnBitrate)), 131) << "widths stay";
+    }
+    CIniFile ini(m_dir + "/../header.ini");
+    m_list->SaveSettings(ini);
+    ASSERT_EQ(ini.ReadInt(kListGroup, "num_columns2", 0), int(withoutEncoder.size()));
+    for (size_t i = 0; i < withoutEncoder.size(); ++i)
+        EXPECT_EQ(ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1), withoutEncoder[i]);
 }
 
 TEST_F(ListColumnsWindowTest, TheMenusOfTheHeaderAndTheRows) {
