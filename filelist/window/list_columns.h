@@ -35,7 +35,9 @@ public:
     void ShowSortIndicator();
     // The view's widths into the catalogue.
     void CaptureWidths();
-    // The first column takes the room the others leave, but no less than its minimum.
+    // The first column takes the room the others leave, but no less than its minimum and no more
+    // than half of the list; what is left past that widens the last column to the edge. Until
+    // the user resizes the first column, it follows the list's width.
     void AutoSizeFirstColumn();
 
     // Every column's width, shown or not, as the settings store them.
@@ -46,10 +48,17 @@ private:
     void ShowHeaderMenu(const QPoint& at);
     // A column that joins extends every selected row to it: the rows stay whole.
     void ExtendSelectedRows();
+    // The room given to the last column goes back: its width is its own again.
+    void DropStretch();
 
     CColumnCatalogue& m_catalogue;
     CListModel& m_model;
     QPointer<QTableView> m_view;
+    // What the automatic sizing gave: the first column's width, and the room it added to the
+    // last column (not part of that column's own width, which the settings keep).
+    int m_autoWidth = -1;
+    int m_stretchedId = -1;
+    int m_stretch = 0;
     std::function<void(std::vector<int>)> m_choose;
     std::function<void()> m_customize;
 };

@@ -246,6 +246,45 @@ TEST_F(ListColumnsWindowTest, TheFirstColumnTakesTheRemainingWidthButNoLessThan2
     }
 }
 
+// The automatic width takes no more than half of the list, the last column reaches the edge, and
+// both follow the list's width (a maximise, then a restore) until the user sizes the first
+// column; the last column's own width is what the settings keep.
+TEST_F(ListColumnsWindowTest, TheAutomaticWidthTakesAtMostHalfAndFollowsTheList) {
+    WriteBytes(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start();
+    QTableView* view = m_list->View();
+    QHeaderView* header = view->horizontalHeader();
+    const int lastWidth = header->sectionSize(header->count() - 1);
+    const int lastId = m_list->Model().ColumnIdAt(header->count() - 1);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    const auto total = [&] {
+        int sum = 0;
+        for (int s = 0; s < header->count(); ++s) sum += header->sectionSize(s);
+        return sum;
+    };
+    for (const int width : {1600, 2400, 1400}) {  // wide, maximised, restored
+        view->resize(width, 300);
+        QCoreApplication::processEvents();
+        const int room = view->viewport()->width();
+        EXPECT_EQ(header->sectionSize(0), std::max(room / 2, 200)) << width;
+        EXPECT_EQ(total(), room) << "the last column reaches the edge, " << width;
+    }
+    CIniFile ini(m_dir + "/../auto.ini");
+    m_list->SaveSettings(ini);
+    const int n = ini.ReadInt(kListGroup, "num_columns2", 0);
+    for (int i = 0; i < n; ++i)
+        if (ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1) == lastId) {
+            EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), lastWidth);
+        }
+
+    header->resizeSection(0, 333);  // the user's width stays
+    view->resize(1800, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 333);
+}
+
 // Chooses the entry whose text is `text` in the menu about to open, once it is shown.
 void ChooseInNextMenu(const QString& text) {
     QTimer::singleShot(0, [text] {
