@@ -2,7 +2,7 @@
 // The list's columns on screen: which ones the header shows and in what order, their widths
 // (kept by column in the catalogue, so a column that goes and comes back keeps its width), the
 // sort indicator, the first column taking the room left, and the header's own wiring: a click
-// sorts by its column, the context menu offers "&Customize".
+// sorts by its column, the context menu shows or hides each column and offers "&Customize".
 
 #include <QtCore/QPointer>
 #include <functional>
@@ -21,9 +21,10 @@ public:
         : m_catalogue(catalogue), m_model(model) {}
 
     // Sets the view's header up and wires it. `beforeSort` runs before a click sorts the rows;
-    // `customize` runs when the header menu's only entry is chosen.
+    // `choose` receives the columns to show once a check in the header menu changed them;
+    // `customize` runs when the menu's "&Customize" is chosen.
     void Attach(QTableView* view, std::function<void()> beforeSort,
-                std::function<void()> customize);
+                std::function<void(std::vector<int>)> choose, std::function<void()> customize);
     // The view goes: its widths are kept first.
     void Detach();
 
@@ -34,7 +35,9 @@ public:
     void ShowSortIndicator();
     // The view's widths into the catalogue.
     void CaptureWidths();
-    // The first column takes the room the others leave, but no less than its minimum.
+    // The first column takes the room the others leave, but no less than its minimum and no more
+    // than half of the list; what is left past that widens the last column to the edge. Until
+    // the user resizes the first column, it follows the list's width.
     void AutoSizeFirstColumn();
 
     // Every column's width, shown or not, as the settings store them.
@@ -45,9 +48,17 @@ private:
     void ShowHeaderMenu(const QPoint& at);
     // A column that joins extends every selected row to it: the rows stay whole.
     void ExtendSelectedRows();
+    // The room given to the last column goes back: its width is its own again.
+    void DropStretch();
 
     CColumnCatalogue& m_catalogue;
     CListModel& m_model;
     QPointer<QTableView> m_view;
+    // What the automatic sizing gave: the first column's width, and the room it added to the
+    // last column (not part of that column's own width, which the settings keep).
+    int m_autoWidth = -1;
+    int m_stretchedId = -1;
+    int m_stretch = 0;
+    std::function<void(std::vector<int>)> m_choose;
     std::function<void()> m_customize;
 };

@@ -56,24 +56,22 @@ void CTavleroList::AddOptionPages(COptionsSheet& sheet) {
 void CTavleroList::ApplyOptionPages(int changed) {
     if (!m_optionPages) return;
     const CListOptionPages& pages = *m_optionPages;
-    m_columns.CaptureWidths();  // the columns that stay keep the widths the user gave them
 
     m_settings.frameres = pages.general.m_nFrames;
     m_settings.readAllUnknown = pages.general.m_nReadAllUnknown;
     m_settings.readAllInitial = pages.general.m_nReadAllInitial;
     m_settings.colors = {pages.quality.m_crBad, pages.quality.m_crNotBad, pages.quality.m_crGood};
     m_settings.monoQuality = pages.quality.m_nMonoQuality;
-    m_settings.columns.clear();
+    std::vector<int> columns;
     for (const std::string& title : pages.columns.m_used)
-        if (const int id = m_catalogue.ColumnIdFromTitle(title); id >= 0)
-            m_settings.columns.push_back(id);
+        if (const int id = m_catalogue.ColumnIdFromTitle(title); id >= 0) columns.push_back(id);
     m_settings.autosize = pages.columns.m_nAutosize;
     m_settings.fileTypes = pages.filetypes.m_strFiletypes;
 
     m_model->SetColors(m_settings.colors);
     m_thread.SetMonoQuality(m_settings.monoQuality);
     m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
-    m_columns.Show(m_settings.columns);
+    ShowColumns(std::move(columns));
 
     if (changed == 1) {
         if (const auto folder = m_session.CurrentFolder()) FillFolder(*folder);

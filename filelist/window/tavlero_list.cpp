@@ -17,6 +17,7 @@
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
+#include "platform/command_ids.h"
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
 #include "platform/platform_services.h"
@@ -84,7 +85,9 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_columns.Attach(
-        view, [this] { FlushCompletions(); }, [this] { PostToParent(OptionsRequest{}); });
+        view, [this] { FlushCompletions(); },
+        [this](std::vector<int> columns) { ShowHeaderColumns(std::move(columns)); },
+        [this] { PostToParent(OptionsRequest{}); });
     m_model->SetFileIcon(QIcon::fromTheme(QStringLiteral("audio-x-generic"),
                                           view->style()->standardIcon(QStyle::SP_FileIcon)));
     m_columns.Show(m_settings.columns);
@@ -413,6 +416,14 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
+    // The Edit menu's commands, through the same requests its entries post.
+    menu.addSeparator();
+    const std::pair<QAction*, int> clipboard[] = {
+        {menu.addAction(QStringLiteral("Couper")), ID_EDIT_CUT},
+        {menu.addAction(QStringLiteral("Copier")), ID_EDIT_COPY},
+        {menu.addAction(QStringLiteral("Coller")), ID_EDIT_PASTE},
+    };
+    QAction* remove = menu.addAction(QStringLiteral("Supprimer"));
     menu.setDefaultAction(details);
     std::vector<std::uint64_t> ids;
     for (const LVItemData* item : selected) ids.push_back(item->nId);
@@ -429,7 +440,22 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
         if (!still.empty()) ScanItems(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, RenameRequest{});
+    } else if (chosen == remove) {
+        PostMessage(m_hWnd, DeleteRequest{});
     }
+    for (const auto& [action, command] : clipboard)
+        if (chosen == action) PostMessage(m_hWnd, ClipboardRequest{command});
+}
+
+void CTavleroList::ShowColumns(std::vector<int> columns) {
+    m_columns.CaptureWidths();  // the columns that stay keep the widths the user gave them
+    m_settings.columns = std::move(columns);
+    m_columns.Show(m_settings.columns);
+}
+
+void CTavleroList::ShowHeaderColumns(std::vector<int> columns) {
+    ShowColumns(std::move(columns));
+    if (m_settings.autosize) m_columns.AutoSizeFirstColumn();
 }
 
 void CTavleroList::PostStatus(int pane, std::string text) {

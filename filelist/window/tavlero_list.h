@@ -111,6 +111,9 @@ private:
     void PostTotals();
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
+    // The columns to show, as the options or the header menu chose them; the settings keep them.
+    void ShowColumns(std::vector<int> columns);
+    void ShowHeaderColumns(std::vector<int> columns);
     void OnDestroy();
     // What the file operations ask of the list, and the rename editor (list_file_ops_host.cpp).
     QWidget* FileOpsWidget() const override;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/column_catalogue.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_payloads.h"
 #include "platform/messages.h"
@@ -245,6 +246,45 @@ TEST_F(ListColumnsWindowTest, TheFirstColumnTakesTheRemainingWidthButNoLessThan2
     }
 }
 
+// The automatic width takes no more than half of the list, the last column reaches the edge, and
+// both follow the list's width (a maximise, then a restore) until the user sizes the first
+// column; the last column's own width is what the settings keep.
+TEST_F(ListColumnsWindowTest, TheAutomaticWidthTakesAtMostHalfAndFollowsTheList) {
+    WriteBytes(m_dir + "/a.mp3", "x");
+    m_scan.Set("a.mp3", {128, 10, 2});
+    Start();
+    QTableView* view = m_list->View();
+    QHeaderView* header = view->horizontalHeader();
+    const int lastWidth = header->sectionSize(header->count() - 1);
+    const int lastId = m_list->Model().ColumnIdAt(header->count() - 1);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    const auto total = [&] {
+        int sum = 0;
+        for (int s = 0; s < header->count(); ++s) sum += header->sectionSize(s);
+        return sum;
+    };
+    for (const int width : {1600, 2400, 1400}) {  // wide, maximised, restored
+        view->resize(width, 300);
+        QCoreApplication::processEvents();
+        const int room = view->viewport()->width();
+        EXPECT_EQ(header->sectionSize(0), std::max(room / 2, 200)) << width;
+        EXPECT_EQ(total(), room) << "the last column reaches the edge, " << width;
+    }
+    CIniFile ini(m_dir + "/../auto.ini");
+    m_list->SaveSettings(ini);
+    const int n = ini.ReadInt(kListGroup, "num_columns2", 0);
+    for (int i = 0; i < n; ++i)
+        if (ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1) == lastId) {
+            EXPECT_EQ(ini.ReadInt(kListGroup, "colwidth" + std::to_string(i), -1), lastWidth);
+        }
+
+    header->resizeSection(0, 333);  // the user's width stays
+    view->resize(1800, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 333);
+}
+
 // Chooses the entry whose text is `text` in the menu about to open, once it is shown.
 void ChooseInNextMenu(const QString& text) {
     QTimer::singleShot(0, [text] {
@@ -258,6 +298,64 @@ void ChooseInNextMenu(const QString& text) {
         }
         menu->close();
     });
+}
+
+// The header menu: every catalogue column with a check for whether it is shown, then
+// "&Customize". A check shows or hides its column as the options would, and the settings keep it.
+TEST_F(ListColumnsWindowTest, TheHeaderMenuShowsAndHidesEachColumn) {
+    Start();
+    QHeaderView* header = m_list->View()->horizontalHeader();
+    header->resizeSection(Section(kColumnBitrate), 131);
+    const CColumnCatalogue catalogue;
+    const auto title = [&](int id) { return QString::fromStdString(catalogue.GetColumnTitle(id)); };
+
+    // What the menu offers, read while it is open.
+    QStringList entries;
+    std::vector<bool> checked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->isCheckable()) checked.push_back(action->isChecked());
+        }
+        menu->close();
+    });
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QStringList expected;
+    std::vector<bool> expectedChecks;
+    const std::vector<int> shown = m_list->Model().Columns();
+    for (int id : catalogue.Order()) {
+        expected << title(id);
+        expectedChecks.push_back(std::find(shown.begin(), shown.end(), id) != shown.end());
+    }
+    expected << QStringLiteral("-") << QStringLiteral("&Customize");
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(checked, expectedChecks);
+
+    struct Case {
+        int columnId;
+        std::vector<int> after;
+    };
+    ASSERT_EQ(std::find(shown.begin(), shown.end(), kColumnFrequency), shown.end());
+    std::vector<int> columns = shown;
+    columns.push_back(kColumnFrequency);  // a hidden column joins at the end
+    std::vector<int> withoutEncoder = columns;
+    withoutEncoder.erase(std::find(withoutEncoder.begin(), withoutEncoder.end(), kColumnEncoder));
+    for (const Case& c : {Case{kColumnFrequency, columns}, Case{kColumnEncoder, withoutEncoder}}) {
+        ChooseInNextMenu(title(c.columnId));
+        emit header->customContextMenuRequested(QPoint(5, 5));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_list->Model().Columns(), c.after) << c.columnId;
+        EXPECT_EQ(m_list->Settings().columns, c.after) << c.columnId;
+        EXPECT_EQ(header->sectionSize(Section(kColumnBitrate)), 131) << "widths stay";
+    }
+    CIniFile ini(m_dir + "/../header.ini");
+    m_list->SaveSettings(ini);
+    ASSERT_EQ(ini.ReadInt(kListGroup, "num_columns2", 0), int(withoutEncoder.size()));
+    for (size_t i = 0; i < withoutEncoder.size(); ++i)
+        EXPECT_EQ(ini.ReadInt(kListGroup, "colid" + std::to_string(i), -1), withoutEncoder[i]);
 }
 
 TEST_F(ListColumnsWindowTest, TheMenusOfTheHeaderAndTheRows) {

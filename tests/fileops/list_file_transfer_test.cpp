@@ -1,5 +1,6 @@
 // The list's copies and moves on the offscreen platform: copy/cut/paste through the clipboard,
-// drops with Ctrl or Shift, drags out, their progress and their partial failures.
+// the row menu's edit entries, drops with Ctrl or Shift, drags out, their progress and their
+// partial failures.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,68 @@ TEST_F(FileOpsWindowTest, CopyAndCutPutTheSelectionOnTheClipboard) {
     Clipboard(ID_EDIT_COPY);
     ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
     EXPECT_TRUE(FileListPaths(*QGuiApplication::clipboard()->mimeData()).empty());
+}
+
+// The row menu's "Couper", "Copier", "Coller" and "Supprimer" do what the Edit menu's commands
+// do: the clipboard ends up as Edit's command leaves it, and the delete asks for the selection.
+TEST_F(FileOpsWindowTest, TheRowMenuRunsTheEditCommands) {
+    StartInMusic();
+    const auto chooseInRowMenu = [&](const char* entry) {
+        QStringList tail;  // the menu's last five entries, separators as "-"
+        QTimer::singleShot(0, [&, entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions())
+                tail << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            while (tail.size() > 5) tail.removeFirst();
+            for (QAction* action : menu->actions()) {
+                if (action->text() != QString::fromUtf8(entry)) continue;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+            menu->close();
+        });
+        const QRect rect = m_list->View()->visualRect(m_list->Model().index(RowOf("Titre.mp3"), 0));
+        emit m_list->View()->customContextMenuRequested(rect.center());
+        QCoreApplication::processEvents();
+        return tail;
+    };
+    const auto clipboardState = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? std::make_pair(FileListPaths(*data), int(PreferredEffect(*data)))
+                    : std::make_pair(std::vector<std::string>{}, -1);
+    };
+
+    const struct {
+        const char* entry;
+        int command;
+    } clipboardCases[] = {{"Copier", ID_EDIT_COPY}, {"Couper", ID_EDIT_CUT}};
+    for (const auto& c : clipboardCases) {
+        SCOPED_TRACE(c.entry);
+        Select({"Trois.mp3", "Titre.mp3"});
+        Clipboard(c.command);
+        const auto byEdit = clipboardState();
+        ASSERT_FALSE(byEdit.first.empty());
+        QGuiApplication::clipboard()->clear();
+        EXPECT_EQ(chooseInRowMenu(c.entry),
+                  (QStringList{QStringLiteral("-"), "Couper", "Copier", "Coller", "Supprimer"}));
+        EXPECT_EQ(clipboardState(), byEdit);
+    }
+
+    WriteBytes(m_other + "/x.mp3", "x");
+    QGuiApplication::clipboard()->setMimeData(
+        MakeFileListData({m_other + "/x.mp3"}, DropEffect::Copy).release());
+    Select({"Titre.mp3"});
+    chooseInRowMenu("Coller");
+    EXPECT_EQ(ReadBytes(m_music + "/x.mp3"), "x") << "pasted into the shown folder";
+
+    m_confirm = false;
+    Select({"Titre.mp3"});
+    chooseInRowMenu("Supprimer");
+    ASSERT_EQ(m_deleteAsked.size(), 1u);
+    EXPECT_EQ(m_deleteAsked[0], std::vector<std::string>{m_music + "/Titre.mp3"});
+    EXPECT_TRUE(Exists(m_music + "/Titre.mp3")) << "the user said no";
 }
 
 TEST_F(FileOpsWindowTest, PasteCopiesOrMovesTheAcceptedFilesIntoTheShownFolder) {
