@@ -77,10 +77,13 @@ void CListColumns::Show(const std::vector<int>& columnIds) {
     for (int section = 0; section < header->count(); ++section)
         if (header->visualIndex(section) != section)
             header->moveSection(header->visualIndex(section), section);
+    ShowSortIndicator();  // a title's room counts the indicator's
     for (int section = 0; section < m_model.columnCount(); ++section) {
         const int width = m_catalogue.Width(m_model.ColumnIdAt(section));
-        header->resizeSection(section, width > 0 ? width : kMinFirstColumnWidth);
+        const int title = m_fitTitles ? header->sectionSizeHint(section) : 0;
+        header->resizeSection(section, std::max(width > 0 ? width : kMinFirstColumnWidth, title));
     }
+    m_fitTitles = false;  // from now on the widths on screen are the user's
     ShowSortIndicator();
 }
 

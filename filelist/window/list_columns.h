@@ -40,6 +40,10 @@ public:
     // the user resizes the first column, it follows the list's width.
     void AutoSizeFirstColumn();
 
+    // Whether the settings stored no widths (a first start): the columns then open at least as
+    // wide as their titles.
+    void SetFitTitles(bool fit) { m_fitTitles = fit; }
+
     // Every column's width, shown or not, as the settings store them.
     ColumnWidths Widths() const;
     void SetWidths(const ColumnWidths& widths);
@@ -54,6 +58,7 @@ private:
     CColumnCatalogue& m_catalogue;
     CListModel& m_model;
     QPointer<QTableView> m_view;
+    bool m_fitTitles = false;
     // What the automatic sizing gave: the first column's width, and the room it added to the
     // last column (not part of that column's own width, which the settings keep).
     int m_autoWidth = -1;

@@ -153,6 +153,7 @@ void CTavleroList::LoadSettings(const CIniFile& ini) {
     ColumnWidths widths = m_columns.Widths();
     m_settings.Load(ini, widths);
     m_columns.SetWidths(widths);
+    m_columns.SetFitTitles(ini.ReadInt(kListGroup, "num_columns2", 0) == 0);
     m_model->SetColors(m_settings.colors);
     m_model->SetSortOrder({m_settings.sortColId, m_settings.sortReverse != 0});
     m_thread.SetMonoQuality(m_settings.monoQuality);

@@ -73,6 +73,34 @@ TEST_F(ListColumnsWindowTest, HeaderClicksSortBothWaysAndTheSettingsKeepTheOrder
     EXPECT_EQ(ini.ReadInt(kListGroup, "sort_reverse", -1), 1);
 }
 
+// Settings read without any stored widths (a first start): no column title is cut, a column
+// growing past its catalogue width where its title needs it. Stored widths stay as stored.
+TEST_F(ListColumnsWindowTest, AFirstStartCutsNoColumnTitle) {
+    const CColumnCatalogue catalogue;
+    for (const bool stored : {false, true}) {
+        std::vector<std::pair<std::string, int>> settings = {{"monoquality", 0}};
+        if (stored) {
+            settings = {{"num_columns2", 2},
+                        {"colid0", kColumnName},
+                        {"colwidth0", 240},
+                        {"colid1", kColumnComplete},
+                        {"colwidth1", 40}};
+        }
+        Start(settings);
+        const QHeaderView* header = m_list->View()->horizontalHeader();
+        for (int s = 0; s < header->count(); ++s) {
+            const int id = m_list->Model().ColumnIdAt(s);
+            if (stored) {
+                EXPECT_EQ(header->sectionSize(s), id == kColumnName ? 240 : 40) << id;
+            } else {
+                EXPECT_GE(header->sectionSize(s), header->sectionSizeHint(s)) << id;
+                EXPECT_GE(header->sectionSize(s), catalogue.Width(id)) << id;
+            }
+        }
+        m_list.reset();
+    }
+}
+
 // The widths the user left are read back when the window goes, before the settings are saved;
 // a column dragged elsewhere on screen keeps its stored place.
 TEST_F(ListColumnsWindowTest, TheWindowLeavesItsColumnWidthsForTheSettings) {
