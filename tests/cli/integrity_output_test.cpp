@@ -35,13 +35,7 @@ protected:
     static std::string File(const std::string& name) { return *s_dir / name; }
 
     static QJsonObject JsonOf(const std::string& path, const std::vector<std::string>& options) {
-        std::vector<std::string> args = {"--format", "json"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.push_back(path);
-        const RunResult r = RunScan(args);
-        const QJsonArray a = JsonOutput(r);
-        EXPECT_EQ(a.size(), 1) << r.out;
-        return a.isEmpty() ? QJsonObject() : a[0].toObject();
+        return JsonOfOneFile(path, options);
     }
 
     static std::unique_ptr<CTempDir> s_dir;

@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <string>
+#include <vector>
 
 #include "cli_test_support.h"
 
@@ -16,4 +19,15 @@ inline QJsonArray JsonOutput(const RunResult& r) {
                                                      << r.out;
     EXPECT_TRUE(doc.isArray());
     return doc.array();
+}
+
+// The JSON object of the one file at `path`, scanned with `options` besides "--format json".
+inline QJsonObject JsonOfOneFile(const std::string& path, const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"--format", "json"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(path);
+    const RunResult r = RunScan(args);
+    const QJsonArray a = JsonOutput(r);
+    EXPECT_EQ(a.size(), 1) << r.out;
+    return a.isEmpty() ? QJsonObject() : a[0].toObject();
 }

@@ -171,7 +171,7 @@ static void PutBE16(Bytes& out, uint16_t v) {
     out.push_back(uint8_t(v));
 }
 
-Bytes LamePayload(const LameSpec& s) {
+Bytes LamePayload(const LameFields& s) {
     Bytes out(s.version.begin(), s.version.end());
     out.resize(9, 0);
     out.push_back(s.revisionAndMethod);

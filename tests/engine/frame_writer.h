@@ -72,7 +72,7 @@ Bytes XingFieldsPayload(const std::string& mark, uint32_t flags, uint32_t frames
                         uint32_t bytes = 0, uint32_t quality = 0);
 
 // The 36 bytes of a LAME extension, each field as stored; the tag CRC is left zero.
-struct LameSpec {
+struct LameFields {
     std::string version = "LAME3.100";  // up to 9 bytes, zero-filled
     uint8_t revisionAndMethod = 0x04;   // revision 0, VBR mtrh
     uint8_t lowpass = 195;              // 100 Hz units
@@ -89,7 +89,7 @@ struct LameSpec {
     uint32_t musicLength = 0;
     uint16_t musicCrc = 0;
 };
-Bytes LamePayload(const LameSpec& spec);
+Bytes LamePayload(const LameFields& fields);
 
 // Writes the tag CRC of the LAME extension at `lameOffset` of `frame`: over the bytes before
 // the CRC field (lame's writer), or over 190 bytes from the frame start with the field zero

@@ -250,7 +250,7 @@ TEST(IntegrityProblems, EachKindWithItsSeverityOffsetAndText) {
 TEST(IntegrityProblems, ATagNeverFilledIsOnlyWorthKnowing) {
     // Frame count 0, music length the Info frame's own, music CRC 0: written before the audio.
     const FrameSpec s;
-    LameSpec lame;
+    LameFields lame;
     lame.musicLength = 417;
     Bytes info = FrameWithPayload(
         s, Concat({XingFieldsPayload("Info", 0x03, 0, 417), LamePayload(lame)}), 36);

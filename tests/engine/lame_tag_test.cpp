@@ -16,7 +16,7 @@ MpegHeader HeaderOf(const FrameSpec& layout) {
 }
 
 // A first frame holding the Xing part and `lame` at their place, the tag CRC stamped.
-Bytes TagFrame(const FrameSpec& layout, uint32_t flags, const LameSpec& lame,
+Bytes TagFrame(const FrameSpec& layout, uint32_t flags, const LameFields& lame,
                TagCrcWriter writer = TagCrcWriter::Lame, const std::string& mark = "Info") {
     const size_t at = XingMarkOffset(HeaderOf(layout));
     const Bytes xing = XingFieldsPayload(mark, flags, 200, 83000, 78);
@@ -30,7 +30,7 @@ std::optional<LameTag> Read(const Bytes& frame, const FrameSpec& layout) {
 }
 
 TEST(LameTag, EveryFieldAsStored) {
-    LameSpec s;
+    LameFields s;
     s.version = "LAME3.99r";
     s.revisionAndMethod = 0x13;  // revision 1, VBR (rh)
     s.lowpass = 170;
@@ -85,7 +85,7 @@ TEST(LameTag, EveryFieldAsStored) {
 }
 
 TEST(LameTag, UnsetFieldsAndShortVersions) {
-    LameSpec s;
+    LameFields s;
     s.version = "Lavf";
     s.lowpass = 0;
     s.modeByte = 0;
@@ -146,7 +146,7 @@ TEST(LameTag, PlaceAndTagCrcRuleByLayout) {
         {"MPEG-2.5 mono, FFmpeg's writer", mono25, 0x0F, TagCrcWriter::FFmpeg, 133, Rule::FFmpeg},
     };
     for (const LayoutCase& c : cases) {
-        const Bytes frame = TagFrame(c.layout, c.flags, LameSpec{}, c.writer);
+        const Bytes frame = TagFrame(c.layout, c.flags, LameFields{}, c.writer);
         ASSERT_EQ(frame.size(), size_t(FrameLength(c.layout))) << c.what;
         const std::optional<XingFields> xing = ReadXingFields(frame, HeaderOf(c.layout));
         ASSERT_TRUE(xing) << c.what;
@@ -173,7 +173,7 @@ TEST(LameTag, FFmpegRuleCountsBytesPastAShortFrameAsZeros) {
     // MPEG-2.5 mono at 8 kbit/s: 72 bytes, so the 190 bytes run past its end.
     const FrameSpec tiny = Layout(Version::Mpeg25, 3, 2, 1);
     ASSERT_EQ(FrameLength(tiny), 72);
-    Bytes frame = TagFrame(tiny, 0x03, LameSpec{}, TagCrcWriter::FFmpeg, "Xing");
+    Bytes frame = TagFrame(tiny, 0x03, LameFields{}, TagCrcWriter::FFmpeg, "Xing");
     ASSERT_EQ(frame.size(), 72u);
     std::optional<LameTag> tag = Read(frame, tiny);
     ASSERT_TRUE(tag);
@@ -189,7 +189,7 @@ TEST(LameTag, FFmpegRuleCountsBytesPastAShortFrameAsZeros) {
 // stops any read out of range.
 TEST(LameTag, HostileFramesNeverReadOutOfRange) {
     const FrameSpec layout;
-    const Bytes whole = TagFrame(layout, 0x0F, LameSpec{});
+    const Bytes whole = TagFrame(layout, 0x0F, LameFields{});
     const MpegHeader header = HeaderOf(layout);
     for (size_t size = 0; size <= 200; ++size) {
         const Bytes cut(whole.begin(), whole.begin() + long(size));
@@ -339,7 +339,7 @@ TEST(MusicCrc, Verdicts) {
 TEST(MusicCrc, ATagNeverFilledFromTheFrameWriter) {
     const FrameSpec layout;
     const int length = FrameLength(layout);
-    LameSpec s;
+    LameFields s;
     s.musicLength = uint32_t(length);
     const size_t at = XingMarkOffset(HeaderOf(layout));
     const Bytes xing = XingFieldsPayload("Info", 0x0F, 0, uint32_t(length), 0);

@@ -10,16 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/live_count.h"
+
 namespace {
 
-// Counts live instances so every way an event can end shows whether its payload was freed.
-struct Counted {
-    static inline std::atomic<int> alive{0};
-    Counted() { ++alive; }
-    Counted(const Counted&) { ++alive; }
-    Counted& operator=(const Counted&) = default;
-    ~Counted() { --alive; }
-};
+// Every way an event can end shows whether its payload was freed.
+using tavlero_test::Counted;
 
 // Payloads of the tests' own; two of them share an id, as a worker's own request types do.
 struct Progress {

@@ -14,6 +14,7 @@
 #include "scan/thread_alert.h"
 #include "tests/scan/scan_test_support.h"
 #include "tests/support/fake_platform_services.h"
+#include "tests/support/live_count.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ constexpr Command kWaitForAbort = 0x7F0001;    // a long file: runs until the ow
 constexpr Command kWaitForRelease = 0x7F0002;  // a stuck file: ignores the abort until released
 constexpr Command kEndLoop = 0x7F0003;         // asks the loop to end
 
-struct Counted {
-    static inline std::atomic<int> alive{0};
-    Counted() { ++alive; }
-    Counted(const Counted&) { ++alive; }
-    Counted& operator=(const Counted&) = default;
-    ~Counted() { --alive; }
-};
+using tavlero_test::Counted;
 
 // The probe's request: its command and a live count, so a request never freed shows.
 struct ProbeRequest {

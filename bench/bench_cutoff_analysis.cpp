@@ -1,7 +1,7 @@
 // The spectrum's analysis (decode, FFT, average, cliff) of whole MP3 files, one core.
 // Files: TAVLERO_SPECTRUM_FILES (paths separated by ':'), else a 60-second noise-and-tones
 // encode made with sox and lame under /tmp. The counter x_realtime is seconds of audio
-// analysed per second of one core. bench/spectrum_compare.sh sets it beside ffmpeg's decode.
+// analysed per second of one core. bench/cutoff_compare.sh sets it beside ffmpeg's decode.
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 # on one core, in the same run: seconds of audio per second, and the ratio of the two.
 # Then the peak memory of the analysis of one of those files against that of a 3-hour file
 # (the same file over and over), which must not grow with the length.
-# Usage: bench/spectrum_compare.sh [--files N] [--seconds S]   (default 8 files of 60 s)
+# Usage: bench/cutoff_compare.sh [--files N] [--seconds S]   (default 8 files of 60 s)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,14 +13,14 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --files) files=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: bench/spectrum_compare.sh [--files N] [--seconds S]" >&2; exit 2 ;;
+    *) echo "usage: bench/cutoff_compare.sh [--files N] [--seconds S]" >&2; exit 2 ;;
   esac
 done
 work=${TAVLERO_BENCH_DIR:-$root/build/bench}
 mkdir -p "$work/spectrum"
 cmake -S . -B "$work/rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVLERO_GUI=OFF \
   -DTAVLERO_TESTS=OFF -DTAVLERO_BENCH=ON >/dev/null
-cmake --build "$work/rel" -j "${TAVLERO_JOBS:-4}" --target bench_spectrum >/dev/null
+cmake --build "$work/rel" -j "${TAVLERO_JOBS:-4}" --target bench_cutoff_analysis >/dev/null
 
 # A mix of encodes: CBR 128 and 320, VBR V0 and V2, 44.1 and 48 kHz.
 settings=("-b 320" "-V 0" "-b 128" "-V 2")
@@ -45,7 +45,7 @@ t1=$(now)
 ffmpeg_s=$(echo "$t1 - $t0" | bc -l)
 
 spectrum_s=$(TAVLERO_SPECTRUM_FILES=$(IFS=:; echo "${list[*]}") taskset -c 0 \
-  "$work/rel/bench/bench_spectrum" --benchmark_min_time=0.01 --benchmark_format=json |
+  "$work/rel/bench/bench_cutoff_analysis" --benchmark_min_time=0.01 --benchmark_format=json |
   python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print(b["real_time"] / 1000.0)')
 
 printf '| %s | audio s | wall s (one core) | x real time |\n|---|---:|---:|---:|\n' "$files files"
@@ -59,7 +59,7 @@ if [ ! -s "$long" ]; then
   for _ in $(seq 1 180); do cat "$work/spectrum/file1-${seconds}s.mp3"; done >"$long"
 fi
 peak_kb() {
-  TAVLERO_SPECTRUM_FILES=$1 /usr/bin/time -f %M "$work/rel/bench/bench_spectrum" \
+  TAVLERO_SPECTRUM_FILES=$1 /usr/bin/time -f %M "$work/rel/bench/bench_cutoff_analysis" \
     --benchmark_min_time=0.01 2>&1 >/dev/null | tail -1
 }
 printf '| file | audio | peak memory KiB |\n|---|---:|---:|\n'
