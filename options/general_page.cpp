@@ -1,4 +1,5 @@
 // "Général": frames to read and when to read a file completely.
+#include <QtCore/QEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QGridLayout>
@@ -11,6 +12,7 @@
 #include "options/options_sheet.h"
 #include "options/page_widgets.h"
 #include "options/prop_pages.h"
+#include "platform/theme_colours.h"
 
 namespace {
 
@@ -40,9 +42,7 @@ public:
         // Shown under the field only after a count out of range, since the last OK.
         m_rangeError = new QLabel(QString::fromUtf8(kFrameRangeErrorText), scanBox);
         m_rangeError->setObjectName(QStringLiteral("framesRangeError"));
-        QPalette red = m_rangeError->palette();
-        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
-        m_rangeError->setPalette(red);
+        ColourRangeError();
         m_rangeError->setVisible(false);
         scanLayout->addWidget(m_rangeError, 1, 1, 1, 3);
         scanLayout->setColumnStretch(4, 1);
@@ -77,7 +77,20 @@ public:
         }
     }
 
+protected:
+    void changeEvent(QEvent* event) override {
+        COptionsPage::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) ColourRangeError();
+    }
+
 private:
+    // Red on the window; in a dark palette a lighter red, so it still reads.
+    void ColourRangeError() {
+        QPalette red = m_rangeError->palette();
+        red.setColor(QPalette::WindowText, WarningText(QColor(200, 0, 0), palette()));
+        m_rangeError->setPalette(red);
+    }
+
     CPropListGeneral& m_values;
     QLineEdit* m_frames;
     QLabel* m_rangeError;

@@ -15,6 +15,7 @@
 #include "filelist/file_types.h"
 #include "filelist/utf8_text.h"
 #include "filelist/window/folder_listing.h"
+#include "filelist/window/grade_band_delegate.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
 #include "platform/command_ids.h"
@@ -74,6 +75,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     view->setObjectName(QStringLiteral("fileList"));
     if (rect && !rect->isEmpty()) view->setGeometry(*rect);
     view->setModel(m_model.get());
+    view->setItemDelegate(new CGradeBandDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
