@@ -202,7 +202,8 @@ void CInfoDlg::TintRows() {
     // Even rows (the first included) tinted; odd rows and the list below the last row keep the
     // plain window colour. The light palette's text colour is left to the style, as it always
     // was; a dark palette's rows get the text that reads on them.
-    const QPalette palette = m_hList->palette();
+    // The dialog's palette: on a theme change the dialog hears of it before its children.
+    const QPalette palette = this->palette();
     const CellColours tint = RowTint(kEvenRowColor, palette);
     const bool dark = IsDarkPalette(palette);
     for (int row = 0; row < m_hList->topLevelItemCount(); row += 2) {

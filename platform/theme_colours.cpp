@@ -8,8 +8,10 @@ namespace {
 
 // How much of a tint's hue a dark palette's base takes: a trace for the rows, which only need
 // telling apart, more for the grades, which must also be told from each other.
-constexpr double kRowHueShare = 0.14;
+constexpr double kRowHueShare = 0.10;
 constexpr double kGradeHueShare = 0.38;
+// How much white lightens a warning's hue in a dark palette: as far as it goes and stays red.
+constexpr double kWarningWhiteShare = 0.5;
 // The steps in which a colour walks toward its anchor until it reads.
 constexpr int kReadableSteps = 40;
 
@@ -104,6 +106,10 @@ QColor ChartAxisColour(const QPalette& palette) {
 
 QColor WarningText(const QColor& lightWarning, const QPalette& palette) {
     if (!IsDarkPalette(palette)) return lightWarning;
-    return ReadableAgainst(lightWarning, palette.color(QPalette::Window),
-                           palette.color(QPalette::WindowText));
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    // Toward a light shade of its own hue first, so it stays red rather than fading to pink.
+    const QColor lightShade = MixColours(PureHue(lightWarning), Qt::white, kWarningWhiteShare);
+    const QColor warning = ReadableAgainst(lightWarning, window, lightShade);
+    return Reads(warning, window) ? warning : ReadableAgainst(lightShade, window, text);
 }

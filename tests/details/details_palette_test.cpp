@@ -78,6 +78,22 @@ TEST(DetailsPalette, TheAttributeRowsReadInEachPaletteAndKeepTheirLightColours) 
     }
 }
 
+TEST(DetailsPalette, AThemeChangedWhileTheDialogIsOpenRetintsTheRows) {
+    Dialog d;
+    QTreeWidget* list = d.dialog.List();
+    const NamedPalette dark = LightAndDarkPalettes()[1];
+    CAppPalette theme(dark.palette);
+    ProcessEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int row : {0, 1, 2}) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        const TextContrast m =
+            MeasureText(shot, QRect(1, r.top() + 1, list->columnWidth(0) - 2, r.height() - 2));
+        EXPECT_GE(m.ratio, kReadableContrast) << row;
+        EXPECT_LT(RelativeLuminance(m.background), 0.2) << row;
+    }
+}
+
 TEST(DetailsPalette, TheChartsSharesAndCaptionsRead) {
     for (const NamedPalette& c : LightAndDarkPalettes()) {
         SCOPED_TRACE(c.name);
