@@ -27,8 +27,8 @@ namespace {
 // announced once: a few rounds of them ahead of the workers.
 void AnnounceAhead(const std::vector<ScanTarget>& targets, std::size_t current, int jobs,
                    int frameLimit, std::atomic<std::size_t>& announced) {
-    // A full scan reads each file for longer and the system reads ahead for it: one round.
-    const std::size_t rounds = frameLimit == 0 ? 1 : 4;
+    // A full scan announces whole files, which take longer to come in: fewer rounds.
+    const std::size_t rounds = frameLimit == 0 ? 2 : 4;
     const std::size_t until =
         std::min(targets.size(), current + 1 + rounds * static_cast<std::size_t>(jobs));
     std::size_t from = announced.load(std::memory_order_relaxed);
