@@ -4,7 +4,7 @@
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
-static_assert(kColumnProblems + 1 == kListColumnCount);
+static_assert(kColumnFolder + 1 == kListColumnCount);
 
 namespace {
 
@@ -24,6 +24,7 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
+const std::string& FolderText(const LVItemData& i) { return i.strSubfolder; }
 const std::string& ProblemText(const LVItemData& i) {
     static const std::string none;
     const Problem* worst = i.integrity.WorstProblem();
@@ -77,6 +78,7 @@ CColumnCatalogue::CColumnCatalogue() {
     Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
     Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
     Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
+    Add(kColumnFolder, Text("Dossier", 150, FolderText));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

@@ -26,6 +26,7 @@ enum ColumnId : int {
     kColumnIndex = 13,
     kColumnSyncErrors = 14,
     kColumnProblems = 15,
+    kColumnFolder = 18,
 };
 
 struct ColumnDesc {

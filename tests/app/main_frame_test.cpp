@@ -231,7 +231,8 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysAreTheProgramsOwn) {
         buttons.push_back(action->toolTip().toStdString());
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Exporter", "---", "Couper", "Copier", "Coller",
-                                                 "---", "Raffraîchir", "Arrêt", "---", "Options",
+                                                 "---", "Raffraîchir", "Arrêt",
+                                                 "Inclure les sous-dossiers", "---", "Options",
                                                  "---", "A propos de"}));
 
     struct Key {
