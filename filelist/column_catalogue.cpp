@@ -1,5 +1,7 @@
 #include "filelist/column_catalogue.h"
 
+#include <cmath>
+
 #include "filelist/list_item.h"
 #include "settings/list_settings.h"
 
@@ -25,10 +27,19 @@ const std::string& DurationText(const LVItemData& i) { return i.texts.durationTe
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
 const std::string& FolderText(const LVItemData& i) { return i.strSubfolder; }
-const std::string& ProblemText(const LVItemData& i) {
+const std::string& NoText() {
     static const std::string none;
+    return none;
+}
+const std::string& ProblemText(const LVItemData& i) {
     const Problem* worst = i.integrity.WorstProblem();
-    return worst ? worst->text : none;
+    return worst ? worst->text : NoText();
+}
+const std::string& CutoffText(const LVItemData& i) {
+    return i.spectrum ? i.spectrum->cutoffText : NoText();
+}
+const std::string& SourceText(const LVItemData& i) {
+    return i.spectrum ? i.spectrum->sourceText : NoText();
 }
 
 // The integers some columns sort by.
@@ -47,14 +58,26 @@ std::int64_t ProblemRank(const LVItemData& i) {
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
 }
+bool HasCutoff(const LVItemData& i) { return i.spectrum && i.spectrum->cutoffHz; }
+bool HasSpectrum(const LVItemData& i) { return i.spectrum.has_value(); }
+std::int64_t CutoffHz(const LVItemData& i) {
+    return HasCutoff(i) ? std::llround(*i.spectrum->cutoffHz) : 0;
+}
+// The verdicts in their order (consistent, lossy source, not conclusive), each by source rate.
+std::int64_t SourceRank(const LVItemData& i) {
+    if (!i.spectrum) return 0;
+    return static_cast<std::int64_t>(i.spectrum->verdict) * 100000 +
+           i.spectrum->sourceKbps.value_or(0);
+}
 
 ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
-                ColumnDesc::IntField sort = nullptr) {
+                ColumnDesc::IntField sort = nullptr, ColumnDesc::Presence hasValue = nullptr) {
     ColumnDesc d;
     d.title = title;
     d.width = width;
     d.textField = text;
     d.sortField = sort;
+    d.hasValue = hasValue;
     d.kind = 1;
     return d;
 }
@@ -78,6 +101,8 @@ CColumnCatalogue::CColumnCatalogue() {
     Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
     Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
     Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
+    Add(kColumnCutoff, Text("Coupure (kHz)", 60, CutoffText, CutoffHz, HasCutoff));
+    Add(kColumnSource, Text("Source", 150, SourceText, SourceRank, HasSpectrum));
     Add(kColumnFolder, Text("Dossier", 150, FolderText));
 }
 
