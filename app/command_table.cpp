@@ -33,18 +33,9 @@ const std::vector<MenuDesc>& MainMenu() {
 }
 
 const std::vector<int>& ToolbarButtons() {
-    static const std::vector<int> buttons = {ID_FILE_EXPORT,
-                                             0,
-                                             ID_EDIT_CUT,
-                                             ID_EDIT_COPY,
-                                             ID_EDIT_PASTE,
-                                             0,
-                                             ID_VIEW_REFRESH,
-                                             ID_STOP_SCAN,
-                                             ID_VIEW_SUBFOLDERS,
-                                             0,
-                                             ID_OPTIONS,
-                                             0,
+    static const std::vector<int> buttons = {ID_FILE_EXPORT,     0, ID_EDIT_CUT,     ID_EDIT_COPY,
+                                             ID_EDIT_PASTE,      0, ID_VIEW_REFRESH, ID_STOP_SCAN,
+                                             ID_VIEW_SUBFOLDERS, 0, ID_OPTIONS,      0,
                                              ID_APP_ABOUT};
     return buttons;
 }

@@ -262,8 +262,7 @@ void CMainFrame::ShowProgress(const ProgressNotice& progress) {
     m_pProgress->setValue(progress.done);
     const QString file = QString::fromUtf8(progress.file);
     m_pProgressFile->setToolTip(file);
-    m_pProgressFile->setText(
-        m_pProgressFile->fontMetrics().elidedText(file, Qt::ElideMiddle, 320));
+    m_pProgressFile->setText(m_pProgressFile->fontMetrics().elidedText(file, Qt::ElideMiddle, 320));
 }
 
 QAction* CMainFrame::Action(int id) const {

@@ -7,6 +7,7 @@
 
 // The settings store one width per catalogue column: a new column needs room there too.
 static_assert(kColumnFolder + 1 == kListColumnCount);
+static_assert(kColumnFolder == kSubfolderColumnId);
 
 namespace {
 

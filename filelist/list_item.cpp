@@ -59,7 +59,8 @@ std::unique_ptr<LVItemData> MakeListItem(const std::string& path, const std::str
         item->strFolder.compare(0, root.size(), root) == 0) {
         // The root as the walk was given it, with or without its closing slash.
         const size_t from = root.back() == '/' ? root.size() : root.size() + 1;
-        if (from <= item->strFolder.size()) item->strSubfolder = ValidUtf8(item->strFolder.substr(from));
+        if (from <= item->strFolder.size())
+            item->strSubfolder = ValidUtf8(item->strFolder.substr(from));
     }
     return item;
 }

@@ -81,6 +81,7 @@ void ListSettings::Load(const CIniFile& ini, ColumnWidths& catalogueWidths) {
     fileTypes = ini.ReadString(kListGroup, "filetypes", defaults.fileTypes);
     includeSubfolders =
         ini.ReadInt(kListGroup, "include_subfolders", defaults.includeSubfolders) != 0 ? 1 : 0;
+    if (count == 0 && includeSubfolders != 0) columns.push_back(kSubfolderColumnId);
 }
 
 void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) const {

@@ -32,6 +32,9 @@ inline std::vector<int> DefaultVisibleColumnIds() {
     return {kDefaultVisibleColumns.begin(), kDefaultVisibleColumns.end()};
 }
 
+// "Dossier": a default column while the list shows the sub-folders.
+inline constexpr int kSubfolderColumnId = 18;
+
 struct ListSettings {
     int frameres = 1000;     // frames read per file on the first pass; 0 = every frame
     int readAllUnknown = 1;  // read a partly read file again in full when its encoder is unknown

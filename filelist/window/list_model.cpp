@@ -67,8 +67,7 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int section,
-                                int role) const {
+QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int section, int role) const {
     // The name, and "non lu" where the reason a row has no figures goes: "Problèmes" when it is
     // shown, else "Codeur".
     const bool problemsShown =
@@ -81,7 +80,8 @@ QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int sectio
                 return FromUtf8(ReadableFileName(FileNameOfPath(item.strPath)));
             if (columnId == reasonColumn)
                 return QCoreApplication::translate("CListModel", kUnreadText);
-            if (columnId == kColumnFolder) return FromUtf8(m_catalogue.GetColumnText(columnId, item));
+            if (columnId == kColumnFolder)
+                return FromUtf8(m_catalogue.GetColumnText(columnId, item));
             return {};
         case Qt::DecorationRole:
             return section == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();

@@ -66,7 +66,8 @@ bool CScanSession::EndTreeWalk() {
 }
 
 std::vector<ScanItem> CScanSession::AddFiles(const std::vector<std::string>& paths) {
-    return m_model.AddFiles(paths, m_tree ? m_currentFolder.value_or(std::string()) : std::string());
+    return m_model.AddFiles(paths,
+                            m_tree ? m_currentFolder.value_or(std::string()) : std::string());
 }
 
 void CScanSession::RemoveFiles(const std::vector<std::string>& paths) {
@@ -85,8 +86,7 @@ void CScanSession::RemoveFolder(const std::string& folder) {
     for (std::uint64_t id : ids) TakeBadFile(id);
 }
 
-std::vector<ScanItem> CScanSession::Resume(
-    const std::optional<std::vector<std::string>>& listing) {
+std::vector<ScanItem> CScanSession::Resume(const std::optional<std::vector<std::string>>& listing) {
     ++m_generation;
     m_stopped = false;
     DropPending();

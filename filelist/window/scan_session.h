@@ -20,8 +20,8 @@ public:
     explicit CScanSession(CListModel& model) : m_model(model) {}
 
     // A folder's files fill the list: a new generation, the earlier notices stale, no full pass
-    // yet, the sub-folders left out. `listing` is the folder's listing the rows come from; the watch compares with it.
-    // Returns the request for the files.
+    // yet, the sub-folders left out. `listing` is the folder's listing the rows come from; the
+    // watch compares with it. Returns the request for the files.
     std::vector<ScanItem> FillFolder(const std::string& folder,
                                      const std::vector<std::string>& listing);
     // Dropped files fill the list: no folder is shown, the watch has nothing to look at. The

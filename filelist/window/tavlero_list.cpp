@@ -288,8 +288,7 @@ bool CTavleroList::FillTree(const std::string& folder) {
 }
 
 void CTavleroList::OnTreeFiles(TreeFilesNotice batch) {
-    if (!m_session.Tree() || !m_session.Walking() ||
-        batch.generation != m_session.Generation())
+    if (!m_session.Tree() || !m_session.Walking() || batch.generation != m_session.Generation())
         return;  // a walk of an earlier fill
     const bool first = m_model->Items().empty();
     std::vector<ScanItem> request = m_session.AddTreeFiles(batch.files);

@@ -83,6 +83,7 @@ public:
     // The status bar's progress bar, for every job over the rows (the fill's, the passes').
     CProgressReport& Progress() { return m_progress; }
     const CTreeWatch& TreeWatch() const { return m_treeWatch; }
+    CTreeWatch& TreeWatchForTests() { return m_treeWatch; }
     // Whether the list shows the files of the sub-folders too.
     bool IncludesSubfolders() const { return m_settings.includeSubfolders != 0; }
     // The shown items the view has selected, top to bottom: what the file commands act on.

@@ -27,7 +27,8 @@ void CTreeFill::Start(QObject* list, unsigned generation, const std::string& fol
         walk.afterFolder = [&] {
             if (cancel->load()) return false;
             const auto now = std::chrono::steady_clock::now();
-            if (walk.files.size() >= kBatchFiles || (!walk.files.empty() && now - sent >= kBatchWait)) {
+            if (walk.files.size() >= kBatchFiles ||
+                (!walk.files.empty() && now - sent >= kBatchWait)) {
                 TreeFilesNotice batch;
                 batch.generation = generation;
                 batch.files = std::exchange(walk.files, {});

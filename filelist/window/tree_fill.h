@@ -20,7 +20,7 @@ struct TreeFilesNotice {
     unsigned generation = 0;
     std::vector<std::string> files;
     std::vector<FolderEntries> folders;  // what each folder held, in the last batch only
-    std::vector<std::string> problems;  // in the last batch only
+    std::vector<std::string> problems;   // in the last batch only
     bool last = false;
 };
 

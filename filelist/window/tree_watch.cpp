@@ -151,9 +151,8 @@ void CTreeWatch::DropFolder(const std::string& folder, Change& change) {
             ++it;
         }
     }
-    m_polled.erase(std::remove_if(m_polled.begin(), m_polled.end(),
-                                  [&](const std::string& p) {
-                                      return p == folder || UnderFolder(p, folder);
-                                  }),
-                   m_polled.end());
+    m_polled.erase(
+        std::remove_if(m_polled.begin(), m_polled.end(),
+                       [&](const std::string& p) { return p == folder || UnderFolder(p, folder); }),
+        m_polled.end());
 }

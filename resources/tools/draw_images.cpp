@@ -252,9 +252,10 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*draw)(QPainter&);
-    } toolbar[] = {{"export", DrawExport},   {"cut", DrawCut},         {"copy", DrawCopy},
-                   {"paste", DrawPaste},     {"refresh", DrawRefresh}, {"stop", DrawStop},
-                   {"options", DrawOptions}, {"about", DrawAbout},   {"subfolders", DrawSubfolders}};
+    } toolbar[] = {
+        {"export", DrawExport},   {"cut", DrawCut},         {"copy", DrawCopy},
+        {"paste", DrawPaste},     {"refresh", DrawRefresh}, {"stop", DrawStop},
+        {"options", DrawOptions}, {"about", DrawAbout},     {"subfolders", DrawSubfolders}};
     bool ok = true;
     for (const auto& image : toolbar) {
         ok &= Save(folder, QString::fromLatin1(image.name) + ".png", 18, 20, 1.0, image.draw);
