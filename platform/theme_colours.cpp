@@ -104,6 +104,11 @@ QColor ChartAxisColour(const QPalette& palette) {
     return IsDarkPalette(palette) ? palette.color(QPalette::Text) : QColor(Qt::black);
 }
 
+QColor DimmedText(const QColor& lightDim, const QPalette& palette) {
+    if (!IsDarkPalette(palette)) return lightDim;
+    return ReadableAgainst(lightDim, palette.color(QPalette::Base), palette.color(QPalette::Text));
+}
+
 QColor WarningText(const QColor& lightWarning, const QPalette& palette) {
     if (!IsDarkPalette(palette)) return lightWarning;
     const QColor window = palette.color(QPalette::Window);

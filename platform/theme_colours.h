@@ -56,5 +56,9 @@ QColor ChartBarColour(const QColor& fill, const QPalette& palette);
 QColor ChartCaptionText(const QPalette& palette);
 QColor ChartAxisColour(const QPalette& palette);
 
+// Text greyed on purpose (a row not read yet) on the base colour: lightDim in light; in dark
+// brought toward the palette's text until it reads.
+QColor DimmedText(const QColor& lightDim, const QPalette& palette);
+
 // A warning line on the window: lightWarning in light; in dark lightened until it reads.
 QColor WarningText(const QColor& lightWarning, const QPalette& palette);

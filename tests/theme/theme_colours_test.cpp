@@ -132,6 +132,7 @@ TEST(ThemeColours, TheLightPaletteKeepsTheColoursAsGiven) {
     EXPECT_EQ(ChartCaptionText(light), light.color(QPalette::Text));
     EXPECT_EQ(ChartAxisColour(light), QColor(Qt::black));
     EXPECT_EQ(WarningText(QColor(200, 0, 0), light), QColor(200, 0, 0));
+    EXPECT_EQ(DimmedText(QColor(Qt::gray), light), QColor(Qt::gray));
 }
 
 TEST(ThemeColours, DarkTintsReadAndKeepTheirHue) {
@@ -174,6 +175,11 @@ TEST(ThemeColours, DarkTintsReadAndKeepTheirHue) {
         }
         EXPECT_GE(ContrastRatio(ChartCaptionText(p.palette), base), kReadableContrast);
         EXPECT_GE(ContrastRatio(ChartAxisColour(p.palette), base), 3.0) << "the axis shows";
+
+        const QColor dimmed = DimmedText(QColor(Qt::gray), p.palette);
+        EXPECT_GE(ContrastRatio(dimmed, base), kReadableContrast);
+        EXPECT_LT(ContrastRatio(dimmed, base), ContrastRatio(p.palette.color(QPalette::Text), base))
+            << "still dimmer than the text";
 
         const QColor warning = WarningText(QColor(200, 0, 0), p.palette);
         EXPECT_GE(ContrastRatio(warning, p.palette.color(QPalette::Window)), kReadableContrast);
