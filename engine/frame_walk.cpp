@@ -205,13 +205,18 @@ struct GranuleCounts {
     int scaleCount = 0;
 };
 
+// big_values sits right after part2_3_length in both granule layouts.
+constexpr unsigned kBigValuesAt = 12;
+
 // The side information from the byte after the header (CRC skipped), laid out as the bit
 // reader would return it. Both forms of a granule's window fields take 22 bits, so every
 // field sits at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
 // scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61). One instance per stream
 // kind, so that every place is a constant.
+// With `bandwidth`, also each long-block granule's big_values.
 template <bool kMpeg1, int kChannels>
-GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scfsi) {
+GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scfsi,
+                             CodedBandwidthHistogram* bandwidth) {
     constexpr unsigned kPrivate = kMpeg1 ? (kChannels == 1 ? 5 : 3) : (kChannels == 1 ? 1 : 2);
     constexpr unsigned kBegin = kMpeg1 ? 9 : 8;
     constexpr unsigned kScfsi = kMpeg1 ? 4 * kChannels : 0;
@@ -232,6 +237,9 @@ GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scf
         c.shortCount += window == 0b1100;
         c.mixedCount += window == 0b1101;
         c.scaleCount += int(BitsAt(bytes, at + kScaleAt, 1));
+        // Not window-switched, or switched with block_type 0: the 576 lines in one block.
+        if (bandwidth && ((window & 0b1000) == 0 || (window & 0b0110) == 0))
+            bandwidth->Add(BitsAt(bytes, at + kBigValuesAt, 9));
     }
     return c;
 }
@@ -244,11 +252,13 @@ void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_
     int mainDataBegin = 0;
     bool scfsi = false;
     const bool mono = h.channels == 1;
-    const GranuleCounts c = h.id == 1
-                                ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi)
-                                        : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi))
-                                : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi)
-                                        : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi));
+    CodedBandwidthHistogram* const bw =
+        m_collector && h.layer == 3 ? &m_collector->LongBigValues() : nullptr;
+    const GranuleCounts c =
+        h.id == 1 ? (mono ? SideInfoFields<true, 1>(bytes, mainDataBegin, scfsi, bw)
+                          : SideInfoFields<true, 2>(bytes, mainDataBegin, scfsi, bw))
+                  : (mono ? SideInfoFields<false, 1>(bytes, mainDataBegin, scfsi, bw)
+                          : SideInfoFields<false, 2>(bytes, mainDataBegin, scfsi, bw));
     if (mainDataBegin > result.maxReservoir) result.maxReservoir = mainDataBegin;
     if (scfsi) result.scfsi = 1;
     const int granules = (h.id == 1 ? 2 : 1) * h.channels;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/coded_bandwidth.h"
 #include "engine/mpeg_header.h"
 
 struct WalkFigures {
@@ -35,6 +36,7 @@ struct WalkFigures {
     // they start with 0xFF, else a sync error; counted in neither yet.
     int64_t shortTailPos = -1;
     bool allFramesRead = false;
+    CodedBandwidthHistogram longBigValues;  // of the accepted Layer III frames
 };
 
 class FrameWalkCollector {
@@ -54,6 +56,8 @@ public:
     // A frame rejected at `pos` with the header word read there (ones past the file's end).
     void OnRejected(int64_t pos, uint32_t word);
     void End(bool allFramesRead);
+    // Filled by the walk as it reads the side information.
+    CodedBandwidthHistogram& LongBigValues() { return m_figures.longBigValues; }
 
     const WalkFigures& Figures() const { return m_figures; }
 
