@@ -2,9 +2,19 @@
 
 #include <cmath>
 
+void CodedBandwidthHistogram::Clear() {
+    for (auto& lane : m_counts) lane.fill(0);
+}
+
+std::int64_t CodedBandwidthHistogram::CountOf(unsigned bigValues) const {
+    std::int64_t n = 0;
+    for (const auto& lane : m_counts) n += lane[bigValues];
+    return n;
+}
+
 std::int64_t CodedBandwidthHistogram::Granules() const {
     std::int64_t total = 0;
-    for (std::uint32_t n : m_counts) total += n;
+    for (unsigned v = 0; v <= kMaxBigValues; ++v) total += CountOf(v);
     return total;
 }
 
@@ -13,7 +23,7 @@ unsigned CodedBandwidthHistogram::Percentile(double share) const {
     const double wanted = std::ceil(share * double(total));
     std::int64_t seen = 0;
     for (unsigned v = 0; v <= kMaxBigValues; ++v) {
-        seen += m_counts[v];
+        seen += CountOf(v);
         if (seen > 0 && double(seen) >= wanted) return v;
     }
     return kMaxBigValues;

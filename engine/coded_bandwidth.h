@@ -15,17 +15,28 @@
 class CodedBandwidthHistogram {
 public:
     static constexpr unsigned kMaxBigValues = 288;  // 576 lines; larger values are damaged
+    // One set of counts per granule of a frame: a frame's granules mostly land on the same
+    // value, and increments of one counter one after the other would wait on each other.
+    static constexpr unsigned kLanes = 4;
 
-    void Add(unsigned bigValues) {
-        if (bigValues <= kMaxBigValues) ++m_counts[bigValues];
+    // Granule `lane` (0-3) of a frame: its big_values, not counted unless `counted`. Without a
+    // branch: the walk calls it for every granule, and damaged or switched ones come in no
+    // order a predictor could learn.
+    void Add(unsigned lane, unsigned bigValues, bool counted = true) {
+        const unsigned kept = unsigned(counted) & unsigned(bigValues <= kMaxBigValues);
+        const unsigned all = 0u - kept;  // every bit set when kept
+        ++m_counts[lane & (kLanes - 1)][(bigValues & all) | ((kMaxBigValues + 1) & ~all)];
     }
-    void Clear() { m_counts.fill(0); }
+    void Clear();
     std::int64_t Granules() const;
     // The smallest big_values that at least `share` of the granules stay at or below.
     unsigned Percentile(double share) const;
 
 private:
-    std::array<std::uint32_t, kMaxBigValues + 1> m_counts{};
+    std::int64_t CountOf(unsigned bigValues) const;
+
+    // The last count of each lane: granules not counted.
+    std::array<std::array<std::uint32_t, kMaxBigValues + 2>, kLanes> m_counts{};
 };
 
 // Chosen before any file was measured:
@@ -40,6 +51,10 @@ private:
 // - only streams of kMinSuspectKbps and more (CBR) or V0 (VBR) are judged: below, the encoder
 //   leaves the last scale-factor band uncoded and the figure stops near 16 kHz.
 inline constexpr double kCodedBandwidthShare = 0.95;
+// Frames whose granules are counted, spread evenly over the walk: the 95th percentile of some
+// 2,000 granules is as good as that of all, and a long file's walk pays for a few of its frames
+// only (counting every granule adds about a fifth to the work of a full scan's own code).
+inline constexpr std::int64_t kSampledFrames = 512;
 inline constexpr std::int64_t kMinGranulesJudged = 200;
 inline constexpr double kSuspectBelowHz = 1000.0;
 inline constexpr int kMinSuspectKbps = 256;

@@ -9,14 +9,16 @@
 
 #include <string>
 
-// The X-macro lists of the entry points used (the header's large-file names apply).
-#define TAVLERO_MPG123_CALLS(X)                                                            \
-    X(mpg123_init)                                                                         \
-    X(mpg123_new) X(mpg123_param) X(mpg123_format_none) X(mpg123_rates) X(mpg123_format)   \
-        X(mpg123_close) X(mpg123_delete) X(mpg123_open) X(mpg123_open_feed) X(mpg123_feed) \
-            X(mpg123_set_filesize) X(mpg123_getformat) X(mpg123_read) X(mpg123_strerror)   \
-                X(mpg123_length)
+// The X-macro lists of the entry points used (the header's large-file names apply). Kept out
+// of the formatter, which does not settle on one layout for them.
+// clang-format off
+#define TAVLERO_MPG123_CALLS(X) \
+    X(mpg123_init) X(mpg123_new) X(mpg123_param) X(mpg123_format_none) X(mpg123_rates) \
+    X(mpg123_format) X(mpg123_close) X(mpg123_delete) X(mpg123_open) X(mpg123_open_feed) \
+    X(mpg123_feed) X(mpg123_set_filesize) X(mpg123_getformat) X(mpg123_read) \
+    X(mpg123_strerror) X(mpg123_length)
 #define TAVLERO_KISSFFT_CALLS(X) X(kiss_fftr_alloc) X(kiss_fftr)
+// clang-format on
 
 #define TAVLERO_DECLARE_CALL(name) decltype(&::name) name = nullptr;
 

@@ -70,18 +70,31 @@ TEST(CodedBandwidth, Mpeg2MonoAndWhatIsNotCounted) {
     EXPECT_EQ(ReportOf(Frames(Cbr(14, 250), 50), "a.mp3", 10).codedBandwidthGranules, 4 * 10);
 }
 
+// A long walk counts an even sample of its frames: from the last part as much as the first.
+TEST(CodedBandwidth, ALongWalkCountsASampleSpreadOverIt) {
+    const Bytes data = Concat({Frames(Cbr(14, 100), 1500), Frames(Cbr(14, 250), 1500)});
+    const IntegrityReport r = ReportOf(data);
+    EXPECT_GE(r.codedBandwidthGranules, 4 * kSampledFrames);
+    EXPECT_LE(r.codedBandwidthGranules, 4 * 2 * kSampledFrames);
+    ASSERT_TRUE(r.codedBandwidthHz.has_value());
+    EXPECT_DOUBLE_EQ(*r.codedBandwidthHz, 250 * 44100.0 / 576);
+}
+
 TEST(CodedBandwidth, HistogramPercentile) {
     CodedBandwidthHistogram h;
     EXPECT_EQ(h.Granules(), 0);
-    for (int i = 0; i < 94; ++i) h.Add(10);
-    for (int i = 0; i < 6; ++i) h.Add(200);
-    h.Add(289);  // ignored
+    // Spread over the lanes, counted as one.
+    for (unsigned i = 0; i < 94; ++i) h.Add(i % 4, 10);
+    for (unsigned i = 0; i < 6; ++i) h.Add(i % 4, 200);
+    h.Add(0, 289);         // damaged
+    h.Add(1, 150, false);  // not a long block
     EXPECT_EQ(h.Granules(), 100);
     EXPECT_EQ(h.Percentile(0.94), 10u);
     EXPECT_EQ(h.Percentile(0.95), 200u);
     EXPECT_EQ(h.Percentile(1.0), 200u);
     h.Clear();
-    h.Add(0);
+    EXPECT_EQ(h.Granules(), 0);
+    h.Add(3, 0);
     EXPECT_EQ(h.Percentile(0.95), 0u);
 }
 
