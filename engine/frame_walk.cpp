@@ -11,7 +11,6 @@
 #include "engine/log.h"
 #include "engine/mp3_file.h"
 #include "engine/read_plan.h"
-#include "engine/read_plan.h"
 #include "engine/scan_error.h"
 
 namespace {
