@@ -48,10 +48,15 @@ public:
 CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
 
 CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
+    : CTavleroList(parentHandle, std::move(scan), CSpectrumPool::Measure{}) {}
+
+CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan,
+                           CSpectrumPool::Measure measure)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
       m_columns(m_catalogue, *m_model),
+      m_spectrum(*m_model, 0, std::move(measure)),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -120,6 +125,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
 
     PostStatus(1, FrameLimitText(m_settings.frameres));
     m_thread.SetListWindow(view);
+    m_spectrum.SetReceiver(view);
     m_watch = new QTimer(view);
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
@@ -136,6 +142,8 @@ void CTavleroList::OnDestroy() {
     if (m_watch) m_watch->stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
+    m_spectrum.Stop();
+    m_spectrum.SetReceiver(nullptr);
     m_columns.Detach();
     if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
     m_hWnd = nullptr;
@@ -167,7 +175,9 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
-    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
+    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
+        message.message() != UWM_SPECTRUMDONE)
+        FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
             if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
@@ -176,6 +186,10 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
         case UWM_SCANDONE:
             if (std::optional<ScanDone> done = message.Take<ScanDone>())
                 OnThreadDone(std::move(*done));
+            return true;
+        case UWM_SPECTRUMDONE:
+            if (std::optional<SpectrumDone> done = message.Take<SpectrumDone>())
+                OnSpectrumDone(std::move(*done));
             return true;
         case UWM_BADFILE:
             if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
@@ -216,6 +230,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
+        StopSpectrum(false);
         PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
@@ -229,6 +244,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     // A refresh, the folder watch and the options fill again as a selection does, trace included.
     Log("CTavleroList::OnFill");
     m_thread.Stop();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
@@ -318,9 +334,27 @@ void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     PostRequest(0, 0, m_model->RequestFor(items));
 }
 
+void CTavleroList::AnalyseSpectrum(const std::vector<const LVItemData*>& items) {
+    FlushCompletions();
+    if (m_spectrum.Start(items.empty() ? m_model->ShownItems() : items))
+        PostStatus(0, SpectrumProgressText(0, m_spectrum.Total()));
+}
+
+void CTavleroList::OnSpectrumDone(SpectrumDone done) {
+    if (m_spectrum.Apply(std::move(done)))
+        PostStatus(0, SpectrumProgressText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
+void CTavleroList::StopSpectrum(bool say) {
+    if (!m_spectrum.Running()) return;
+    m_spectrum.Stop();
+    if (say) PostStatus(0, SpectrumStoppedText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
 void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     const std::vector<std::string>& paths = files.paths;
     if (paths.empty()) return;
@@ -345,6 +379,7 @@ void CTavleroList::OnDrop(AddFilesRequest files) {
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
+    StopSpectrum(true);
     PostToParent(AnimateRequest{false});
 }
 
@@ -409,11 +444,16 @@ void CTavleroList::RequestDetails(const LVItemData& item) {
 void CTavleroList::ShowContextMenu(const QPoint& at) {
     FlushCompletions();
     const std::vector<const LVItemData*> selected = SelectedItems();
-    if (selected.empty()) return;
+    if (selected.empty()) {
+        ShowRowlessMenu(at);
+        return;
+    }
     QMenu menu(m_hWnd);
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    QAction* spectrum =
+        menu.addAction(QCoreApplication::translate("CTavleroList", "Analyser le spectre"));
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
@@ -439,6 +479,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
         for (const LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
+    } else if (chosen == spectrum) {
+        if (!still.empty()) AnalyseSpectrum(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, RenameRequest{});
     } else if (chosen == remove) {
@@ -446,6 +488,15 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     }
     for (const auto& [action, command] : clipboard)
         if (chosen == action) PostMessage(m_hWnd, ClipboardRequest{command});
+}
+
+void CTavleroList::ShowRowlessMenu(const QPoint& at) {
+    // With no row chosen only the commands over every row are offered.
+    if (m_model->Shown() == 0) return;
+    QMenu menu(m_hWnd);
+    QAction* spectrum =
+        menu.addAction(QCoreApplication::translate("CTavleroList", "Analyser le spectre"));
+    if (menu.exec(View()->viewport()->mapToGlobal(at)) == spectrum) AnalyseSpectrum({});
 }
 
 void CTavleroList::ShowColumns(std::vector<int> columns) {
