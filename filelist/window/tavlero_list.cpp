@@ -207,6 +207,9 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
         case UWM_EXPORT:
             OnExport();
             return true;
+        case UWM_ANALYSESPECTRUM:
+            AnalyseSpectrum(SelectedItems());
+            return true;
         case UWM_SELECTALL:
             if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
                 OnSelectAll(select->select);
@@ -444,16 +447,13 @@ void CTavleroList::RequestDetails(const LVItemData& item) {
 void CTavleroList::ShowContextMenu(const QPoint& at) {
     FlushCompletions();
     const std::vector<const LVItemData*> selected = SelectedItems();
-    if (selected.empty()) {
-        ShowRowlessMenu(at);
-        return;
-    }
+    if (selected.empty()) return;
     QMenu menu(m_hWnd);
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
     QAction* spectrum =
-        menu.addAction(QCoreApplication::translate("CTavleroList", "Analyser le spectre"));
+        menu.addAction(QCoreApplication::translate("CTavleroList", "&Analyser le spectre"));
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
@@ -488,15 +488,6 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     }
     for (const auto& [action, command] : clipboard)
         if (chosen == action) PostMessage(m_hWnd, ClipboardRequest{command});
-}
-
-void CTavleroList::ShowRowlessMenu(const QPoint& at) {
-    // With no row chosen only the commands over every row are offered.
-    if (m_model->Shown() == 0) return;
-    QMenu menu(m_hWnd);
-    QAction* spectrum =
-        menu.addAction(QCoreApplication::translate("CTavleroList", "Analyser le spectre"));
-    if (menu.exec(View()->viewport()->mapToGlobal(at)) == spectrum) AnalyseSpectrum({});
 }
 
 void CTavleroList::ShowColumns(std::vector<int> columns) {

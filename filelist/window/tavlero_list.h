@@ -120,7 +120,6 @@ private:
     void PostTotals();
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
-    void ShowRowlessMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.
     void ShowColumns(std::vector<int> columns);
     void ShowHeaderColumns(std::vector<int> columns);

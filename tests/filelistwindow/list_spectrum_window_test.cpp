@@ -1,7 +1,8 @@
 // "Analyser le spectre" in the file list window, over files of the labelled set: the pass fills
 // "Coupure (kHz)" and "Source" with the figures the library gives for the same files, on the
-// selected rows or on every row, counts in the status bar, stops on Esc and on a refill without
-// a late answer filling anything, and the rows sort by the two columns.
+// selected rows (the row menu) or on every row (the Edit menu with none selected), counts in the
+// status bar, stops on Esc and on a refill without a late answer filling anything, and the rows
+// sort by the two columns.
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ protected:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
             for (QAction* action : menu->actions()) {
-                if (action->text() != QStringLiteral("Analyser le spectre")) continue;
+                if (action->text() != QStringLiteral("&Analyser le spectre")) continue;
                 menu->setActiveAction(action);
                 QTest::keyClick(menu, Qt::Key_Return);
                 return;
@@ -115,7 +116,8 @@ TEST_F(ListSpectrumWindowTest, ThePassFillsBothColumnsWithTheLibrarysFiguresAndC
     CopySet();
     StartFilled();
     const std::string total = std::to_string(kFiles.size());
-    AnalyseFromTheMenu();  // no row selected: every row
+    // The Edit menu's command with no row selected: every row.
+    SendMessage(m_list->GetHwnd(), AnalyseSpectrumRequest{});
     ASSERT_TRUE(WaitForStatus("Analyse du spectre : " + total + " sur " + total));
     EXPECT_FALSE(m_list->SpectrumPassRunning());
     const auto items = ItemsByName();
@@ -167,6 +169,12 @@ TEST_F(ListSpectrumWindowTest, TheSelectedRowsOnlyWhenSomeAreSelected) {
             EXPECT_EQ(Cell(*items.at(name), kColumnSource), "") << name;
         }
     }
+    // The Edit menu's command takes the selection as well.
+    Select({kFiles[1]});
+    SendMessage(m_list->GetHwnd(), AnalyseSpectrumRequest{});
+    ASSERT_TRUE(WaitForStatus("Analyse du spectre : 1 sur 1"));
+    EXPECT_TRUE(items.at(kFiles[1])->spectrum.has_value());
+    EXPECT_FALSE(items.at(kFiles[3])->spectrum.has_value());
 }
 
 TEST_F(ListSpectrumWindowTest, AFileThatNoLongerDecodesIsNotConclusiveWithTheReasonInTheTooltip) {
