@@ -31,17 +31,22 @@ public:
             answers.push_back(std::move(*done));
         return true;
     }
-    // Delivers what was posted until `count` answers arrived; false when they never come.
-    bool WaitFor(std::size_t count) {
+    // Delivers what the pool posted until `count` answers arrived; false when they never come.
+    bool WaitFor(CSpectrumPool& pool, std::size_t count) {
         QElapsedTimer timer;
         timer.start();
         while (answers.size() < count && timer.elapsed() < 60000) {
-            QCoreApplication::sendPostedEvents(this);
+            Deliver(pool);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return answers.size() >= count;
     }
-    void Deliver() { QCoreApplication::sendPostedEvents(this); }
+    void Deliver(CSpectrumPool& pool) {
+        // The pool posts under the receiver's lock: taking it orders every post made so far
+        // before the delivery, where the thread sanitizer sees it (Qt's own locks it does not).
+        pool.SetReceiver(this);
+        QCoreApplication::sendPostedEvents(this);
+    }
 };
 
 SpectrumJob JobFor(std::uint64_t id, const std::string& name) {
@@ -62,7 +67,7 @@ TEST(SpectrumPool, EveryAnswerIsTheLibrarysOnOneThreadAndOnMany) {
         std::vector<SpectrumJob> jobs;
         for (std::size_t i = 0; i < kFiles.size(); ++i) jobs.push_back(JobFor(100 + i, kFiles[i]));
         const unsigned pass = pool.Start(jobs);
-        ASSERT_TRUE(recorder.WaitFor(kFiles.size()));
+        ASSERT_TRUE(recorder.WaitFor(pool, kFiles.size()));
         std::map<std::uint64_t, const SpectrumDone*> byId;
         for (const SpectrumDone& done : recorder.answers) {
             EXPECT_EQ(done.pass, pass);
@@ -98,7 +103,7 @@ TEST(SpectrumPool, AFileThatDoesNotDecodeIsNotConclusiveWithTheReason) {
     WriteBytes(text, std::string(5000, 'x'));
     pool.Start({SpectrumJob{1, text, 320, 44100, 0},
                 SpectrumJob{2, SpectrumSetDir() + "/no such file.mp3", 320, 44100, 0}});
-    ASSERT_TRUE(recorder.WaitFor(2));
+    ASSERT_TRUE(recorder.WaitFor(pool, 2));
     for (const SpectrumDone& done : recorder.answers) {
         SCOPED_TRACE(done.nId);
         EXPECT_FALSE(done.cutoffHz.has_value());
@@ -181,7 +186,7 @@ TEST(SpectrumPool, StopEndsTheFilesBeingDecodedAndDropsTheQueue) {
     pool.Stop();
     ASSERT_TRUE(measure.WaitUntilNoneRuns()) << "the files being decoded end at once";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    recorder.Deliver();
+    recorder.Deliver(pool);
     EXPECT_TRUE(recorder.answers.empty()) << "nothing of a stopped pass is posted";
     EXPECT_EQ(measure.Started().size(), 2u) << "the queued files were dropped";
 }
@@ -196,9 +201,9 @@ TEST(SpectrumPool, ANewPassEndsTheOneBeforeAndOnlyItsAnswersArrive) {
     // The first pass's file ended when the new pass came; the new pass's first file is held.
     ASSERT_TRUE(measure.WaitUntilStarted(2));
     measure.LetEnd();
-    ASSERT_TRUE(recorder.WaitFor(2));
+    ASSERT_TRUE(recorder.WaitFor(pool, 2));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    recorder.Deliver();
+    recorder.Deliver(pool);
     ASSERT_EQ(recorder.answers.size(), 2u);
     for (const SpectrumDone& done : recorder.answers) {
         EXPECT_EQ(done.pass, second);
@@ -218,7 +223,7 @@ TEST(SpectrumPool, APoolThatGoesWhileBusyEndsItsThreads) {
         ASSERT_TRUE(measure.WaitUntilStarted(3));
     }
     EXPECT_TRUE(measure.WaitUntilNoneRuns());
-    recorder.Deliver();
+    QCoreApplication::sendPostedEvents(&recorder);  // after the join: every post is seen
     EXPECT_TRUE(recorder.answers.empty());
 }
 
@@ -230,7 +235,7 @@ TEST(SpectrumPool, AnEmptyPassAndAStopBeforeAnyPassDoNothing) {
     EXPECT_EQ(pool.Pass(), 0u);
     EXPECT_NE(pool.Start({}), 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    recorder.Deliver();
+    recorder.Deliver(pool);
     EXPECT_TRUE(recorder.answers.empty());
 }
 
