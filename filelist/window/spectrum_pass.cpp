@@ -5,8 +5,9 @@
 #include "filelist/list_item.h"
 #include "filelist/window/list_model.h"
 
-CSpectrumPass::CSpectrumPass(CListModel& model, int threads, CSpectrumPool::Measure measure)
-    : m_model(model), m_pool(threads, std::move(measure)) {}
+CSpectrumPass::CSpectrumPass(CListModel& model, CProgressReport::Post progress, int threads,
+                             CSpectrumPool::Measure measure)
+    : m_model(model), m_pool(threads, std::move(measure)), m_progress(std::move(progress)) {}
 
 bool CSpectrumPass::Start(const std::vector<const LVItemData*>& items) {
     if (items.empty()) return false;
@@ -22,19 +23,25 @@ bool CSpectrumPass::Start(const std::vector<const LVItemData*>& items) {
     m_done = 0;
     m_running = true;
     m_pass = m_pool.Start(std::move(jobs));
+    m_progress.Begin(m_total);
     return true;
 }
 
 void CSpectrumPass::Stop() {
     m_pool.Stop();
     m_running = false;
+    m_progress.End();
 }
 
 bool CSpectrumPass::Apply(SpectrumDone done) {
     if (!m_running || done.pass != m_pass) return false;
     ++m_done;
-    if (m_done >= m_total) m_running = false;
+    if (const LVItemData* item = m_model.Find(done.nId)) m_progress.Step(m_done, item->strPath);
     m_model.ApplySpectrum(done.nId, MakeItemSpectrum(done.cutoffHz, done.judgement));
+    if (m_done >= m_total) {
+        m_running = false;
+        m_progress.End();
+    }
     return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The list's "Analyser le spectre": the files of a pass go to the spectrum pool, and each answer
 // fills its item's "Coupure (kHz)" and "Source" cells. The window drives it: it starts and stops
-// the pass, hands the answers in and shows the progress the pass counts.
+// the pass, hands the answers in and shows the progress the pass counts; the status bar's
+// progress bar follows the pass as it follows a fill.
 
 #include <QtCore/QObject>
 #include <string>
 #include <vector>
 
+#include "filelist/window/scan_progress.h"
 #include "scan/spectrum_pool.h"
 
 class CListModel;
@@ -14,8 +16,10 @@ struct LVItemData;
 
 class CSpectrumPass {
 public:
-    // `threads` 0: one per core; `measure` replaces the analysis of one file (tests).
-    explicit CSpectrumPass(CListModel& model, int threads = 0, CSpectrumPool::Measure measure = {});
+    // `progress` posts the bar's notices; `threads` 0: one per core; `measure` replaces the
+    // analysis of one file (tests).
+    CSpectrumPass(CListModel& model, CProgressReport::Post progress, int threads = 0,
+                  CSpectrumPool::Measure measure = {});
 
     void SetReceiver(QObject* receiver) { m_pool.SetReceiver(receiver); }
 
@@ -35,6 +39,7 @@ public:
 private:
     CListModel& m_model;
     CSpectrumPool m_pool;
+    CProgressReport m_progress;
     unsigned m_pass = 0;
     bool m_running = false;
     int m_done = 0;

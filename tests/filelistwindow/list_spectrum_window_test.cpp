@@ -86,6 +86,17 @@ protected:
             return !texts.empty() && texts.back() == text;
         });
     }
+    // The progress bar's figures since `from` received messages: "done/total", "-" once hidden.
+    std::vector<std::string> Bar(std::size_t from) const {
+        std::vector<std::string> bar;
+        for (std::size_t i = from; i < m_received.size(); ++i) {
+            const Received& r = m_received[i];
+            if (r.message != UWM_PROGRESS) continue;
+            bar.push_back(r.total == 0 ? "-"
+                                       : std::to_string(r.done) + "/" + std::to_string(r.total));
+        }
+        return bar;
+    }
     void Select(const std::vector<std::string>& names) {
         QTableView* view = m_list->View();
         view->clearSelection();
@@ -116,6 +127,7 @@ TEST_F(ListSpectrumWindowTest, ThePassFillsBothColumnsWithTheLibrarysFiguresAndC
     CopySet();
     StartFilled();
     const std::string total = std::to_string(kFiles.size());
+    const std::size_t before = m_received.size();
     // The Edit menu's command with no row selected: every row.
     SendMessage(m_list->GetHwnd(), AnalyseSpectrumRequest{});
     ASSERT_TRUE(WaitForStatus("Analyse du spectre : " + total + " sur " + total));
@@ -153,6 +165,10 @@ TEST_F(ListSpectrumWindowTest, ThePassFillsBothColumnsWithTheLibrarysFiguresAndC
     ASSERT_EQ(counts.size(), kFiles.size() + 1);
     for (std::size_t i = 0; i < counts.size(); ++i)
         EXPECT_EQ(counts[i], "Analyse du spectre : " + std::to_string(i) + " sur " + total);
+    // The bar follows the pass from none to all, then goes.
+    ASSERT_TRUE(WaitFor([&] { return !Bar(before).empty() && Bar(before).back() == "-"; }));
+    EXPECT_EQ(Bar(before), (std::vector<std::string>{"0/" + total, "1/" + total, "2/" + total,
+                                                     "3/" + total, "4/" + total, "-"}));
 }
 
 TEST_F(ListSpectrumWindowTest, TheSelectedRowsOnlyWhenSomeAreSelected) {
@@ -227,6 +243,7 @@ TEST_F(ListSpectrumWindowTest, EscStopsThePassAndNothingArrivesAfter) {
     SendMessage(m_list->GetHwnd(), StopScanRequest{});  // what Esc sends
     EXPECT_FALSE(m_list->SpectrumPassRunning());
     ASSERT_TRUE(WaitForStatus("Analyse du spectre arrêtée : 2 sur " + total));
+    EXPECT_EQ(Bar(0).back(), "-") << "the bar goes with the pass";
     ASSERT_TRUE(WaitFor([&] { return analysis.Running() == 0; })) << "the held files end at once";
     QTest::qWait(100);
     EXPECT_EQ(Analysed(), 2);
