@@ -33,6 +33,9 @@ constexpr int kWatchPeriodMs = 5000;
 // counts move 25 times a second at most, which the eye takes for at once, and a window over
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
+// At most this many completions join the rows in one go: about 20 ms of the window's time on a
+// list of 100,000 rows.
+constexpr size_t kFlushShare = 1500;
 
 // The wait cursor for the life of a fill.
 class CWaitCursor {
@@ -137,7 +140,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush = new QTimer(view);
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushDelayMs);
-    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
+    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushSome(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     return m_hWnd;
 }
@@ -182,8 +185,10 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
+    // A batch of the tree's walk only adds items behind the rows; a spectrum answer only
+    // changes cells.
     if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
-        message.message() != UWM_SPECTRUMDONE)
+        message.message() != UWM_TREEFILES && message.message() != UWM_SPECTRUMDONE)
         FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
@@ -419,6 +424,7 @@ void CTavleroList::StepJob() {
 }
 
 void CTavleroList::FinishFill() {
+    m_finishDue = false;
     FlushCompletions();
     m_progress.End();
     PostTotals();
@@ -439,14 +445,28 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     ++m_jobDone;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (last && !m_session.Walking()) PostToParent(AnimateRequest{false});
-    if (!completion.allScanned) {
-        if (!m_flush)
-            FlushCompletions();
-        else if (!m_flush->isActive())
-            m_flush->start();
+    if (!m_flush) {
+        FlushCompletions();
+        if (completion.allScanned) FinishFill();
         return;
     }
-    FinishFill();
+    if (completion.allScanned && m_session.PendingCount() <= kFlushShare) {
+        FinishFill();
+        return;
+    }
+    m_finishDue = m_finishDue || completion.allScanned;
+    if (!m_flush->isActive()) m_flush->start(kFlushDelayMs);
+}
+
+void CTavleroList::FlushSome() {
+    if (const std::optional<std::string> progress = m_session.Flush(kFlushShare))
+        PostStatus(0, *progress);
+    StepJob();
+    if (m_session.HasPending()) {
+        m_flush->start(0);  // the rest after the window had its turn
+        return;
+    }
+    if (std::exchange(m_finishDue, false)) FinishFill();
 }
 
 void CTavleroList::OnBadFile(std::uint64_t id) {
@@ -472,10 +492,12 @@ void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
     if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
     StepJob();
+    if (m_finishDue) FinishFill();  // the timer that would have ended the fill is stopped
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
+    m_finishDue = false;
     m_session.DropPending();
 }
 
