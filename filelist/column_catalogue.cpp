@@ -26,6 +26,7 @@ const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoir
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
 const std::string& ProblemText(const LVItemData& i) {
     static const std::string none;
+    if (i.unreadable) return i.unreadable->reason;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? worst->text : none;
 }
@@ -41,8 +42,9 @@ std::int64_t Frames(const LVItemData& i) { return i.result.frames; }
 std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
 std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
 std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
-// Errors first, then warnings, notes and files without a problem.
+// Files that gave no result first, then errors, warnings, notes and files without a problem.
 std::int64_t ProblemRank(const LVItemData& i) {
+    if (i.unreadable) return -static_cast<std::int64_t>(ProblemSeverity::Error) - 1;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
 }

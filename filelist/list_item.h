@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
+#include "filelist/scan_report.h"
 
 // Items are heap objects owned by the list. A worker never holds one: it scans into its own
 // record and texts and addresses the item by `nId`, so a notice for an item deleted in the
@@ -31,6 +33,9 @@ struct LVItemData {
     bool bScanned = false;
     IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
                                 // "Problèmes" cell)
+    // Set on a file that gave no result (empty, unreadable, not MP3) and is listed all the same:
+    // its reason is the "Problèmes" cell and every figure reads "--".
+    std::optional<UnreadableFile> unreadable;
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).

@@ -123,3 +123,14 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
     FoldInto(b, locales.ctype, foldedB);
     return CollateFolded(foldedA, foldedB, locales.collate);
 }
+
+bool ContainsTextNoCase(std::string_view text, std::string_view part) {
+    const locale_t ctype = TheLocales().ctype;
+    const auto fold = [ctype](std::string_view s) {
+        std::u32string folded;
+        for (std::size_t i = 0; i < s.size();) folded += NextFolded(s, i, ctype);
+        return folded;
+    };
+    return fold(WithoutByteOrderMark(text)).find(fold(WithoutByteOrderMark(part))) !=
+           std::u32string::npos;
+}

@@ -10,6 +10,7 @@ namespace {
 
 const std::string kColIdPrefix = "colid";
 const std::string kColWidthPrefix = "colwidth";
+const std::string kListUnreadableKey = "listunreadable";
 
 // The index of a key written as "colid" + decimal index without leading zeros, or -1.
 int ColIdKeyIndex(const std::string& key) {
@@ -79,6 +80,7 @@ void ListSettings::Load(const CIniFile& ini, ColumnWidths& catalogueWidths) {
     }
 
     fileTypes = ini.ReadString(kListGroup, "filetypes", defaults.fileTypes);
+    listUnreadable = ini.ReadInt(kListGroup, kListUnreadableKey, defaults.listUnreadable);
 }
 
 void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) const {
@@ -101,6 +103,9 @@ void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) cons
                      IsCatalogueColumnId(id) ? catalogueWidths[static_cast<size_t>(id)] : 0);
     }
     ini.WriteString(kListGroup, "filetypes", fileTypes);
+    std::string stored;
+    if (listUnreadable != 0 || ini.Lookup(kListGroup, kListUnreadableKey, stored))
+        ini.WriteInt(kListGroup, kListUnreadableKey, listUnreadable);
 }
 
 std::vector<std::string> FileTypeParts(const std::string& fileTypes) {

@@ -164,6 +164,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     item->result = done.result;
     item->texts = done.texts;
     item->integrity = done.integrity;
+    item->unreadable = done.unreadable;
     item->bScanned = true;
     // The others stay in order (scanned ones sorted, unscanned ones behind them), so the first
     // that sorts after the item is found by halving rather than by a walk over every row.
@@ -236,6 +237,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         item->result = done.result;
         item->texts = done.texts;
         item->integrity = done.integrity;
+        item->unreadable = done.unreadable;
         item->bScanned = true;
     }
 

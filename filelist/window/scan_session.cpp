@@ -84,7 +84,8 @@ std::vector<ScanItem> CScanSession::StartFullPass() {
     m_fullPass = true;
     std::vector<const LVItemData*> partial;
     for (const auto& item : m_model.Items())
-        if (!item->result.allFramesRead) partial.push_back(item.get());
+        // A file listed without a result would only fail again.
+        if (!item->result.allFramesRead && !item->unreadable) partial.push_back(item.get());
     return m_model.RequestFor(partial);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filelist/column_catalogue.h"
+#include "filelist/row_filter.h"
 #include "filelist/window/list_columns.h"
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
@@ -28,6 +29,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 struct CListOptionPages;
@@ -79,7 +81,16 @@ public:
     void CheckFolder();
     // The shown items the view has selected, top to bottom: what the file commands act on.
     std::vector<const LVItemData*> SelectedItems() const;
+    // Selected and not hidden by the filter: a hidden row is never acted on.
     bool RowSelected(int row) const;
+
+    // The filter above the list: it hides the rows it does not let through, without a rescan.
+    // The bar's field and choice set it; so may a test.
+    void SetFilter(RowFilter filter);
+    const RowFilter& Filter() const { return m_filter; }
+    bool RowHidden(int row) const;
+    // The rows the filter lets through, top to bottom: what the totals and the exports count.
+    std::vector<const LVItemData*> VisibleItems() const;
 
 private:
     // The widget, null before Create and after its destruction; GetHwnd() reads it.
@@ -90,7 +101,7 @@ private:
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
     void OnThreadDone(ScanDone done);
-    void OnBadFile(std::uint64_t id);
+    void OnBadFile(BadFileNotice bad);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
@@ -109,6 +120,9 @@ private:
     }
     void PostStatus(int pane, std::string text);
     void PostTotals();
+    QWidget* CreateFilterBar(QWidget* parent);
+    // Hides and shows rows as the filter says; the rows it hides leave the selection.
+    void ApplyFilter();
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.
@@ -138,6 +152,11 @@ private:
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     QPointer<QLineEdit> m_renameEdit;
+    QPointer<QWidget> m_pane;  // the filter bar above the view, the two as one pane
+    QPointer<QLineEdit> m_filterText;
+    QPointer<QComboBox> m_filterCategory;
+    RowFilter m_filter;
+    bool m_rowsHidden = false;  // the filter hid rows at its last application
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.
