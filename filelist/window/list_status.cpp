@@ -129,12 +129,13 @@ std::string ListTotalsText(const std::vector<const LVItemData*>& shown, int list
                                       .arg(unreadable)
                                       .toStdString();
     if (int(shown.size()) < listed)
-        text = QCoreApplication::translate(
-                   "CTavleroList", shown.size() == 1 ? "%1 affiché sur %2 : " : "%1 affichés sur %2 : ")
-                   .arg(int(shown.size()))
-                   .arg(listed)
-                   .toStdString() +
-               text;
+        text =
+            QCoreApplication::translate("CTavleroList", shown.size() == 1 ? "%1 affiché sur %2 : "
+                                                                          : "%1 affichés sur %2 : ")
+                .arg(int(shown.size()))
+                .arg(listed)
+                .toStdString() +
+            text;
     return text;
 }
 
