@@ -71,6 +71,13 @@ std::optional<std::string> CScanSession::Flush() {
     return std::nullopt;
 }
 
+std::vector<std::uint64_t> CScanSession::PendingIds() const {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(m_pending.size());
+    for (const ScanDone& done : m_pending) ids.push_back(done.nId);
+    return ids;
+}
+
 void CScanSession::DropPending() {
     m_pending.clear();
     m_pendingNew.clear();

@@ -49,6 +49,8 @@ public:
     // completion came since the last flush and items still wait.
     std::optional<std::string> Flush();
     bool HasPending() const { return !m_pending.empty(); }
+    // The items of the waiting completions: the rows the next flush changes.
+    std::vector<std::uint64_t> PendingIds() const;
     // The waiting completions are dropped: their items are going.
     void DropPending();
     // Shown rows and completions still waiting.

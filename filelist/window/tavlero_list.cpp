@@ -365,9 +365,10 @@ void CTavleroList::AfterLastScan() {
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    const bool joined = m_session.HasPending();
+    const std::vector<std::uint64_t> joined =
+        m_rowsHidden ? m_session.PendingIds() : std::vector<std::uint64_t>();
     if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
-    if (joined) ApplyFilter();
+    if (!joined.empty()) ApplyFilter(&joined);
 }
 
 void CTavleroList::DropPendingCompletions() {
@@ -465,9 +466,10 @@ bool CTavleroList::RowHidden(int row) const {
 }
 
 std::vector<const LVItemData*> CTavleroList::VisibleItems() const {
+    if (!m_rowsHidden) return m_model->ShownItems();
     std::vector<const LVItemData*> visible;
-    for (const LVItemData* item : m_model->ShownItems())
-        if (!m_rowsHidden || m_filter.Accepts(*item)) visible.push_back(item);
+    for (int row = 0; row < m_model->Shown(); ++row)
+        if (!RowHidden(row)) visible.push_back(m_model->ItemAt(row));
     return visible;
 }
 
@@ -480,21 +482,39 @@ void CTavleroList::SetFilter(RowFilter filter) {
     if (m_model->Waiting() == 0 && m_model->Shown() > 0) PostTotals();
 }
 
-void CTavleroList::ApplyFilter() {
+void CTavleroList::ApplyFilter(const std::vector<std::uint64_t>* changed) {
     QTableView* view = View();
     if (!view) return;
     const bool active = m_filter.Active();
     if (!active && !m_rowsHidden) return;  // no row was ever hidden: nothing to walk
-    m_filter.root = m_session.CurrentFolder().value_or(std::string());
+    // Answers of items gone with earlier fills are dropped once they outnumber the rows.
+    std::string root = m_session.CurrentFolder().value_or(std::string());
+    if (!changed || root != m_filter.root ||
+        m_filterVerdicts.size() > 2 * m_model->Items().size() + 64) {
+        m_filterVerdicts.clear();
+        m_filter.root = std::move(root);
+    } else {
+        for (const std::uint64_t id : *changed) m_filterVerdicts.erase(id);
+    }
+    // Every row is looked at, so a row the view lost track of while rows moved is put right too;
+    // only the items without an answer are asked.
     QItemSelection leaving;
     for (int row = 0; row < m_model->Shown(); ++row) {
-        const bool hide = active && !m_filter.Accepts(*m_model->ItemAt(row));
+        bool hide = false;
+        if (active) {
+            const LVItemData& item = *m_model->ItemAt(row);
+            auto verdict = m_filterVerdicts.find(item.nId);
+            if (verdict == m_filterVerdicts.end())
+                verdict = m_filterVerdicts.emplace(item.nId, m_filter.Accepts(item)).first;
+            hide = !verdict->second;
+        }
         if (view->isRowHidden(row) != hide) view->setRowHidden(row, hide);
         if (hide && view->selectionModel()->isRowSelected(row, QModelIndex()))
             leaving.select(m_model->index(row, 0),
                            m_model->index(row, std::max(0, m_model->columnCount() - 1)));
     }
     if (!leaving.isEmpty()) view->selectionModel()->select(leaving, QItemSelectionModel::Deselect);
+    if (!active) m_filterVerdicts.clear();
     m_rowsHidden = active;
 }
 

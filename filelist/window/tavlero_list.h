@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
@@ -121,8 +122,9 @@ private:
     void PostStatus(int pane, std::string text);
     void PostTotals();
     QWidget* CreateFilterBar(QWidget* parent);
-    // Hides and shows rows as the filter says; the rows it hides leave the selection.
-    void ApplyFilter();
+    // Hides and shows rows as the filter says; the rows it hides leave the selection. With
+    // `changed`, only those items are asked again, the others keep the answer they had.
+    void ApplyFilter(const std::vector<std::uint64_t>* changed = nullptr);
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.
@@ -157,6 +159,9 @@ private:
     QPointer<QComboBox> m_filterCategory;
     RowFilter m_filter;
     bool m_rowsHidden = false;  // the filter hid rows at its last application
+    // The filter's answer for each item since it last changed: a batch of completions asks it
+    // only about the items the batch changed.
+    std::unordered_map<std::uint64_t, bool> m_filterVerdicts;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     // Last: it stops before the items it reports on go.

@@ -263,6 +263,49 @@ TEST_F(ListRowsWindowTest, TheFilterHidesRowsWithoutARescanAndKeepsSortAndSelect
     EXPECT_EQ(m_list->Model().rowCount(), 5);
 }
 
+// Rows that arrive one by one and move when a rescan changes their place keep the filter's
+// answer: the rows hidden are always those it does not let through.
+TEST_F(ListRowsWindowTest, TheFilterFollowsRowsAsTheyArriveAndMove) {
+    const std::vector<std::string> names = {"keep-a.mp3", "drop-b.mp3", "keep-c.mp3",
+                                            "drop-d.mp3", "keep-e.mp3", "drop-f.mp3"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        WriteBytes(m_dir + "/" + names[i], "x");
+        m_scan.Set(names[i], {int(100 + 10 * i), 10, 2});
+    }
+    const auto hiddenAsTheFilterSays = [&] {
+        for (int row = 0; row < m_list->Model().rowCount(); ++row) {
+            const std::string& name = m_list->Model().ItemAt(row)->strName;
+            if (m_list->View()->isRowHidden(row) != (name.rfind("keep", 0) != 0)) return false;
+        }
+        return true;
+    };
+    Start({{"sortcolid", kColumnBitrate}});
+    RowFilter filter;
+    filter.text = "KEEP";
+    m_list->SetFilter(filter);
+    m_scan.SetPaced(true);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitForTotals());
+    EXPECT_TRUE(hiddenAsTheFilterSays());
+    EXPECT_EQ(VisibleRows(), (std::vector<std::string>{"keep-a.mp3", "keep-c.mp3", "keep-e.mp3"}));
+
+    // The rescan turns the bitrates round: every row moves, one at a time.
+    for (size_t i = 0; i < names.size(); ++i) m_scan.Set(names[i], {int(200 - 10 * i), 10, 2});
+    m_received.clear();
+    const size_t calls = m_scan.Calls().size();
+    m_list->ScanItems(m_list->Model().ShownItems());
+    ASSERT_TRUE(WaitFor([&] {
+        return m_scan.Calls().size() == calls + names.size() && !Animations().empty() &&
+               Animations().back() == 0;
+    }));
+    const std::vector<std::string> turned = {"drop-f.mp3", "keep-e.mp3", "drop-d.mp3",
+                                             "keep-c.mp3", "drop-b.mp3", "keep-a.mp3"};
+    ASSERT_TRUE(WaitFor([&] { return Rows() == turned; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hiddenAsTheFilterSays());
+    EXPECT_EQ(VisibleRows(), (std::vector<std::string>{"keep-e.mp3", "keep-c.mp3", "keep-a.mp3"}));
+}
+
 // The window's CSV and JSON exports over real files are tavlero-scan's documents for the same
 // folder, byte for byte: every frame read and the music CRC checked on both sides, the rows in
 // name order, the files without a result included. The scanner's sort puts those after every
