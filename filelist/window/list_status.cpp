@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -61,6 +62,13 @@ const char* OwnFrenchErrorText(int error) {
 }  // namespace
 
 std::string ProgressText(int read, int toGo) { return Format("%i read, %i to go", read, toGo); }
+
+std::string StoppedText(int read, int total) {
+    return QCoreApplication::translate("CTavleroList", "Arrêté : %1 sur %2")
+        .arg(read)
+        .arg(total)
+        .toStdString();
+}
 
 std::string TotalsText(const std::vector<const LVItemData*>& shown) {
     std::int64_t bytes = 0;
