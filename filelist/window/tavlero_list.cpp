@@ -157,6 +157,12 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush->setInterval(kFlushDelayMs);
     QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
+    // Rows listed behind the read ones (a stopped scan's unread files) come without a flush.
+    QObject::connect(m_model.get(), &QAbstractItemModel::rowsInserted, view,
+                     [this](const QModelIndex&, int first, int) {
+                         const std::vector<std::uint64_t> none;
+                         if (m_rowsHidden && first >= m_model->Shown()) ApplyFilter(&none);
+                     });
     // The bar's signals reach the list only while its view lives.
     QObject::connect(m_filterText, &QLineEdit::textChanged, view, [this](const QString& text) {
         RowFilter filter = m_filter;
@@ -673,7 +679,7 @@ void CTavleroList::ApplyFilter(const std::vector<std::uint64_t>* changed) {
     // Every row is looked at, so a row the view lost track of while rows moved is put right too;
     // only the items without an answer are asked.
     QItemSelection leaving;
-    for (int row = 0; row < m_model->Shown(); ++row) {
+    for (int row = 0; row < m_model->rowCount(); ++row) {
         bool hide = false;
         if (active) {
             const LVItemData& item = *m_model->ItemAt(row);

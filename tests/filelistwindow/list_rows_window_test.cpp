@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -304,6 +305,37 @@ TEST_F(ListRowsWindowTest, TheFilterFollowsRowsAsTheyArriveAndMove) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(hiddenAsTheFilterSays());
     EXPECT_EQ(VisibleRows(), (std::vector<std::string>{"keep-e.mp3", "keep-c.mp3", "keep-a.mp3"}));
+}
+
+// A stopped scan lists its unread files behind the others: the filter hides those too.
+TEST_F(ListRowsWindowTest, TheFilterAlsoAppliesToTheUnreadRowsOfAStoppedScan) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "f" + std::to_string(10 + i) + ".mp3";
+        WriteBytes(m_dir + "/" + name, "x");
+        m_scan.Set(name, {128, 10, 2});
+    }
+    m_scan.SetDelay(std::chrono::milliseconds(40));
+    Start();
+    RowFilter filter;
+    filter.text = "F2";
+    m_list->SetFilter(filter);
+    Fill(m_dir);
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Shown() >= 2; }));
+    SendMessage(m_list->GetHwnd(), StopScanRequest{});
+    QCoreApplication::processEvents();
+    const CListModel& model = m_list->Model();
+    ASSERT_EQ(model.rowCount(), 12);
+    ASSERT_LT(model.Shown(), 12);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const std::string& name = model.ItemAt(row)->strName;
+        EXPECT_EQ(m_list->View()->isRowHidden(row), name.rfind("f2", 0) != 0) << name;
+    }
+    // An unread file has no grade and no problem yet: the categories hide it.
+    filter.text.clear();
+    filter.category = RowCategory::Bad;
+    m_list->SetFilter(filter);
+    for (int row = model.Shown(); row < model.rowCount(); ++row)
+        EXPECT_TRUE(m_list->View()->isRowHidden(row)) << row;
 }
 
 // The window's CSV and JSON exports over real files are tavlero-scan's documents for the same
