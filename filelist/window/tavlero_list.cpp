@@ -37,6 +37,9 @@ constexpr int kWatchPeriodMs = 5000;
 // counts move 25 times a second at most, which the eye takes for at once, and a window over
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
+// At most this many completions join the rows in one go: about 20 ms of the window's time on a
+// list of 100,000 rows.
+constexpr size_t kFlushShare = 1500;
 
 // The wait cursor for the life of a fill.
 class CWaitCursor {
@@ -155,7 +158,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush = new QTimer(view);
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushDelayMs);
-    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
+    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushSome(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     // Rows listed behind the read ones (a stopped scan's unread files) come without a flush.
     QObject::connect(m_model.get(), &QAbstractItemModel::rowsInserted, view,
@@ -236,7 +239,10 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
-    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
+    // A batch of the tree's walk only adds items behind the rows.
+    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
+        message.message() != UWM_TREEFILES)
+        FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
             if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
@@ -463,6 +469,7 @@ void CTavleroList::StepJob() {
 }
 
 void CTavleroList::FinishFill() {
+    m_finishDue = false;
     FlushCompletions();
     m_progress.End();
     PostTotals();
@@ -483,14 +490,36 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     ++m_jobDone;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (last && !m_session.Walking()) PostToParent(AnimateRequest{false});
-    if (!completion.allScanned) {
-        if (!m_flush)
-            FlushCompletions();
-        else if (!m_flush->isActive())
-            m_flush->start();
+    if (!m_flush) {
+        FlushCompletions();
+        if (completion.allScanned) FinishFill();
         return;
     }
-    FinishFill();
+    if (completion.allScanned && m_session.PendingCount() <= kFlushShare) {
+        FinishFill();
+        return;
+    }
+    m_finishDue = m_finishDue || completion.allScanned;
+    if (!m_flush->isActive()) m_flush->start(kFlushDelayMs);
+}
+
+std::optional<std::string> CTavleroList::JoinCompletions(size_t limit) {
+    const std::vector<std::uint64_t> joined =
+        m_rowsHidden ? m_session.PendingIds(limit) : std::vector<std::uint64_t>();
+    std::optional<std::string> progress = m_session.Flush(limit);
+    if (!joined.empty()) ApplyFilter(&joined);
+    return progress;
+}
+
+void CTavleroList::FlushSome() {
+    if (const std::optional<std::string> progress = JoinCompletions(kFlushShare))
+        PostStatus(0, *progress);
+    StepJob();
+    if (m_session.HasPending()) {
+        m_flush->start(0);  // the rest after the window had its turn
+        return;
+    }
+    if (std::exchange(m_finishDue, false)) FinishFill();
 }
 
 void CTavleroList::OnBadFile(BadFileNotice notice) {
@@ -523,15 +552,14 @@ void CTavleroList::AfterLastScan() {
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    const std::vector<std::uint64_t> joined =
-        m_rowsHidden ? m_session.PendingIds() : std::vector<std::uint64_t>();
-    if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
-    if (!joined.empty()) ApplyFilter(&joined);
+    if (const std::optional<std::string> progress = JoinCompletions()) PostStatus(0, *progress);
     StepJob();
+    if (m_finishDue) FinishFill();  // the timer that would have ended the fill is stopped
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
+    m_finishDue = false;
     m_session.DropPending();
 }
 

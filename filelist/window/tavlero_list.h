@@ -125,6 +125,11 @@ private:
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
+    // Waiting completions join the rows, at most `limit` of them, and the filter hears of them.
+    std::optional<std::string> JoinCompletions(size_t limit = size_t(-1));
+    // The timer's flush: a share of the completions, and the timer again at once while more
+    // wait; the fill ends (FinishFill) once none does and its last scan came.
+    void FlushSome();
     void DropPendingCompletions();  // their items are going
     // No item waits any more: the name column takes the room left, the full pass may start.
     void AfterLastScan();
@@ -173,7 +178,8 @@ private:
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     CProgressReport m_progress;
-    int m_jobDone = 0;                      // items of the job behind it, bad ones included
+    bool m_finishDue = false;  // the last scan of the fill came; its completions still wait
+    int m_jobDone = 0;         // items of the job behind it, bad ones included
     std::vector<std::uint64_t> m_jobOrder;  // the job's items in the order the worker reads them
     CTreeFill m_treeFill;
     CTreeWatch m_treeWatch;
