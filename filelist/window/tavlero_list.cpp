@@ -55,11 +55,18 @@ public:
 CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
 
 CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
+    : CTavleroList(parentHandle, std::move(scan), CSpectrumPool::Measure{}) {}
+
+CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan,
+                           CSpectrumPool::Measure measure)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
       m_columns(m_catalogue, *m_model),
       m_progress([this](ProgressNotice notice) { PostToParent(std::move(notice)); }),
+      m_spectrum(
+          *m_model, [this](ProgressNotice notice) { PostToParent(std::move(notice)); }, 0,
+          std::move(measure)),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -151,6 +158,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     PostStatus(1, FrameLimitText(m_settings.frameres));
     PostToParent(SubfoldersState{m_settings.includeSubfolders != 0});
     m_thread.SetListWindow(view);
+    m_spectrum.SetReceiver(view);
     m_watch = new QTimer(view);
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
@@ -207,6 +215,8 @@ void CTavleroList::OnDestroy() {
     m_treeWatch.Stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
+    m_spectrum.Stop();
+    m_spectrum.SetReceiver(nullptr);
     m_columns.Detach();
     if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
     m_hWnd = nullptr;
@@ -239,9 +249,10 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
-    // A batch of the tree's walk only adds items behind the rows.
+    // A batch of the tree's walk only adds items behind the rows; a spectrum answer only
+    // changes cells.
     if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
-        message.message() != UWM_TREEFILES)
+        message.message() != UWM_TREEFILES && message.message() != UWM_SPECTRUMDONE)
         FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
@@ -251,6 +262,10 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
         case UWM_SCANDONE:
             if (std::optional<ScanDone> done = message.Take<ScanDone>())
                 OnThreadDone(std::move(*done));
+            return true;
+        case UWM_SPECTRUMDONE:
+            if (std::optional<SpectrumDone> done = message.Take<SpectrumDone>())
+                OnSpectrumDone(std::move(*done));
             return true;
         case UWM_BADFILE:
             if (std::optional<BadFileNotice> bad = message.Take<BadFileNotice>())
@@ -276,6 +291,9 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             return true;
         case UWM_EXPORT:
             OnExport();
+            return true;
+        case UWM_ANALYSESPECTRUM:
+            AnalyseSpectrum(SelectedItems());
             return true;
         case UWM_SELECTALL:
             if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
@@ -303,6 +321,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
         m_treeFill.Cancel();
         m_treeWatch.Stop();
         m_progress.End();
+        StopSpectrum(false);
         PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
@@ -319,6 +338,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     m_treeFill.Cancel();
     m_treeWatch.Stop();
     m_progress.End();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
@@ -579,9 +599,27 @@ void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     PostRequest(0, 0, std::move(request));
 }
 
+void CTavleroList::AnalyseSpectrum(const std::vector<const LVItemData*>& items) {
+    FlushCompletions();
+    if (m_spectrum.Start(items.empty() ? m_model->ShownItems() : items))
+        PostStatus(0, SpectrumProgressText(0, m_spectrum.Total()));
+}
+
+void CTavleroList::OnSpectrumDone(SpectrumDone done) {
+    if (m_spectrum.Apply(std::move(done)))
+        PostStatus(0, SpectrumProgressText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
+void CTavleroList::StopSpectrum(bool say) {
+    if (!m_spectrum.Running()) return;
+    m_spectrum.Stop();
+    if (say) PostStatus(0, SpectrumStoppedText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
 void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     m_treeFill.Cancel();
     const std::vector<std::string>& paths = files.paths;
@@ -611,6 +649,7 @@ void CTavleroList::OnDrop(AddFilesRequest files) {
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
+    StopSpectrum(true);
     PostToParent(AnimateRequest{false});
     FlushCompletions();
     if (!m_progress.Running()) return;
@@ -751,6 +790,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    QAction* spectrum =
+        menu.addAction(QCoreApplication::translate("CTavleroList", "&Analyser le spectre"));
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
@@ -776,6 +817,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
         for (const LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
+    } else if (chosen == spectrum) {
+        if (!still.empty()) AnalyseSpectrum(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, RenameRequest{});
     } else if (chosen == remove) {

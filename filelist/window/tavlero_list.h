@@ -24,6 +24,7 @@
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_progress.h"
 #include "filelist/window/scan_session.h"
+#include "filelist/window/spectrum_pass.h"
 #include "filelist/window/tree_fill.h"
 #include "filelist/window/tree_watch.h"
 #include "platform/message_payloads.h"
@@ -59,6 +60,8 @@ public:
     explicit CTavleroList(QWidget** parentHandle);
     // `scan` replaces the engine's scan of one file (tests).
     CTavleroList(QWidget** parentHandle, ScanFunction scan);
+    // `measure` replaces the spectrum analysis of one file as well (tests).
+    CTavleroList(QWidget** parentHandle, ScanFunction scan, CSpectrumPool::Measure measure);
     ~CTavleroList() override;
 
     QWidget* Create(QWidget* parent, const QRect* rect) override;
@@ -72,6 +75,9 @@ public:
     bool FileTypeAccepted(const std::string& path) const;
     // The context menu's "&Scanner tout": the given items again, every frame.
     void ScanItems(const std::vector<const LVItemData*>& items);
+    // "Analyser le spectre": the spectrum pass over the given items, every shown row for none.
+    void AnalyseSpectrum(const std::vector<const LVItemData*>& items);
+    bool SpectrumPassRunning() const { return m_spectrum.Running(); }
 
     // For a look from outside.
     const CListModel& Model() const { return *m_model; }
@@ -122,6 +128,9 @@ private:
     void FinishFill();
     void OnThreadDone(ScanDone done);
     void OnBadFile(BadFileNotice bad);
+    void OnSpectrumDone(SpectrumDone done);
+    // Ends the spectrum pass; the status says so when it was still running and `say` is set.
+    void StopSpectrum(bool say);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
@@ -194,6 +203,7 @@ private:
     std::unordered_map<std::uint64_t, bool> m_filterVerdicts;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
+    CSpectrumPass m_spectrum;
     // Last: it stops before the items it reports on go.
     CListThread m_thread;
 };
