@@ -1,10 +1,12 @@
 #include "filelist/window/list_status.h"
 
+#include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "filelist/list_item.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-std::string ProgressText(int read, int toGo) { return Format("%i read, %i to go", read, toGo); }
+std::string ProgressText(int read, int toGo) {
+    return FilledText(QCoreApplication::translate("FileList", "%1 read, %2 to go"),
+                      {std::to_string(read), std::to_string(toGo)});
+}
 
 std::string TotalsText(const std::vector<const LVItemData*>& shown) {
     std::int64_t bytes = 0;
@@ -41,6 +46,8 @@ std::string TotalsText(const std::vector<const LVItemData*>& shown) {
 }
 
 std::string FrameLimitText(int frameres) {
-    return frameres != 0 ? Format("Lire au moins   %i Trames", frameres)
-                         : std::string("Lire toutes Trames");
+    return frameres != 0
+               ? FilledText(QCoreApplication::translate("FileList", "Lire au moins   %1 Trames"),
+                            {std::to_string(frameres)})
+               : QCoreApplication::translate("FileList", "Lire toutes Trames").toStdString();
 }
