@@ -96,6 +96,14 @@ Authors:	the Tavlero contributors
         <source>Problèmes</source>
         <translation>Problems</translation>
     </message>
+    <message>
+        <source>Coupure (kHz)</source>
+        <translation>Cut-off (kHz)</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
 </context>
 <context>
     <name>Desktop</name>
