@@ -24,7 +24,8 @@ const std::vector<MenuDesc>& MainMenu() {
          {{ID_VIEW_TOOLBAR, WINDOW_TEXT("MainFrame", "&Barre d'Outils")},
           {ID_VIEW_STATUS_BAR, WINDOW_TEXT("MainFrame", "&Barre d'Etat")},
           {0, nullptr},
-          {ID_VIEW_REFRESH, WINDOW_TEXT("MainFrame", "&Raffraîchir\tF5")}}},
+          {ID_VIEW_REFRESH, WINDOW_TEXT("MainFrame", "&Raffraîchir\tF5")},
+          {ID_VIEW_SUBFOLDERS, WINDOW_TEXT("MainFrame", "Inclure les &sous-dossiers")}}},
         {WINDOW_TEXT("MainFrame", "&Options"),
          {{ID_OPTIONS, WINDOW_TEXT("MainFrame", "&Configuration\tCtrl+P")}}},
         {WINDOW_TEXT("MainFrame", "&Aide"),
@@ -37,17 +38,9 @@ const std::vector<MenuDesc>& MainMenu() {
 }
 
 const std::vector<int>& ToolbarButtons() {
-    static const std::vector<int> buttons = {ID_FILE_EXPORT,
-                                             0,
-                                             ID_EDIT_CUT,
-                                             ID_EDIT_COPY,
-                                             ID_EDIT_PASTE,
-                                             0,
-                                             ID_VIEW_REFRESH,
-                                             ID_STOP_SCAN,
-                                             0,
-                                             ID_OPTIONS,
-                                             0,
+    static const std::vector<int> buttons = {ID_FILE_EXPORT,     0, ID_EDIT_CUT,     ID_EDIT_COPY,
+                                             ID_EDIT_PASTE,      0, ID_VIEW_REFRESH, ID_STOP_SCAN,
+                                             ID_VIEW_SUBFOLDERS, 0, ID_OPTIONS,      0,
                                              ID_APP_ABOUT};
     return buttons;
 }
@@ -84,6 +77,9 @@ std::string CommandText(int id) {
         {ID_VIEW_REFRESH,
          WINDOW_TEXT("MainFrame", "Raffraîchir l'explorateur de Tavlero\nRaffraîchir")},
         {ID_STOP_SCAN, WINDOW_TEXT("MainFrame", "Arrêter le Scan\nArrêt")},
+        {ID_VIEW_SUBFOLDERS,
+         WINDOW_TEXT("MainFrame",
+                     "Montre aussi les fichiers des sous-dossiers\nInclure les sous-dossiers")},
         {ID_LOGGING, WINDOW_TEXT("MainFrame", "Voir l'historique des actions...")},
         {ID_EDIT_DELETE, WINDOW_TEXT("MainFrame", "Supprime la sélection \nSupprimer")},
         {ID_EDIT_RENAME, WINDOW_TEXT("MainFrame", "Renomme la sélection\nRenommer")},

@@ -7,7 +7,8 @@
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
-static_assert(kColumnSource + 1 == kListColumnCount);
+static_assert(kColumnFolder + 1 == kListColumnCount);
+static_assert(kColumnFolder == kSubfolderColumnId);
 
 namespace {
 
@@ -27,6 +28,7 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
+const std::string& FolderText(const LVItemData& i) { return i.strSubfolder; }
 const std::string& NoText() {
     static const std::string none;
     return none;
@@ -108,6 +110,7 @@ CColumnCatalogue::CColumnCatalogue() {
         Text(WINDOW_TEXT("Column", "Coupure (kHz)"), 60, CutoffText, CutoffHz, HasCutoff));
     Add(kColumnSource,
         Text(WINDOW_TEXT("Column", "Source"), 150, SourceText, SourceRank, HasSpectrum));
+    Add(kColumnFolder, Text(WINDOW_TEXT("Column", "Dossier"), 150, FolderText));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

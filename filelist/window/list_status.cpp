@@ -1,6 +1,7 @@
 #include "filelist/window/list_status.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,13 @@ std::string Format(const char* format, Args... args) {
 std::string ProgressText(int read, int toGo) {
     return FilledText(QCoreApplication::translate("FileList", "%1 read, %2 to go"),
                       {std::to_string(read), std::to_string(toGo)});
+}
+
+std::string StoppedText(int read, int total) {
+    return QCoreApplication::translate("CTavleroList", "Arrêté : %1 sur %2")
+        .arg(read)
+        .arg(total)
+        .toStdString();
 }
 
 std::string TotalsText(const std::vector<const LVItemData*>& shown) {
