@@ -31,6 +31,20 @@ Authors:	the Tavlero contributors
     </message>
 </context>
 <context>
+    <name>CListModel</name>
+    <message>
+        <source>non lu</source>
+        <translation>not read</translation>
+    </message>
+</context>
+<context>
+    <name>CTavleroList</name>
+    <message>
+        <source>Arrêté : %1 sur %2</source>
+        <translation>Stopped: %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>Column</name>
     <message>
         <source>Nom </source>
@@ -103,6 +117,10 @@ Authors:	the Tavlero contributors
     <message>
         <source>Source</source>
         <translation>Source</translation>
+    </message>
+    <message>
+        <source>Dossier</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>
@@ -873,6 +891,16 @@ Toggle Status Bar</translation>
     <message>
         <source>Activité</source>
         <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Inclure les &amp;sous-dossiers</source>
+        <translation>Include Su&amp;bfolders</translation>
+    </message>
+    <message>
+        <source>Montre aussi les fichiers des sous-dossiers
+Inclure les sous-dossiers</source>
+        <translation>Also shows the files of the subfolders
+Include Subfolders</translation>
     </message>
 </context>
 <context>
