@@ -43,6 +43,18 @@ Authors:	the Tavlero contributors
         <source>Arrêté : %1 sur %2</source>
         <translation>Stopped: %1 of %2</translation>
     </message>
+    <message>
+        <source>Analyse du spectre : %1 sur %2</source>
+        <translation>Spectrum analysis: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Analyse du spectre arrêtée : %1 sur %2</source>
+        <translation>Spectrum analysis stopped: %1 of %2</translation>
+    </message>
+    <message>
+        <source>&amp;Analyser le spectre</source>
+        <translation>&amp;Analyse Spectrum</translation>
+    </message>
 </context>
 <context>
     <name>Column</name>
@@ -901,6 +913,16 @@ Toggle Status Bar</translation>
 Inclure les sous-dossiers</source>
         <translation>Also shows the files of the subfolders
 Include Subfolders</translation>
+    </message>
+    <message>
+        <source>&amp;Analyser le spectre</source>
+        <translation>Analyse &amp;Spectrum</translation>
+    </message>
+    <message>
+        <source>Analyse le spectre de la sélection, ou de toute la liste
+Analyser le spectre</source>
+        <translation>Analyses the spectrum of the selection, or of the whole list
+Analyse Spectrum</translation>
     </message>
 </context>
 <context>
