@@ -31,6 +31,24 @@ Authors:	the Tavlero contributors
     </message>
 </context>
 <context>
+    <name>CDesktopServices</name>
+    <message>
+        <source>Fichiers CSV (*.csv)</source>
+        <translation>CSV Files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Fichiers JSON (*.json)</source>
+        <translation>JSON Files (*.json)</translation>
+    </message>
+</context>
+<context>
+    <name>CFiletypesPage</name>
+    <message>
+        <source>Lister aussi les fichiers illisibles</source>
+        <translation>Also list unreadable files</translation>
+    </message>
+</context>
+<context>
     <name>CListModel</name>
     <message>
         <source>non lu</source>
@@ -54,6 +72,78 @@ Authors:	the Tavlero contributors
     <message>
         <source>&amp;Analyser le spectre</source>
         <translation>&amp;Analyse Spectrum</translation>
+    </message>
+    <message>
+        <source>Permission non accordée</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Opération non permise</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Aucun fichier ou dossier de ce nom</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;entrée/sortie</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Est un dossier</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>N&apos;est pas un dossier</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>Trop de niveaux de liens symboliques</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Nom de fichier trop long</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Trop de fichiers ouverts</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Aucun périphérique de ce type</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Mémoire insuffisante</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Fichier réseau périmé</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>illisible : %1</source>
+        <translation>unreadable: %1</translation>
+    </message>
+    <message>
+        <source>, %1 illisibles</source>
+        <translation>, %1 unreadable</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom ou dossier</source>
+        <translation>Filter by name or folder</translation>
+    </message>
+    <message>
+        <source>tout</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>à problèmes</source>
+        <translation>with problems</translation>
+    </message>
+    <message>
+        <source>mauvais</source>
+        <translation>bad</translation>
     </message>
 </context>
 <context>
