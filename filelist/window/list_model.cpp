@@ -10,6 +10,7 @@
 
 #include "filelist/window/readable_name.h"
 #include "platform/runtime/path_names.h"
+#include "platform/shown_text.h"
 #include "settings/list_settings.h"
 
 namespace {
@@ -81,7 +82,7 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
             return CellText(*item, columnId);
         case Qt::AccessibleDescriptionRole:
             // What a screen reader says after the cell: which column it is, then its value.
-            return FromUtf8(m_catalogue.GetColumnTitle(columnId)) + QStringLiteral(" : ") +
+            return ShownColumnTitle(m_catalogue.GetColumnTitle(columnId)) + QStringLiteral(" : ") +
                    CellText(*item, columnId);
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
@@ -106,6 +107,11 @@ QString CListModel::CellText(const LVItemData& item, int columnId) const {
     // sort. The grade as a word besides its colour: the catalogue's text of the column stays
     // empty for the exports and the copied report.
     if (columnId == kColumnName) return FromUtf8(ReadableFileName(FileNameOfPath(item.strPath)));
+    // A file listed without a result says why in "Problèmes", or in "Codeur" while "Problèmes"
+    // is not shown, as an unread row does.
+    if (item.unreadable && columnId == kColumnEncoder &&
+        std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) == m_columns.end())
+        return FromUtf8(item.unreadable->reason);
     if (columnId == kColumnQuality && item.texts.quality >= 0) {
         const QString word = GradeWord(item.texts.quality);
         if (!word.isEmpty()) return word;
@@ -156,7 +162,8 @@ QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int sectio
 QVariant CListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const int columnId = ColumnIdAt(section);
-    return columnId < 0 ? QVariant() : QVariant(FromUtf8(m_catalogue.GetColumnTitle(columnId)));
+    return columnId < 0 ? QVariant()
+                        : QVariant(ShownColumnTitle(m_catalogue.GetColumnTitle(columnId)));
 }
 
 void CListModel::SetColumns(std::vector<int> columnIds) {

@@ -110,9 +110,10 @@ TEST_F(ListPaletteTest, TheQualityCellShowsTheGradesWordAndAScreenReaderHearsIt)
         const QModelIndex bitrate = model.index(row, Section(kColumnBitrate));
         EXPECT_EQ(model.data(bitrate, Qt::AccessibleTextRole),
                   model.data(bitrate, Qt::DisplayRole));
-        EXPECT_EQ(model.data(bitrate, Qt::AccessibleDescriptionRole).toString(),
-                  QString::fromStdString(catalogue.GetColumnTitle(kColumnBitrate)) + " : " +
-                      model.data(bitrate, Qt::DisplayRole).toString());
+        EXPECT_EQ(
+            model.data(bitrate, Qt::AccessibleDescriptionRole).toString(),
+            model.headerData(Section(kColumnBitrate), Qt::Horizontal, Qt::DisplayRole).toString() +
+                " : " + model.data(bitrate, Qt::DisplayRole).toString());
     }
     // The word is the cell's only: the catalogue's text, which the exports and the copied
     // report use, stays empty.
