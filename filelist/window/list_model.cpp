@@ -260,6 +260,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     item->result = done.result;
     item->texts = done.texts;
     item->integrity = done.integrity;
+    item->unreadable = done.unreadable;
     item->bScanned = true;
     if (wasShown) {
         PutBackShown(k, std::move(item));
@@ -359,6 +360,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         item->result = done.result;
         item->texts = done.texts;
         item->integrity = done.integrity;
+        item->unreadable = done.unreadable;
         item->bScanned = true;
     }
 
