@@ -55,6 +55,21 @@ struct CCacheConnection::Statements {
     Statement byPath, byFile, pathsUnder, totals, put, remove, removeAll;
 };
 
+std::string CacheProblemLine(const CacheProblem& problem) {
+    switch (problem.kind) {
+        case CacheProblemKind::Unwritable:
+            return "cache off: cannot write '" + problem.file + "': " + problem.detail;
+        case CacheProblemKind::Damaged:
+            return "cache off: '" + problem.file + "' is damaged: " + problem.detail;
+        case CacheProblemKind::Foreign:
+            return "cache off: '" + problem.file +
+                   "' is not a scan cache of tavlero; left as it is";
+        case CacheProblemKind::Locked:
+            return "cache off: '" + problem.file + "' is locked: " + problem.detail;
+    }
+    return "cache off";
+}
+
 CCacheConnection::CCacheConnection(sqlite3* db, std::string file)
     : m_db(db), m_file(std::move(file)), m_statements(std::make_unique<Statements>()) {
     m_problem.file = m_file;
@@ -121,23 +136,21 @@ bool CCacheConnection::Exec(const char* sql) {
     return code == SQLITE_OK || Fail(code);
 }
 
-bool CCacheConnection::ReadInt(const char* sql, std::int64_t& value) {
+bool CCacheConnection::IsOurs(bool& ours, bool& current) {
+    // One statement, so one snapshot: another process may make the table in between.
     sqlite3_stmt* raw = nullptr;
-    int code = sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr);
+    int code = sqlite3_prepare_v2(m_db,
+                                  "SELECT (SELECT application_id FROM pragma_application_id),"
+                                  " (SELECT user_version FROM pragma_user_version),"
+                                  " (SELECT count(*) FROM sqlite_schema)",
+                                  -1, &raw, nullptr);
     Statement s(raw);
     if (code != SQLITE_OK) return Fail(code);
     code = sqlite3_step(s.get());
     if (code != SQLITE_ROW) return Fail(code);
-    value = sqlite3_column_int64(s.get(), 0);
-    return true;
-}
-
-bool CCacheConnection::IsOurs(bool& ours, bool& current) {
-    std::int64_t applicationId = 0, userVersion = 0, objects = 0;
-    if (!ReadInt("PRAGMA application_id", applicationId) ||
-        !ReadInt("PRAGMA user_version", userVersion) ||
-        !ReadInt("SELECT count(*) FROM sqlite_schema", objects))
-        return false;
+    const std::int64_t applicationId = sqlite3_column_int64(s.get(), 0);
+    const std::int64_t userVersion = sqlite3_column_int64(s.get(), 1);
+    const std::int64_t objects = sqlite3_column_int64(s.get(), 2);
     ours = applicationId == kApplicationId;
     current = ours && userVersion == kSchemaVersion;
     if (!ours && (applicationId != 0 || objects != 0)) {

@@ -23,6 +23,9 @@ struct CacheProblem {
     std::string detail;  // the system's or SQLite's own words
 };
 
+// The problem in one fixed line, for the scanner's standard error and the window's log.
+std::string CacheProblemLine(const CacheProblem& problem);
+
 struct CacheRow {
     FileIdentity identity;
     std::uint64_t optionsKey = 0;
@@ -71,7 +74,6 @@ private:
     CCacheConnection(sqlite3* db, std::string file);
     bool SetUp();
     bool IsOurs(bool& ours, bool& current);
-    bool ReadInt(const char* sql, std::int64_t& value);
     bool Prepare();
     bool Exec(const char* sql);
     bool Fail(int code);

@@ -1,6 +1,7 @@
 #include "cache/file_identity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -23,6 +24,31 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     identity.mtimeNs = Nanoseconds(st.st_mtim);
     identity.ctimeNs = Nanoseconds(st.st_ctim);
     return identity;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::string joined;
+    if (path.empty() || path[0] != '/') {
+        char buffer[4096];
+        if (!getcwd(buffer, sizeof buffer)) return path;
+        joined = buffer;
+        joined += '/';
+    }
+    joined += path;
+    std::string out;
+    out.reserve(joined.size());
+    std::size_t at = 0;
+    while (at < joined.size()) {
+        std::size_t end = joined.find('/', at);
+        if (end == std::string::npos) end = joined.size();
+        const std::string_view part(joined.data() + at, end - at);
+        if (!part.empty() && part != ".") {
+            out += '/';
+            out += part;
+        }
+        at = end + 1;
+    }
+    return out.empty() ? "/" : out;
 }
 
 std::int64_t WallClockNs() {

@@ -19,5 +19,10 @@ struct FileIdentity {
 // Follows links, as the scan does; none when the file cannot be reached or is not regular.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
+// The path from the root, so that the same file has one name whatever folder a scan starts
+// in: a relative path is put after the working folder, "." parts and doubled slashes dropped.
+// Links and ".." stay as they are (resolving them would take a look at each folder).
+std::string AbsolutePath(const std::string& path);
+
 // Nanoseconds since the epoch, on the clock the file system stamps files with.
 std::int64_t WallClockNs();

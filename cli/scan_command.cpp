@@ -86,22 +86,6 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
     reports = std::move(sorted);
 }
 
-// One line for the standard error when the cache cannot be used; the scan goes on without it.
-std::string CacheProblemLine(const CacheProblem& problem) {
-    const std::string file = PrintableUtf8(problem.file);
-    switch (problem.kind) {
-        case CacheProblemKind::Unwritable:
-            return "cache off: cannot write '" + file + "': " + problem.detail;
-        case CacheProblemKind::Damaged:
-            return "cache off: '" + file + "' is damaged: " + problem.detail;
-        case CacheProblemKind::Foreign:
-            return "cache off: '" + file + "' is not a scan cache of tavlero; left as it is";
-        case CacheProblemKind::Locked:
-            return "cache off: '" + file + "' is locked: " + problem.detail;
-    }
-    return "cache off";
-}
-
 // After a scan with the cache: the rows of files gone from the folders named are deleted.
 void ForgetGoneFiles(CScanCache& cache, const ScanOptions& options,
                      const std::vector<ScanTarget>& targets) {
@@ -165,7 +149,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     auto sayCacheProblem = [&] {
         if (!cache) return;
         if (const auto problem = cache->TakeProblem())
-            bar.Message(std::string(kProgram) + ": " + CacheProblemLine(*problem));
+            bar.Message(std::string(kProgram) + ": " + PrintableUtf8(CacheProblemLine(*problem)));
     };
     sayCacheProblem();
 

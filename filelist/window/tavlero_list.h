@@ -80,6 +80,9 @@ public:
     // The shown items the view has selected, top to bottom: what the file commands act on.
     std::vector<const LVItemData*> SelectedItems() const;
     bool RowSelected(int row) const;
+    // "Vider le cache": every row of the scan cache removed (done false when there is no cache
+    // to empty: switched off, or it could not be used).
+    CScanCache::Cleared ClearScanCache();
 
 private:
     // The widget, null before Create and after its destruction; GetHwnd() reads it.
@@ -109,6 +112,8 @@ private:
     }
     void PostStatus(int pane, std::string text);
     void PostTotals();
+    // Why the scan cache went off, once: in the log, and on the status bar after the totals.
+    void ReportCacheProblem();
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.

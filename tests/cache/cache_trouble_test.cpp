@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "cache/cache_location.h"
@@ -163,7 +164,10 @@ pid_t KeepInChild(const std::string& file, const std::string& folder, const std:
             cache.Keep(cache.Find(song, kKey), kKey, big);
         }
         cache.Flush();
-        status = cache.TakeProblem() ? 3 : 0;
+        if (const auto problem = cache.TakeProblem()) {
+            std::fprintf(stderr, "child: %s\n", CacheProblemLine(*problem).c_str());
+            status = 3;
+        }
     }
     _exit(status);
 }
@@ -205,7 +209,8 @@ TEST(ScanCacheTrouble, TwoProcessesWriteAtOnce) {
         CScanCache reader(SettingsFor(file));
         for (int i = 0; i < count; ++i)
             (void)reader.Find(dir / ("songs/a" + std::to_string(i)), kKey);
-        EXPECT_FALSE(reader.TakeProblem());
+        const auto problem = reader.TakeProblem();
+        EXPECT_FALSE(problem) << CacheProblemLine(*problem);
     }
     for (pid_t child : {first, second}) {
         int status = -1;
