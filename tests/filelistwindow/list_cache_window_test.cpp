@@ -2,8 +2,8 @@
 // le cache" says what it removed, and a cache that cannot be used is said once, after the
 // totals, while the list fills as without it.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QtWidgets/QPushButton>
