@@ -44,58 +44,52 @@ public:
 
     void ReadsToTheEnd() override { ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
-    bool LikelyInMemory() override {
-        if (m_inMemory < 0) m_inMemory = PageInMemory(m_fd, InMemoryProbe(m_size)) ? 1 : 0;
-        return m_inMemory == 1;
-    }
+    bool InMemoryAt(int64_t pos) override { return PageInMemory(m_fd, pos); }
 
 private:
     int m_fd;
     int64_t m_size;
-    int m_inMemory = -1;  // not asked yet
 };
 
-// Keeps kWalkReadAhead bytes announced past reads that go front to back, up to the limit the
-// reader gave, in steps large enough to be worth a call.
-class ReadAheadAnnouncer final : public ByteSource {
+// Announces the frame walk's reads, in calls of at least kStep bytes: the walk's estimate of
+// where it ends grows a little as it goes. A file whose walk is in memory already (asked once,
+// at InMemoryProbe, a byte no announcement made ahead of the scan covers) is left alone.
+class WalkAnnouncer final : public ByteSource {
 public:
-    explicit ReadAheadAnnouncer(std::unique_ptr<ByteSource> inner) : m_inner(std::move(inner)) {}
+    explicit WalkAnnouncer(std::unique_ptr<ByteSource> inner) : m_inner(std::move(inner)) {}
 
     int64_t Size() const override { return m_inner->Size(); }
-
     size_t ReadAt(int64_t pos, void* out, size_t n) override {
-        const size_t got = m_inner->ReadAt(pos, out, n);
-        if (got > 0) Announce(pos, pos + int64_t(got));
-        return got;
+        return m_inner->ReadAt(pos, out, n);
+    }
+    void WillNeed(int64_t from, int64_t to) override { m_inner->WillNeed(from, to); }
+    bool InMemoryAt(int64_t pos) override { return m_inner->InMemoryAt(pos); }
+
+    void WalkWillRead(int64_t from, int64_t to) override {
+        constexpr int64_t kStep = 64 * 1024;
+        if (m_off) return;
+        if (!m_asked) {
+            m_asked = true;
+            m_off = m_inner->InMemoryAt(InMemoryProbe(Size()));
+            if (m_off) return;
+        }
+        from = std::max(from, m_to);
+        to = std::min(to, Size());
+        if (to - from < kStep && to < Size()) return;
+        if (to <= from) return;
+        m_inner->WillNeed(from, to);
+        m_to = to;
     }
 
-    void WillNeed(int64_t from, int64_t to) override { m_inner->WillNeed(from, to); }
-    void ReadAheadUpTo(int64_t to) override {
-        m_limit = m_inner->LikelyInMemory() ? 0 : std::min(to, Size());
-    }
-    bool LikelyInMemory() override { return m_inner->LikelyInMemory(); }
     void ReadsToTheEnd() override {
-        m_limit = 0;  // the system reads ahead from here on
+        m_off = true;  // the system reads ahead from here on
         m_inner->ReadsToTheEnd();
     }
 
 private:
-    void Announce(int64_t readStart, int64_t readEnd) {
-        constexpr int64_t kStep = 64 * 1024;
-        // A read outside the window announced last starts a new one.
-        if (readStart < m_from || readEnd > m_to) {
-            m_from = readStart;
-            m_to = readEnd;
-        }
-        const int64_t want = std::min(m_limit, readEnd + kWalkReadAhead);
-        if (want <= m_to || (want - m_to < kStep && want < m_limit)) return;
-        m_inner->WillNeed(m_to, want);
-        m_to = want;
-    }
-
     std::unique_ptr<ByteSource> m_inner;
-    int64_t m_limit = 0;
-    int64_t m_from = 0;
+    bool m_asked = false;
+    bool m_off = false;
     int64_t m_to = 0;
 };
 
@@ -148,9 +142,9 @@ public:
     }
 
     void WillNeed(int64_t from, int64_t to) override { m_inner->WillNeed(from, to); }
-    void ReadAheadUpTo(int64_t to) override { m_inner->ReadAheadUpTo(to); }
+    void WalkWillRead(int64_t from, int64_t to) override { m_inner->WalkWillRead(from, to); }
     void ReadsToTheEnd() override { m_inner->ReadsToTheEnd(); }
-    bool LikelyInMemory() override { return m_inner->LikelyInMemory(); }
+    bool InMemoryAt(int64_t pos) override { return m_inner->InMemoryAt(pos); }
 
 private:
     struct Kept {
@@ -217,7 +211,7 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
 }
 
 std::unique_ptr<ByteSource> AnnounceReadsAhead(std::unique_ptr<ByteSource> inner) {
-    return std::make_unique<ReadAheadAnnouncer>(std::move(inner));
+    return std::make_unique<WalkAnnouncer>(std::move(inner));
 }
 
 std::unique_ptr<ByteSource> KeepHead(std::unique_ptr<ByteSource> inner) {

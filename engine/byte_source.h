@@ -21,14 +21,19 @@ public:
         (void)from;
         (void)to;
     }
-    // Reads that go on front to back are announced ahead of themselves up to `to`, no further.
-    virtual void ReadAheadUpTo(int64_t to) { (void)to; }
+    // The frame walk will read [from, to) next (an estimate that may grow as it goes).
+    virtual void WalkWillRead(int64_t from, int64_t to) {
+        (void)from;
+        (void)to;
+    }
     // The rest of the file will be read front to back.
     virtual void ReadsToTheEnd() {}
-    // Whether the bytes are likely in memory already, so that announcing reads would only cost
-    // calls: a file whose walk is in the page cache past what any announcement asked for was
-    // most likely read not long ago (InMemoryProbe in engine/read_plan.h).
-    virtual bool LikelyInMemory() { return true; }
+    // Whether the byte at pos is in memory already (asked without waiting), so that announcing
+    // the reads around it would only cost calls.
+    virtual bool InMemoryAt(int64_t pos) {
+        (void)pos;
+        return true;
+    }
 };
 
 // Opens a regular file for reading; nullptr when it cannot be opened or is not a regular
@@ -36,9 +41,10 @@ public:
 // advice above announces, and the first bytes of the file, which a scan visits several times,
 // are read once and kept: KeepHead(AnnounceReadsAhead(OpenUnkeptFileSource(path))).
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path);
-// The file alone: every read goes to the system, ReadAheadUpTo does nothing.
+// The file alone: every read goes to the system, WalkWillRead does nothing.
 std::unique_ptr<ByteSource> OpenUnkeptFileSource(const std::string& path);
-// Announces reads that go front to back ahead of themselves, up to ReadAheadUpTo's limit.
+// Announces what the frame walk will read (WalkWillRead), unless the walk's part of the file
+// is in memory already.
 std::unique_ptr<ByteSource> AnnounceReadsAhead(std::unique_ptr<ByteSource> inner);
 // Reads the first kHeadBytes (engine/read_plan.h) of `inner` once and keeps them; advice goes
 // through.

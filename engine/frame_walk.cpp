@@ -10,6 +10,7 @@
 #include "engine/lame_tag.h"
 #include "engine/log.h"
 #include "engine/mp3_file.h"
+#include "engine/read_plan.h"
 #include "engine/scan_error.h"
 
 namespace {
@@ -94,7 +95,7 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     if (limit == -1) {
         m_source->ReadsToTheEnd();
     } else {
-        m_source->ReadAheadUpTo(WalkEndEstimate(firstPos, next, 1, limit));
+        m_source->WalkWillRead(WalkUnplannedFrom(next), WalkEndEstimate(firstPos, next, 1, limit));
     }
     bool syncError = false;
     for (;;) {
@@ -123,7 +124,8 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
         if (limit != -1) {
             if (result.frames >= limit) break;
             if (result.frames % kReadAheadInterval == 0) {
-                m_source->ReadAheadUpTo(WalkEndEstimate(firstPos, next, result.frames + 1, limit));
+                m_source->WalkWillRead(next,
+                                       WalkEndEstimate(firstPos, next, result.frames + 1, limit));
             }
         }
         if (result.frames >= kMaxFrames) break;
@@ -139,6 +141,11 @@ int64_t CMp3File::WalkEndEstimate(int64_t firstPos, int64_t next, int framesRead
     const int64_t average = (next - firstPos) / std::max(framesRead, 1);
     const int64_t rest = int64_t(std::max(limit + 1 - framesRead, 0)) * average;
     return next + rest + rest / 8 + int64_t(kFrameHeadroom);
+}
+
+// The walk's start was announced with the head when the file was opened.
+int64_t CMp3File::WalkUnplannedFrom(int64_t next) {
+    return std::max(next, kHeadBytes + kWalkReadAhead);
 }
 
 bool CMp3File::SetStreamInfo(Mp3Result& result, const MpegHeader& header) {

@@ -66,7 +66,8 @@ bool CMp3File::AttachForScan(std::unique_ptr<ByteSource> source, const std::stri
                              int frameLimit) {
     if (source) {
         const int64_t size = source->Size();
-        if (!source->LikelyInMemory()) {
+        // A head in memory: the file was announced ahead of its scan, or read not long ago.
+        if (!source->InMemoryAt(0)) {
             for (const ReadRange& r : PlannedReads(size, frameLimit))
                 source->WillNeed(r.from, r.to);
         }

@@ -114,6 +114,7 @@ private:
     bool AtStreamEnd(int64_t pos) const { return pos >= m_fileSize; }
     int64_t ParseFrame(Mp3Result& result);
     static int64_t WalkEndEstimate(int64_t firstPos, int64_t next, int framesRead, int limit);
+    static int64_t WalkUnplannedFrom(int64_t next);
     // How often a limited walk renews its read-ahead, and the slack past its estimate.
     static constexpr int kReadAheadInterval = 32;
     static constexpr size_t kFrameHeadroom = 16384;

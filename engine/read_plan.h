@@ -16,7 +16,7 @@ struct ReadRange {
 // the VBR header, the stream tag), are read once and kept by the file source: 112 KiB, below
 // the size from which the allocator maps memory of its own for each file.
 inline constexpr int64_t kHeadBytes = 112 * 1024;
-// How far the frame walk's reads are announced ahead of themselves.
+// The start of the frame walk announced with the head when the file is opened.
 inline constexpr int64_t kWalkReadAhead = 256 * 1024;
 // How much of its start a full scan announces.
 inline constexpr int64_t kFullScanStart = 1024 * 1024;
@@ -33,11 +33,12 @@ std::vector<ReadRange> PlannedReads(int64_t fileSize, int frameLimit);
 std::vector<ReadRange> RangesReadTwice(int64_t fileSize, int frameLimit);
 
 // Where to ask whether a file is in memory already. Asking starts the system reading around
-// the byte when it is not, so the two questions ask far apart:
-// - the scan of the file, at the first byte of the walk that the plan does not announce (an
+// the byte when it is not, so the questions ask where that does no harm:
+// - the frame walk, at the first byte of the walk that the plan does not announce (an
 //   announcement made for this file ahead of its scan does not answer for it), or in the
 //   middle of a small file, which the plan covers whole;
-// - the announcement ahead of the scan, inside the head, which it announces anyway.
+// - the announcement ahead of the scan, inside the head, which it announces anyway; the scan
+//   at the head's first byte, so a file announced ahead of it is not announced again.
 inline int64_t InMemoryProbe(int64_t fileSize) {
     return fileSize / 2 < kHeadBytes + kWalkReadAhead ? fileSize / 2 : kHeadBytes + kWalkReadAhead;
 }

@@ -60,7 +60,7 @@ public:
         m_log.toTheEnd = true;
         m_inner->ReadsToTheEnd();
     }
-    bool LikelyInMemory() override { return m_inMemory; }
+    bool InMemoryAt(int64_t) override { return m_inMemory; }
 
 private:
     std::unique_ptr<ByteSource> m_inner;
