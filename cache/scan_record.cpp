@@ -8,7 +8,7 @@
 namespace {
 
 // Raised whenever the form changes; a row of another version is read as a miss and replaced.
-constexpr std::uint8_t kFormatVersion = 1;
+constexpr std::uint8_t kFormatVersion = 2;
 
 enum SectionTag : std::uint64_t { kResult = 1, kTexts = 2, kIntegrity = 3 };
 
@@ -16,7 +16,7 @@ enum SectionTag : std::uint64_t { kResult = 1, kTexts = 2, kIntegrity = 3 };
 // (and kFormatVersion raised), which these sizes are here to remind of.
 static_assert(sizeof(Mp3Texts) == 15 * sizeof(std::string) + 8, "update the texts' form");
 static_assert(sizeof(LameTag) == 216, "update the LAME tag's form");
-static_assert(sizeof(IntegrityReport) == 440, "update the integrity report's form");
+static_assert(sizeof(IntegrityReport) == 464, "update the integrity report's form");
 
 // The fixed record is mostly zero bytes (the encoder text's room, an absent Xing header):
 // kept as runs of zeros and of other bytes, it takes a fraction of its 700 bytes.
@@ -182,6 +182,9 @@ void PutIntegrity(CByteWriter& out, const IntegrityReport& report) {
         out.Signed(p.offset);
     }
     out.Text(report.evidence);
+    out.Unsigned(report.codedBandwidthHz ? 1 : 0);
+    if (report.codedBandwidthHz) out.Double(*report.codedBandwidthHz);
+    out.Signed(report.codedBandwidthGranules);
 }
 
 void GetIntegrity(CByteReader& in, IntegrityReport& report) {
@@ -215,6 +218,8 @@ void GetIntegrity(CByteReader& in, IntegrityReport& report) {
         report.problems.push_back(std::move(p));
     }
     report.evidence = in.Text();
+    if (in.Unsigned() != 0) report.codedBandwidthHz = in.Double();
+    report.codedBandwidthGranules = in.Signed();
 }
 
 void PutSection(CByteWriter& out, SectionTag tag, const CByteWriter& section) {

@@ -126,7 +126,7 @@ TEST(ScanRecordForm, DamagedBytesAreRefusedAndLaterSectionsSkipped) {
         EXPECT_FALSE(DecodeScanRecord(bytes.substr(0, size))) << "cut at " << size;
     // Another version of the form is a miss, not a guess.
     std::string otherVersion = bytes;
-    otherVersion[0] = 2;
+    otherVersion[0] = static_cast<char>(otherVersion[0] + 1);
     EXPECT_FALSE(DecodeScanRecord(otherVersion));
     // Every single flipped byte either decodes or is refused, without reading astray (ASan).
     for (std::size_t i = 0; i < bytes.size(); ++i) {
