@@ -23,6 +23,7 @@
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
+#include "spectrum/spectrum_analysis.h"
 
 namespace {
 
@@ -140,6 +141,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
             break;
     }
     const ScanOptions& options = parsed.options;
+    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
+    const bool measureSpectrum =
+        options.spectrum && !options.details &&
+        (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
+    // The decoder's libraries are loaded here and only for the spectrum: without them it cannot
+    // be measured, and nothing is written.
+    if (measureSpectrum) {
+        if (const std::string problem = SpectrumLibrariesProblem(); !problem.empty()) {
+            Say(err, "--spectrum: " + problem);
+            return 1;
+        }
+    }
 
     // Opened before the scan, so that a wrong name costs nothing.
     COutputFile outputFile;
@@ -177,9 +190,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
-    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
-    rules.spectrum = options.spectrum && !options.details &&
-                     (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
+    rules.spectrum = measureSpectrum;
     const ReportCache reportCache{cache.get(), ResultKeyOf(rules)};
 
     // Standard output may share the terminal with the bar: take the bar off the line before
