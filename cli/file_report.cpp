@@ -12,6 +12,8 @@
 #include "engine/scan_file.h"
 #include "filelist/utf8_text.h"
 #include "spectrum/cutoff_verdict.h"
+#include "spectrum/png_writer.h"
+#include "spectrum/spectrogram_picture.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
@@ -47,9 +49,15 @@ std::string OneLine(const std::string& text) {
 }
 
 // The expected cut-off takes the LAME tag's low-pass when the file has one, else its bitrate.
-// A file that does not decode is judged inconclusive by the library, with its reason.
-SpectrumFigures MeasureSpectrum(const FileReport& report) {
-    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path);
+// A file that does not decode is judged inconclusive by the library, with its reason. With a
+// picture path, the spectrogram of the same decode is written there.
+SpectrumFigures MeasureSpectrum(FileReport& report, const std::string& picturePath) {
+    SpectrumOptions options;
+    if (!picturePath.empty()) {
+        options.gridColumns = kSpectrogramColumns;
+        options.gridRows = kSpectrogramRows;
+    }
+    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path, options);
     const int lowpassHz = report.integrity.lameTag ? report.integrity.lameTag->lowpassHz : 0;
     const long sampleRate =
         report.result.sampleRate > 0 ? report.result.sampleRate : analysis.sampleRate;
@@ -64,6 +72,15 @@ SpectrumFigures MeasureSpectrum(const FileReport& report) {
     figures.verdict = VerdictName(judgement.verdict);
     figures.sourceKbps = judgement.sourceKbps;
     figures.confidence = judgement.confidence;
+    if (picturePath.empty()) return figures;
+    if (!analysis.decoded) {
+        report.pictureNote = "no spectrogram: " + analysis.error;
+    } else if (const int code = WritePngFile(
+                   picturePath, RenderAnalysedSpectrogram(analysis, judgement.expectedCutoffHz));
+               code != 0) {
+        report.pictureError =
+            "cannot write '" + PrintableUtf8(picturePath) + "': " + std::strerror(code);
+    }
     return figures;
 }
 
@@ -83,7 +100,8 @@ const char* StatusText(FileStatus status) {
     return "unreadable";
 }
 
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
+                         const std::string& picturePath) {
     FileReport report;
     report.path = target.path;
     if (!target.error.empty()) {
@@ -131,7 +149,10 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         report.error = e.what();
         MarkScanFailed(report.result, report.texts);
     }
-    if (rules.spectrum && report.HasRow()) report.spectrum = MeasureSpectrum(report);
+    if ((rules.spectrum || !picturePath.empty()) && report.HasRow()) {
+        SpectrumFigures figures = MeasureSpectrum(report, picturePath);
+        if (rules.spectrum) report.spectrum = figures;
+    }
     return report;
 }
 

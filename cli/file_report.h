@@ -32,6 +32,10 @@ struct FileReport {
     Mp3Texts texts;
     IntegrityReport integrity;                // empty unless Scanned
     std::optional<SpectrumFigures> spectrum;  // with --spectrum, for files that make a row
+    // With --spectrogram, why the file has no picture: it does not decode (a note, as for
+    // --spectrum), or the picture could not be written (a failure).
+    std::string pictureNote;
+    std::string pictureError;
 
     // Scanned files and files the engine gave up on make rows, as in the list, where a
     // failed file is shown with "--" texts; the others are dropped.
@@ -46,8 +50,10 @@ struct ScanRules {
     bool spectrum = false;  // decode and judge the cut-off
 };
 
-// Never throws for a file: every failure becomes the report's status.
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules);
+// Never throws for a file: every failure becomes the report's status. With a picture path, the
+// file's spectrogram is written there.
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
+                         const std::string& picturePath = {});
 
 // One line for the standard error, e.g. "song.mp3: not MP3".
 std::string ReportProblemLine(const FileReport& report);

@@ -14,10 +14,12 @@
 #include "cli/progress_bar.h"
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
+#include "cli/spectrogram_files.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
 
 namespace {
 
@@ -116,10 +118,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         }
     }
     COutput output(toFile ? outputFile.Stream() : out);
+    const std::string& pictures = options.spectrogramFolder;
+    if (!pictures.empty()) {
+        if (const std::string problem = PrepareSpectrogramFolder(pictures); !problem.empty())
+            return UsageError(
+                err, "cannot write pictures to '" + PrintableUtf8(pictures) + "': " + problem);
+    }
 
     const CollectedTargets collected =
         CollectScanTargets(options.paths, options.recursive, options.fileTypes);
     bool allScanned = collected.problems.empty();
+    const std::vector<std::string> pictureNames =
+        pictures.empty() ? std::vector<std::string>{} : SpectrogramFileNames(collected.targets);
 
     CProgressBar bar(err, progress, collected.targets.size());
     if (progress) SetInterruptBarFd(fileno(err));
@@ -157,12 +167,23 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
-        [&](std::size_t i) { return ScanOneTarget(collected.targets[i], rules); },
+        [&](std::size_t i) {
+            return ScanOneTarget(
+                collected.targets[i], rules,
+                pictures.empty() ? std::string{} : JoinPath(pictures, pictureNames[i]));
+        },
         [&](std::size_t, FileReport&& report) {
             bar.Update(++emitted);
             if (report.status != FileStatus::Scanned) {
                 allScanned = false;
                 bar.Message(std::string(kProgram) + ": " + ReportProblemLine(report));
+            }
+            if (!report.pictureNote.empty())
+                bar.Message(std::string(kProgram) + ": " + PrintableUtf8(report.path) + ": " +
+                            report.pictureNote);
+            if (!report.pictureError.empty()) {
+                allScanned = false;
+                bar.Message(std::string(kProgram) + ": " + report.pictureError);
             }
             if (options.sorted)
                 held.push_back(std::move(report));
