@@ -1,5 +1,6 @@
 #include "details/info_dialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "details/integrity_content.h"
+#include "details/spectrum_page.h"
 #include "filelist/product_info.h"
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
@@ -53,22 +56,35 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     const QFontMetrics metrics(font());
     m_dluX = metrics.averageCharWidth() / 4.0;
     m_dluY = metrics.height() / 8.0;
-    resize(static_cast<int>(kWidthDlu * m_dluX), static_cast<int>(kHeightDlu * m_dluY));
+    // The tabs above the page the window always had, which keeps its size and layout.
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->addTab(QCoreApplication::translate("CInfoDlg", "Détails"));
+    m_tabs->addTab(QCoreApplication::translate("CInfoDlg", "Spectre"));
+    m_mainPage = new QWidget(this);
+    m_mainPage->setObjectName(QStringLiteral("detailsPage"));
+    QWidget* const page = m_mainPage;
+    m_spectrumPage = new CSpectrumPage(m_strPath, this);
+    m_spectrumPage->hide();
+    resize(static_cast<int>(kWidthDlu * m_dluX),
+           static_cast<int>(kHeightDlu * m_dluY) + m_tabs->sizeHint().height());
     m_startClient = size();
+    PlacePages();
 
-    auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), page);
     close->setObjectName(QStringLiteral("close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copy = new QPushButton(QStringLiteral("Copier les infos"), this);
+    auto* copy = new QPushButton(QStringLiteral("Copier les infos"), page);
     copy->setObjectName(QStringLiteral("copyInfo"));
     connect(copy, &QPushButton::clicked, this, &CInfoDlg::CopyInfo);
-    m_group = new QGroupBox(QStringLiteral("Informations"), this);
-    auto* bitrateCaption = new QLabel(QStringLiteral("Bitrate"), this);
-    m_blockCaption = new QLabel(QStringLiteral("Taille des Blocs"), this);
-    m_stereoCaption = new QLabel(QStringLiteral("Trames en Joint Stereo"), this);
+    m_group = new QGroupBox(QStringLiteral("Informations"), page);
+    auto* bitrateCaption = new QLabel(QStringLiteral("Bitrate"), page);
+    m_blockCaption = new QLabel(QStringLiteral("Taille des Blocs"), page);
+    m_stereoCaption = new QLabel(QStringLiteral("Trames en Joint Stereo"), page);
 
-    m_hList = new QTreeWidget(this);
+    m_hList = new QTreeWidget(page);
     m_hList->setObjectName(QStringLiteral("attributes"));
     m_hList->setColumnCount(2);
     m_hList->setHeaderLabels({QStringLiteral("Attributs Mp3"), QStringLiteral("Value")});
@@ -90,7 +106,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     Place(m_stereoCaption, 260, 87, 85, 8);
     Place(m_hList, 7, 172, 211, 124);
     for (std::size_t i = 0; i < kDetailsFlagTexts.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(kDetailsFlagTexts[i]), this);
+        auto* box = new QCheckBox(QString::fromUtf8(kDetailsFlagTexts[i]), page);
         // They show the record and are never read back: no click changes them.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
@@ -105,7 +121,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     for (QCheckBox* box : m_flags) m_moving.push_back({box, box->geometry(), true});
     m_moving.push_back({m_hList, m_hList->geometry(), false});
 
-    m_integrityGroup = new QGroupBox(QString::fromUtf8(kIntegritySectionTitle), this);
+    m_integrityGroup = new QGroupBox(QString::fromUtf8(kIntegritySectionTitle), page);
     m_integrityGroup->setObjectName(QStringLiteral("integrity"));
     m_integrityList = new QTreeWidget(m_integrityGroup);
     m_integrityList->setObjectName(QStringLiteral("integrityRows"));
@@ -119,9 +135,9 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_integrityStart = m_integrityGroup->geometry();
 
     const QString face = font().family();
-    m_histBitrate = new CHistogram(0, this);
-    m_histBlock = new CHistogram(1, this);
-    m_histStereo = new CHistogram(1, this);
+    m_histBitrate = new CHistogram(0, page);
+    m_histBlock = new CHistogram(1, page);
+    m_histStereo = new CHistogram(1, page);
     m_histStereo->m_colors = {QColor(202, 100, 42), QColor(227, 130, 61)};
     m_histStereo->SetLabels({"ss", "is", "ms", "mixé "});
     m_histBlock->m_colors = {QColor(100, 202, 42), QColor(130, 227, 61)};
@@ -137,6 +153,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_histBitrate->show();
     setMinimumSize(size());
 
+    connect(m_tabs, &QTabBar::currentChanged, this, &CInfoDlg::ShowPage);
     if (m_bHaveResult) {
         m_thread.MarkDone();
         ShowResult();
@@ -144,9 +161,35 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
             ShowIntegrity(*integrity);
         else
             ShowIntegrityPlaceholder("non disponible");
+        if (integrity && integrity->lameTag) m_lowpassHz = integrity->lameTag->lowpassHz;
+        m_spectrumPage->ShowWaiting(QCoreApplication::translate(
+            "CInfoDlg", "Le fichier sera décodé à l'ouverture de cet onglet."));
     } else {
         ShowIntegrityPlaceholder("lecture du fichier en cours");
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("CInfoDlg", "Lecture du fichier en cours..."));
+        m_thread.DecodeSpectrumAfterScan();
         m_thread.Start(this);
+    }
+}
+
+void CInfoDlg::PlacePages() {
+    if (!m_tabs) return;
+    const int bar = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, width(), bar);
+    const QRect below(0, bar, width(), std::max(0, height() - bar));
+    m_mainPage->setGeometry(below);
+    m_spectrumPage->setGeometry(below);
+}
+
+void CInfoDlg::ShowPage(int index) {
+    m_mainPage->setVisible(index == 0);
+    m_spectrumPage->setVisible(index == 1);
+    // A given result was never decoded: its spectrum waits until someone looks at it.
+    if (index == 1 && m_bHaveResult && !m_thread.Started() && !m_closed) {
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("CInfoDlg", "Décodage du fichier..."));
+        m_thread.StartSpectrumOnly(this, m_result, m_lowpassHz);
     }
 }
 
@@ -242,6 +285,7 @@ void CInfoDlg::LayoutHistograms() {
 
 void CInfoDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    PlacePages();
     if (m_moving.empty() || !m_integrityGroup) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
@@ -257,6 +301,11 @@ bool CInfoDlg::event(QEvent* e) {
     if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
     auto& message = *static_cast<CMessageEvent*>(e);
     if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);
+    if (std::optional<DetailsSpectrumUpdate> spectrum = message.Take<DetailsSpectrumUpdate>()) {
+        if (!m_closed) m_spectrumPage->Show(std::move(*spectrum));
+        message.setResult(0);
+        return true;
+    }
     std::optional<DetailsUpdate> update = message.Take<DetailsUpdate>();  // freed on return
     if (m_closed || !update) return true;
     if (update->kind == kDetailsProgress) {
