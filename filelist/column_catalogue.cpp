@@ -1,10 +1,12 @@
 #include "filelist/column_catalogue.h"
 
+#include <cmath>
+
 #include "filelist/list_item.h"
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
-static_assert(kColumnProblems + 1 == kListColumnCount);
+static_assert(kColumnSource + 1 == kListColumnCount);
 
 namespace {
 
@@ -24,10 +26,19 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
-const std::string& ProblemText(const LVItemData& i) {
+const std::string& NoText() {
     static const std::string none;
+    return none;
+}
+const std::string& ProblemText(const LVItemData& i) {
     const Problem* worst = i.integrity.WorstProblem();
-    return worst ? worst->text : none;
+    return worst ? worst->text : NoText();
+}
+const std::string& CutoffText(const LVItemData& i) {
+    return i.spectrum ? i.spectrum->cutoffText : NoText();
+}
+const std::string& SourceText(const LVItemData& i) {
+    return i.spectrum ? i.spectrum->sourceText : NoText();
 }
 
 // The integers some columns sort by.
@@ -46,14 +57,26 @@ std::int64_t ProblemRank(const LVItemData& i) {
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
 }
+bool HasCutoff(const LVItemData& i) { return i.spectrum && i.spectrum->cutoffHz; }
+bool HasSpectrum(const LVItemData& i) { return i.spectrum.has_value(); }
+std::int64_t CutoffHz(const LVItemData& i) {
+    return HasCutoff(i) ? std::llround(*i.spectrum->cutoffHz) : 0;
+}
+// The verdicts in their order (consistent, lossy source, not conclusive), each by source rate.
+std::int64_t SourceRank(const LVItemData& i) {
+    if (!i.spectrum) return 0;
+    return static_cast<std::int64_t>(i.spectrum->verdict) * 100000 +
+           i.spectrum->sourceKbps.value_or(0);
+}
 
 ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
-                ColumnDesc::IntField sort = nullptr) {
+                ColumnDesc::IntField sort = nullptr, ColumnDesc::Presence hasValue = nullptr) {
     ColumnDesc d;
     d.title = title;
     d.width = width;
     d.textField = text;
     d.sortField = sort;
+    d.hasValue = hasValue;
     d.kind = 1;
     return d;
 }
@@ -77,6 +100,8 @@ CColumnCatalogue::CColumnCatalogue() {
     Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
     Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
     Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
+    Add(kColumnCutoff, Text("Coupure (kHz)", 60, CutoffText, CutoffHz, HasCutoff));
+    Add(kColumnSource, Text("Source", 150, SourceText, SourceRank, HasSpectrum));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

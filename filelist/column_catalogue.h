@@ -26,17 +26,21 @@ enum ColumnId : int {
     kColumnIndex = 13,
     kColumnSyncErrors = 14,
     kColumnProblems = 15,
+    kColumnCutoff = 16,
+    kColumnSource = 17,
 };
 
 struct ColumnDesc {
     using TextField = const std::string& (*)(const LVItemData&);
     using IntField = std::int64_t (*)(const LVItemData&);
+    using Presence = bool (*)(const LVItemData&);
 
     std::string title;
     int width = 100;                  // pixels; -1 for "Nom " by default
     TextField textField = nullptr;    // kind 1: the text the cell shows
     IntField intTextField = nullptr;  // kind 0: the integer the cell shows in decimal
     IntField sortField = nullptr;     // none: order by the text
+    Presence hasValue = nullptr;      // set: items without a value sort last in either direction
     int kind = 1;
 };
 

@@ -9,6 +9,10 @@ int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const LVI
 
     const ColumnDesc* d = catalogue.Find(order.columnId);
     if (!d) return 0;
+    if (d->hasValue) {
+        const bool x = d->hasValue(a);
+        if (x != d->hasValue(b)) return x ? -1 : 1;
+    }
     ColumnDesc::IntField key = d->sortField;
     if (!key && d->kind == 0) key = d->intTextField;
     if (key) {

@@ -13,7 +13,8 @@ struct SortOrder {
 };
 
 // -1 when a sorts before b. Scanned items come before unscanned ones in either direction;
-// two unscanned items are equal. An integer sort key never gives 0: equal keys give 1.
+// two unscanned items are equal. So do items with a value before those without, in a column
+// that tells them apart. An integer sort key never gives 0: equal keys give 1.
 int Compare(const CColumnCatalogue& catalogue, const SortOrder& order, const LVItemData& a,
             const LVItemData& b);
 

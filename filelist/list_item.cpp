@@ -1,6 +1,7 @@
 #include "filelist/list_item.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "filelist/utf8_text.h"
 #include "platform/runtime/path_names.h"
@@ -12,7 +13,40 @@ std::uint64_t NextItemId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+// One decimal with a comma, as the French list shows numbers: "16,1".
+std::string KhzText(double hz) {
+    const long tenths = std::lround(hz / 100.0);
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+}
+
+std::string VerdictText(const SpectrumJudgement& judgement) {
+    switch (judgement.verdict) {
+        case SpectrumVerdict::Consistent:
+            return "cohérent";
+        case SpectrumVerdict::LossySource:
+            return judgement.sourceKbps ? "source avec pertes probable (~" +
+                                              std::to_string(*judgement.sourceKbps) + " kbit/s)"
+                                        : "source avec pertes probable";
+        case SpectrumVerdict::Inconclusive:
+            break;
+    }
+    return "non concluant";
+}
+
 }  // namespace
+
+ItemSpectrum MakeItemSpectrum(std::optional<double> cutoffHz, const SpectrumJudgement& judgement) {
+    ItemSpectrum s;
+    s.cutoffHz = cutoffHz;
+    if (cutoffHz) s.cutoffText = KhzText(*cutoffHz);
+    s.expectedCutoffHz = judgement.expectedCutoffHz;
+    s.verdict = judgement.verdict;
+    s.sourceKbps = judgement.sourceKbps;
+    s.confidence = judgement.confidence;
+    s.reasons = judgement.reasons;
+    s.sourceText = VerdictText(judgement);
+    return s;
+}
 
 LVItemData::LVItemData() : nId(NextItemId()) {}
 

@@ -3,11 +3,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
+#include "spectrum/cutoff_verdict.h"
+
+// What the spectrum pass found for one file, with the two cells it fills.
+struct ItemSpectrum {
+    std::optional<double> cutoffHz;  // none when no cliff was found or the file did not decode
+    double expectedCutoffHz = 0.0;
+    SpectrumVerdict verdict = SpectrumVerdict::Inconclusive;
+    std::optional<int> sourceKbps;  // only for a lossy source
+    double confidence = 0.0;
+    std::vector<std::string> reasons;  // the verdict's, or why the file did not decode
+    std::string cutoffText;            // "Coupure (kHz)": "16,1"; empty without a cut-off
+    std::string sourceText;            // "Source": the verdict in words
+};
+
+// The pass's figures for a file: the measured cut-off (none without a cliff) and the verdict.
+ItemSpectrum MakeItemSpectrum(std::optional<double> cutoffHz, const SpectrumJudgement& judgement);
 
 // Items are heap objects owned by the list. A worker never holds one: it scans into its own
 // record and texts and addresses the item by `nId`, so a notice for an item deleted in the
@@ -31,6 +49,7 @@ struct LVItemData {
     bool bScanned = false;
     IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
                                 // "Problèmes" cell)
+    std::optional<ItemSpectrum> spectrum;  // none until the spectrum pass analysed the file
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them).

@@ -11,7 +11,7 @@ inline constexpr const char* kListGroup = "list_settings";
 
 // The column catalogue holds the ids 0 .. kListColumnCount - 1; those values are what the
 // settings file stores.
-inline constexpr int kListColumnCount = 16;
+inline constexpr int kListColumnCount = 18;
 constexpr bool IsCatalogueColumnId(int id) { return id >= 0 && id < kListColumnCount; }
 
 // The catalogue's column widths in pixels, indexed by column id.

@@ -131,7 +131,7 @@ TEST(ScanOptions, UsageErrorsSayWhatWasWrong) {
         {{"--format", "yaml", "x"}, "unknown format 'yaml' (use table, xml, json or csv)"},
         {{"--columns", "Nom,Foo", "x"}, "unknown column 'Foo' in --columns"},
         {{"--columns", "", "x"}, "unknown column '' in --columns"},
-        {{"--columns", "16", "x"}, "unknown column '16' in --columns"},
+        {{"--columns", "99", "x"}, "unknown column '99' in --columns"},
         {{"--columns", "0,Nom", "x"}, "column 'Nom' is named twice in --columns"},
         {{"--sort", "Nope", "x"}, "unknown column 'Nope' for --sort"},
         {{"--details", "--format", "json", "x"}, "--details writes the text report"},
@@ -159,12 +159,13 @@ TEST(ScanOptions, HelpListsEveryColumnByIdNameAndTitle) {
 TEST(ColumnIdFromName, IdsAndElementNames) {
     const CColumnCatalogue catalogue;
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},          {"14", 14},        {"7", 7},          {"15", 15},        {"16", -1},
+        {"0", 0},          {"14", 14},        {"7", 7},          {"15", 15},        {"16", 16},
         {"-1", -1},        {"Problèmes", 15}, {"problemes", 15}, {"PROBLÈMES", 15}, {"Nom", 0},
         {"nom", 0},        {"CODEUR", 1},     {"Qualité", 7},    {"qualite", 7},    {"QUALITÉ", 7},
         {"Fréq.", 8},      {"freq", 8},       {"Durée", 4},      {"duree", 4},      {"Maxr", 10},
         {"Sync", 14},      {"Index", 13},     {"Mode", 3},       {"Nom ", -1},      {"", -1},
-        {"Réservoir", -1}, {"1.5", -1},
+        {"Réservoir", -1}, {"1.5", -1},       {"17", 17},        {"99", -1},        {"Coupure", 16},
+        {"coupure", 16},   {"Source", 17},    {"SOURCE", 17},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(ColumnIdFromName(catalogue, name), id) << name;
 }

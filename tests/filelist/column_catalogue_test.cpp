@@ -4,6 +4,7 @@
 
 #include "filelist/export_writers.h"
 #include "item_fixtures.h"
+#include "settings/list_settings.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ const CatalogueRow kCatalogue[] = {
     {10, "Réservoir Maxr", 80, "Maxr"},
     {14, "Erreur Sync", 40, "Sync"},
     {15, "Problèmes", 150, "Problèmes"},
+    {16, "Coupure (kHz)", 60, "Coupure"},
+    {17, "Source", 150, "Source"},
 };
 
 TEST(ColumnCatalogue, HoldsEveryColumnInCatalogueOrder) {
@@ -53,7 +56,7 @@ TEST(ColumnCatalogue, UnknownIdsHaveNoTitleNoTextAndNoWidth) {
     const CColumnCatalogue catalogue;
     auto item = ScannedItem("a.mp3");
     FillDistinctTexts(*item);
-    for (int id : {-1, 16, 17, 1000}) {
+    for (int id : {-1, kListColumnCount, kListColumnCount + 1, 1000}) {
         EXPECT_FALSE(catalogue.Contains(id));
         EXPECT_EQ(catalogue.GetColumnTitle(id), "");
         EXPECT_EQ(catalogue.GetColumnText(id, *item), "");
@@ -98,6 +101,43 @@ TEST(ColumnCatalogue, TheProblemCellShowsTheWorstProblemOrNothing) {
     EXPECT_EQ(catalogue.GetColumnText(kColumnProblems, *item), "CRC audio faux");
 }
 
+TEST(ColumnCatalogue, TheSpectrumCellsShowTheCutOffAndTheVerdict) {
+    struct Case {
+        const char* what;
+        std::optional<double> cutoffHz;
+        SpectrumVerdict verdict;
+        std::optional<int> sourceKbps;
+        const char* cutoff;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"one decimal with a comma", 16060.0, SpectrumVerdict::Consistent, {}, "16,1", "cohérent"},
+        {"rounds up into the next kHz",
+         19960.0,
+         SpectrumVerdict::Consistent,
+         {},
+         "20,0",
+         "cohérent"},
+        {"below 10 kHz", 9949.0, SpectrumVerdict::Inconclusive, {}, "9,9", "non concluant"},
+        {"the likely source rate", 16000.0, SpectrumVerdict::LossySource, 128, "16,0",
+         "source avec pertes probable (~128 kbit/s)"},
+        {"no cliff: no cut-off", {}, SpectrumVerdict::Inconclusive, {}, "", "non concluant"},
+    };
+    const CColumnCatalogue catalogue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = ScannedItem("Song.mp3");
+        SetSpectrum(*item, c.cutoffHz, c.verdict, c.sourceKbps);
+        EXPECT_EQ(catalogue.GetColumnText(kColumnCutoff, *item), c.cutoff);
+        EXPECT_EQ(catalogue.GetColumnText(kColumnSource, *item), c.source);
+    }
+    // Until the pass reached the file both stay empty.
+    auto waiting = ScannedItem("Song.mp3");
+    FillDistinctTexts(*waiting);
+    EXPECT_EQ(catalogue.GetColumnText(kColumnCutoff, *waiting), "");
+    EXPECT_EQ(catalogue.GetColumnText(kColumnSource, *waiting), "");
+}
+
 TEST(ColumnCatalogue, TitleLookupIsExact) {
     const CColumnCatalogue catalogue;
     for (const CatalogueRow& row : kCatalogue) {
@@ -119,7 +159,7 @@ TEST(ColumnCatalogue, WidthsChangeOnlyForKnownColumns) {
 }
 
 TEST(ColumnCatalogue, DefaultVisibleColumns) {
-    // "Problèmes" is offered, not shown until chosen.
+    // "Problèmes" and the spectrum's columns are offered, not shown until chosen.
     EXPECT_EQ(DefaultVisibleColumns(), (std::vector<int>{0, 1, 2, 9, 4, 5, 6, 7}));
 }
 

@@ -76,6 +76,19 @@ void SetProblem(LVItemData& i, long long severity) {
                                         texts[static_cast<int>(severity)], -1});
     }
 }
+// Cut-offs in Hz: a text order would put "9,9" after "16,1".
+void SetCutoff(LVItemData& i, long long hz) {
+    SetSpectrum(i, double(hz), SpectrumVerdict::Consistent);
+}
+// The verdicts in their order, lossy sources by their rate: consistent (0), lossy at 96 (1) and
+// at 128 kbit/s (2), not conclusive (3). Their texts would order them otherwise.
+void SetSource(LVItemData& i, long long rank) {
+    const SpectrumVerdict verdicts[] = {SpectrumVerdict::Consistent, SpectrumVerdict::LossySource,
+                                        SpectrumVerdict::LossySource,
+                                        SpectrumVerdict::Inconclusive};
+    const std::optional<int> rates[] = {{}, 96, 128, {}};
+    SetSpectrum(i, 15000.0, verdicts[rank], rates[rank]);
+}
 
 const IntCase kIntCases[] = {
     {"size 9 before 10, not by its text", kColumnSize, SetSize, 9, 10},
@@ -93,7 +106,43 @@ const IntCase kIntCases[] = {
     {"problems: an error before a warning", kColumnProblems, SetProblem, 2, 1},
     {"problems: a warning before a note", kColumnProblems, SetProblem, 1, 0},
     {"problems: a note before no problem", kColumnProblems, SetProblem, 0, -1},
+    {"cut-off 9.9 kHz before 16.1", kColumnCutoff, SetCutoff, 9900, 16100},
+    {"cut-off a few hertz apart", kColumnCutoff, SetCutoff, 16040, 16060},
+    {"source: consistent before a lossy source", kColumnSource, SetSource, 0, 1},
+    {"source: the lower source rate first", kColumnSource, SetSource, 1, 2},
+    {"source: a lossy source before not conclusive", kColumnSource, SetSource, 2, 3},
 };
+
+TEST(Compare, FilesTheSpectrumPassDidNotMeasureComeLastInBothDirections) {
+    struct Case {
+        const char* what;
+        int column;
+        void (*measure)(LVItemData&);
+        void (*leave)(LVItemData&);
+    };
+    const Case cases[] = {
+        {"cut-off: not analysed", kColumnCutoff,
+         [](LVItemData& i) { SetSpectrum(i, 20000.0, SpectrumVerdict::Consistent); },
+         [](LVItemData&) {}},
+        {"cut-off: analysed without a cliff", kColumnCutoff,
+         [](LVItemData& i) { SetSpectrum(i, 20000.0, SpectrumVerdict::Consistent); },
+         [](LVItemData& i) { SetSpectrum(i, {}, SpectrumVerdict::Inconclusive); }},
+        {"source: not analysed", kColumnSource,
+         [](LVItemData& i) { SetSpectrum(i, {}, SpectrumVerdict::Inconclusive); },
+         [](LVItemData&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto measured = ScannedItem("a.mp3");
+        auto other = ScannedItem("b.mp3");
+        c.measure(*measured);
+        c.leave(*other);
+        for (bool reverse : {false, true}) {
+            EXPECT_EQ(Cmp(c.column, reverse, *measured, *other), -1) << reverse;
+            EXPECT_EQ(Cmp(c.column, reverse, *other, *measured), 1) << reverse;
+        }
+    }
+}
 
 TEST(Compare, IntegerColumnsOrderByTheirKey) {
     for (const IntCase& c : kIntCases) {

@@ -2,6 +2,7 @@
 // Hand-filled list items for the catalogue, sort and export tests.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "filelist/list_item.h"
@@ -33,4 +34,13 @@ inline void FillDistinctTexts(LVItemData& item) {
     t.syncErrorsText = "0";
     t.quality = 2;
     item.integrity.problems = {{"truncatedFrame", ProblemSeverity::Warning, "Trame tronquée", 900}};
+}
+
+// What the spectrum pass would leave on the item.
+inline void SetSpectrum(LVItemData& item, std::optional<double> cutoffHz, SpectrumVerdict verdict,
+                        std::optional<int> sourceKbps = std::nullopt) {
+    SpectrumJudgement judgement;
+    judgement.verdict = verdict;
+    judgement.sourceKbps = sourceKbps;
+    item.spectrum = MakeItemSpectrum(cutoffHz, judgement);
 }

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "filelist/column_catalogue.h"
 #include "tests/options/options_sheet_fixture.h"
 
 namespace {
 
 using namespace tavlero_test;
+
+// Every catalogue column, and those not among the eight shown by default.
+const int kAllColumns = int(CColumnCatalogue().Order().size());
+const int kOffered = kAllColumns - 8;
 
 QPoint OnItem(QListWidget* list, int row) {
     return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
@@ -36,7 +41,7 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
         QListWidget* available = page->Available();
         QListWidget* used = page->Used();
         EXPECT_EQ(used->count(), 8);
-        EXPECT_EQ(available->count(), 8);
+        EXPECT_EQ(available->count(), kOffered);
         EXPECT_EQ(used->item(0)->text(), QStringLiteral("Nom "));
         const auto vbr = available->findItems(QStringLiteral("Vbr"), Qt::MatchExactly);
         EXPECT_EQ(vbr.size(), 1);
@@ -57,7 +62,7 @@ TEST_F(OptionsSheetTest, DraggedTitlesBecomeTheShownColumnsInOrderWithoutARescan
         EXPECT_FALSE(page->UsedMark().shown);
         EXPECT_FALSE(page->Dragging());
         EXPECT_EQ(used->item(0)->text(), QStringLiteral("Vbr"));
-        EXPECT_EQ(available->count(), 7);
+        EXPECT_EQ(available->count(), kOffered - 1);
 
         // "Qualité" (last of the used) out to the available list.
         Drag(*page, used, used->count() - 1, {BelowLast(available)});
@@ -127,7 +132,7 @@ TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
         SendMouse(available, QEvent::MouseButtonPress, OnItem(available, 0), Qt::LeftButton);
         SendMouse(available, QEvent::MouseButtonRelease, OnItem(available, 0), Qt::NoButton);
         EXPECT_FALSE(page->Dragging());
-        EXPECT_EQ(available->count(), 8);
+        EXPECT_EQ(available->count(), kOffered);
 
         const QString first = available->item(0)->text();
         available->setCurrentRow(0);
@@ -141,7 +146,7 @@ TEST_F(OptionsSheetTest, TheMouseDragsATitleAndAClickAloneMovesNothing) {
         SendMouse(available, QEvent::MouseButtonRelease, OnItem(used, 1), Qt::NoButton);
         EXPECT_FALSE(page->Dragging());
         EXPECT_EQ(used->item(1)->text(), first);
-        EXPECT_EQ(available->count(), 7);
+        EXPECT_EQ(available->count(), kOffered - 1);
         return true;
     });
     EXPECT_EQ(m_list->Settings().columns.size(), 9u);
@@ -155,7 +160,7 @@ TEST_F(OptionsSheetTest, EveryTitleMovedOutLeavesTheListWithoutColumns) {
         if (!page) return false;
         while (page->Used()->count() > 0)
             Drag(*page, page->Used(), 0, {OnItem(page->Available(), 0)});
-        EXPECT_EQ(page->Available()->count(), 16);
+        EXPECT_EQ(page->Available()->count(), kAllColumns);
         EXPECT_EQ(page->Available()->item(0)->text(), QString::fromUtf8("Qualité"))
             << "each went before the first available title";
         page->findChild<QCheckBox*>(QStringLiteral("autosize"))->setChecked(false);

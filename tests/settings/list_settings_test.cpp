@@ -83,9 +83,11 @@ TEST(ListSettings, ReadsEveryScalarKey) {
 }
 
 TEST(ListSettings, ASortColumnOutsideTheCatalogueBecomesTheFirst) {
-    const std::pair<const char*, int> cases[] = {
-        {"0", 0},  {"9", 9},     {"14", 14}, {"15", 15}, {"16", 0},
-        {"-1", 0}, {"99999", 0}, {"abc", 0}, {" 7x", 7},
+    const std::string last = std::to_string(kListColumnCount - 1);
+    const std::string past = std::to_string(kListColumnCount);
+    const std::pair<std::string, int> cases[] = {
+        {"0", 0},  {"9", 9},  {"14", 14},   {"15", 15}, {last, kListColumnCount - 1},
+        {past, 0}, {"-1", 0}, {"99999", 0}, {"abc", 0}, {" 7x", 7},
     };
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored);
@@ -102,6 +104,30 @@ struct ColumnCase {
     std::vector<int> columns;
     std::vector<std::pair<int, int>> changedWidths;  // id, width; every other width unchanged
 };
+
+// Every position the defaults would fill holds an id the catalogue does not know; the stored
+// keys past the catalogue's size are the only columns.
+std::vector<std::pair<std::string, std::string>> HugeCountKeys() {
+    std::vector<std::pair<std::string, std::string>> keys = {{"num_columns2", "2147483647"}};
+    for (int i = 0; i < kListColumnCount; ++i) keys.push_back({"colid" + std::to_string(i), "99"});
+    keys.insert(keys.end(), {{"colid1000000", "4"},
+                             {"colwidth1000000", "44"},
+                             {"colid20", "3"},
+                             {"colid2147483647", "5"}});
+    return keys;
+}
+
+std::vector<int> EveryCatalogueId() {
+    std::vector<int> ids;
+    for (int id = 0; id < kListColumnCount; ++id) ids.push_back(id);
+    return ids;
+}
+
+std::vector<std::pair<int, int>> EveryCatalogueIdAtWidth100() {
+    std::vector<std::pair<int, int>> widths;
+    for (int id = 0; id < kListColumnCount; ++id) widths.push_back({id, 100});
+    return widths;
+}
 
 std::vector<ColumnCase> ColumnCases() {
     return {
@@ -127,7 +153,7 @@ std::vector<ColumnCase> ColumnCases() {
          {}},
         {"ids the catalogue does not hold are skipped with their widths",
          {{"num_columns2", "4"},
-          {"colid0", "16"},
+          {"colid0", std::to_string(kListColumnCount)},
           {"colwidth0", "11"},
           {"colid1", "-1"},
           {"colwidth1", "12"},
@@ -161,48 +187,13 @@ std::vector<ColumnCase> ColumnCases() {
          {0, 1},
          {{0, 100}, {1, 100}}},
         {"a huge count reads the stored keys past the catalogue's size",
-         {{"num_columns2", "2147483647"},
-          {"colid0", "99"},
-          {"colid1", "99"},
-          {"colid2", "99"},
-          {"colid3", "99"},
-          {"colid4", "99"},
-          {"colid5", "99"},
-          {"colid6", "99"},
-          {"colid7", "99"},
-          {"colid8", "99"},
-          {"colid9", "99"},
-          {"colid10", "99"},
-          {"colid11", "99"},
-          {"colid12", "99"},
-          {"colid13", "99"},
-          {"colid14", "99"},
-          {"colid15", "99"},
-          {"colid1000000", "4"},
-          {"colwidth1000000", "44"},
-          {"colid20", "3"},
-          {"colid2147483647", "5"}},
+         HugeCountKeys(),
          {3, 4},
          {{3, 100}, {4, 44}}},
         {"a huge count with defaults gives every catalogue column once",
          {{"num_columns2", "2147483647"}},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-         {{0, 100},
-          {1, 100},
-          {2, 100},
-          {3, 100},
-          {4, 100},
-          {5, 100},
-          {6, 100},
-          {7, 100},
-          {8, 100},
-          {9, 100},
-          {10, 100},
-          {11, 100},
-          {12, 100},
-          {13, 100},
-          {14, 100},
-          {15, 100}}},
+         EveryCatalogueId(),
+         EveryCatalogueIdAtWidth100()},
     };
 }
 
