@@ -1,10 +1,14 @@
 // The details worker's spectrum: decoded after the scan's last report, posted as it fills and
 // then finished with the figures of the verdict, the same picture the scanner draws; a stop
-// request in the middle of the decode ends it without a finished picture.
+// request in the middle of the decode ends it without a finished picture. Updates are read only
+// once the worker has ended, or through a lock of the test's own: Qt's queue hides its own
+// locking from the thread checker.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,18 +38,6 @@ protected:
         return true;
     }
 };
-
-// Delivers what the worker posted until `done` holds or a minute has gone.
-template <class Done>
-bool PumpUntil(CReceiver& receiver, Done done) {
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::sendPostedEvents(&receiver);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 TEST(DetailsSpectrum, DecodedAfterTheScanPostedAsItFillsThenFinished) {
     const std::string path = tavlero_test::LameNoiseFile("details_spectrum_128.mp3", 8, "-b 128");
@@ -109,27 +101,63 @@ TEST(DetailsSpectrum, AGivenResultIsOnlyDecoded) {
     EXPECT_EQ(s.bitrateKbps, 192);
 }
 
-// Minutes of audio: the stop comes while it decodes, and ends it within a block.
+// Minutes of audio: the stop comes while it decodes, seen from the decode itself (the
+// updates reach this thread under a lock of its own, not through Qt's queue), and ends it
+// within a block, without a finished picture.
 TEST(DetailsSpectrum, AStopInTheMiddleOfTheDecodeEndsItWithoutAFinishedPicture) {
     const std::string path = tavlero_test::LongLameFile("details_spectrum_long.mp3", 30);
     if (path.empty()) GTEST_SKIP() << "sox or lame is missing";
-    for (bool detachFirst : {false, true}) {
-        CReceiver receiver;
-        auto worker = std::make_unique<CDetailsThread>(path);
-        worker->DecodeSpectrumAfterScan();
-        worker->Start(&receiver);
-        ASSERT_TRUE(PumpUntil(receiver, [&] {
-            return std::find(receiver.kinds.begin(), receiver.kinds.end(), kPartial) !=
-                   receiver.kinds.end();
-        }));
-        if (detachFirst) {
-            worker.reset();  // as when the program ends: stops and waits in its destructor
-        } else {
-            EXPECT_TRUE(worker->Stop(-1));
+    Mp3Result result{};
+    result.sampleRate = 44100;
+    result.avgBitrate = 128;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<DetailsSpectrumUpdate> updates;
+    std::atomic<bool> stop{false};
+    std::thread decode([&] {
+        DecodeDetailsSpectrum(
+            path, result, 0,
+            [&](DetailsSpectrumUpdate u) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                updates.push_back(std::move(u));
+                changed.notify_all();
+            },
+            [&] { return stop.load(); });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return !updates.empty(); });
+    }
+    stop = true;
+    decode.join();
+    ASSERT_FALSE(updates.empty());
+    for (const DetailsSpectrumUpdate& u : updates) EXPECT_FALSE(u.finished);
+    EXPECT_LT(updates.back().share, 0.9);
+    EXPECT_GT(updates.front().share, 0.0);
+}
+
+// Stopped at any point, by a request or by its end with the window's, the worker posts no
+// finished picture afterwards and has ended.
+TEST(DetailsSpectrum, AStoppedWorkerEndsWithoutAFinishedPicture) {
+    const std::string path = tavlero_test::LongLameFile("details_spectrum_stopped.mp3", 30);
+    if (path.empty()) GTEST_SKIP() << "sox or lame is missing";
+    for (int waitMs : {0, 50, 300}) {
+        for (bool destroy : {false, true}) {
+            CReceiver receiver;
+            auto worker = std::make_unique<CDetailsThread>(path);
+            worker->DecodeSpectrumAfterScan();
+            worker->Start(&receiver);
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            if (destroy) {
+                worker.reset();  // as when the program ends: stops and waits in its destructor
+            } else {
+                EXPECT_TRUE(worker->Stop(-1));
+                EXPECT_TRUE(worker->IsDone());
+            }
+            QCoreApplication::sendPostedEvents(&receiver);
+            EXPECT_EQ(std::count(receiver.kinds.begin(), receiver.kinds.end(), kFinished), 0)
+                << waitMs;
         }
-        QCoreApplication::sendPostedEvents(&receiver);
-        EXPECT_EQ(std::count(receiver.kinds.begin(), receiver.kinds.end(), kFinished), 0);
-        EXPECT_LT(receiver.spectrum.back().share, 0.9);
     }
 }
 
