@@ -20,7 +20,8 @@ const std::vector<MenuDesc>& MainMenu() {
          {{ID_VIEW_TOOLBAR, "&Barre d'Outils"},
           {ID_VIEW_STATUS_BAR, "&Barre d'Etat"},
           {0, nullptr},
-          {ID_VIEW_REFRESH, "&Raffraîchir\tF5"}}},
+          {ID_VIEW_REFRESH, "&Raffraîchir\tF5"},
+          {ID_VIEW_SUBFOLDERS, "Inclure les &sous-dossiers"}}},
         {"&Options", {{ID_OPTIONS, "&Configuration\tCtrl+P"}}},
         {"&Aide",
          {{ID_HELP_DOCUMENTS, "Do&cumentation"},
@@ -32,17 +33,9 @@ const std::vector<MenuDesc>& MainMenu() {
 }
 
 const std::vector<int>& ToolbarButtons() {
-    static const std::vector<int> buttons = {ID_FILE_EXPORT,
-                                             0,
-                                             ID_EDIT_CUT,
-                                             ID_EDIT_COPY,
-                                             ID_EDIT_PASTE,
-                                             0,
-                                             ID_VIEW_REFRESH,
-                                             ID_STOP_SCAN,
-                                             0,
-                                             ID_OPTIONS,
-                                             0,
+    static const std::vector<int> buttons = {ID_FILE_EXPORT,     0, ID_EDIT_CUT,     ID_EDIT_COPY,
+                                             ID_EDIT_PASTE,      0, ID_VIEW_REFRESH, ID_STOP_SCAN,
+                                             ID_VIEW_SUBFOLDERS, 0, ID_OPTIONS,      0,
                                              ID_APP_ABOUT};
     return buttons;
 }
@@ -78,6 +71,8 @@ std::string CommandText(int id) {
         {ID_OPTIONS, "Configuration des options de Tavlero \nOptions"},
         {ID_VIEW_REFRESH, "Raffraîchir l'explorateur de Tavlero\nRaffraîchir"},
         {ID_STOP_SCAN, "Arrêter le Scan\nArrêt"},
+        {ID_VIEW_SUBFOLDERS,
+         "Montre aussi les fichiers des sous-dossiers\nInclure les sous-dossiers"},
         {ID_LOGGING, "Voir l'historique des actions..."},
         {ID_EDIT_DELETE, "Supprime la sélection \nSupprimer"},
         {ID_EDIT_RENAME, "Renomme la sélection\nRenommer"},

@@ -11,6 +11,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
@@ -68,8 +69,8 @@ bool IsNormalState(const QWidget* window) {
 }
 
 // The toolbar's images, in the order of its buttons.
-const char* const kToolbarImages[] = {"export",  "cut",  "copy",    "paste",
-                                      "refresh", "stop", "options", "about"};
+const char* const kToolbarImages[] = {"export", "cut",        "copy",    "paste", "refresh",
+                                      "stop",   "subfolders", "options", "about"};
 
 QIcon ToolbarImage(int index) {
     QIcon icon;
@@ -188,7 +189,7 @@ void CMainFrame::BuildMenus() {
         }
     }
 
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LOGGING})
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LOGGING, ID_VIEW_SUBFOLDERS})
         m_actions.at(id)->setCheckable(true);
     m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
     m_actions.at(ID_VIEW_STATUS_BAR)->setChecked(true);
@@ -238,6 +239,30 @@ void CMainFrame::BuildStatusBar() {
     for (QLabel* pane : m_pStatusPanes) pane->setTextFormat(Qt::PlainText);
     bar->addWidget(m_pStatusPanes[0]);
     bar->addWidget(m_pStatusPanes[1], 1);
+    // A fill or a pass over the rows: how far it is and which file it reads; hidden otherwise.
+    m_pProgressFile = new QLabel(bar);
+    m_pProgressFile->setObjectName(QStringLiteral("scanProgressFile"));
+    m_pProgressFile->setTextFormat(Qt::PlainText);
+    m_pProgressFile->setMaximumWidth(320);
+    m_pProgress = new QProgressBar(bar);
+    m_pProgress->setObjectName(QStringLiteral("scanProgress"));
+    m_pProgress->setFormat(QStringLiteral("%v / %m (%p %)"));
+    m_pProgress->setMaximumWidth(220);
+    bar->addPermanentWidget(m_pProgressFile);
+    bar->addPermanentWidget(m_pProgress);
+    ShowProgress(ProgressNotice{});
+}
+
+void CMainFrame::ShowProgress(const ProgressNotice& progress) {
+    const bool running = progress.total > 0;
+    m_pProgress->setVisible(running);
+    m_pProgressFile->setVisible(running);
+    if (!running) return;
+    m_pProgress->setRange(0, progress.total);
+    m_pProgress->setValue(progress.done);
+    const QString file = QString::fromUtf8(progress.file);
+    m_pProgressFile->setToolTip(file);
+    m_pProgressFile->setText(m_pProgressFile->fontMetrics().elidedText(file, Qt::ElideMiddle, 320));
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -300,6 +325,9 @@ void CMainFrame::OnCommand(int id) {
         case ID_STOP_SCAN:
             PostToView(StopScanRequest{});
             break;
+        case ID_VIEW_SUBFOLDERS:
+            PostToView(SubfoldersRequest{m_actions.at(ID_VIEW_SUBFOLDERS)->isChecked()});
+            break;
         case ID_OPTIONS:
             PostToView(OptionsRequest{});
             break;
@@ -333,6 +361,14 @@ bool CMainFrame::OnMessage(CMessageEvent& message) {
                 pane->setText(QString::fromUtf8(notice->text));
             return true;
         }
+        case UWM_PROGRESS:
+            if (const ProgressNotice* progress = message.Peek<ProgressNotice>())
+                ShowProgress(*progress);
+            return true;
+        case UWM_SUBFOLDERSSTATE:
+            if (const SubfoldersState* state = message.Peek<SubfoldersState>())
+                m_actions.at(ID_VIEW_SUBFOLDERS)->setChecked(state->include);
+            return true;
         case UWM_ANIMATE:
             if (const AnimateRequest* animate = message.Peek<AnimateRequest>()) {
                 if (animate->play)

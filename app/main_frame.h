@@ -16,6 +16,8 @@ class CMessageEvent;
 class QAction;
 class QLabel;
 class QMainWindow;
+class QProgressBar;
+struct ProgressNotice;
 class QToolBar;
 
 class CMainFrame : public CFrameWindowStuffImpl<CMainFrame>,
@@ -60,6 +62,7 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();
+    void ShowProgress(const ProgressNotice& progress);
 
     std::unique_ptr<CFrameWindowStuff> m_pView;
     CWindowPlacement m_placement;
@@ -68,5 +71,7 @@ private:
     QToolBar* m_pBusyBar = nullptr;
     CBusyIndicator* m_pBusy = nullptr;
     QLabel* m_pStatusPanes[2] = {nullptr, nullptr};
+    QProgressBar* m_pProgress = nullptr;
+    QLabel* m_pProgressFile = nullptr;
     bool m_bCapturePending = false;
 };

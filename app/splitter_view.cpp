@@ -167,6 +167,9 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
         case UWM_EXPORT:
             PostTo(list, message);
             return true;
+        case UWM_SUBFOLDERS:
+            PostTo(list, message);
+            return true;
         case UWM_STOPSCAN:
             SendTo(list, message);
             return true;
@@ -176,6 +179,8 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
             return true;
         case UWM_SETSTATUSTEXT:
         case UWM_ANIMATE:
+        case UWM_PROGRESS:
+        case UWM_SUBFOLDERSSTATE:
             PostTo(frame, message);
             return true;
         case UWM_FOLDERSELECTED:

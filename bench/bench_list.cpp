@@ -5,7 +5,8 @@
 //    time the window spent away from its event loop (what a user feels as a stall);
 //  - a sort of 20,000 shown rows by a text and by a number column;
 //  - the list worker's scan of real lame files, at the list's frame limit and in full, without
-//    and with the integrity report (the music CRC is checked on the full walks).
+//    and with the integrity report (the music CRC is checked on the full walks);
+//  - the window's first visit of a folder that is not in memory (TAVLERO_BENCH_COLD_DIR).
 // Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
 
 #include <benchmark/benchmark.h>
@@ -228,6 +229,63 @@ BENCHMARK(BM_ListWindowFillOf20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// The window's first visit of a folder that is not in memory: the real engine over the folder
+// named by TAVLERO_BENCH_COLD_DIR, the page cache dropped before each visit (root only), timed
+// from the fill request to the totals.
+bool DropPageCache() {
+    ::sync();
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    drop << "3\n";
+    drop.flush();
+    return bool(drop);
+}
+
+void BM_ListWindowColdFolder(benchmark::State& state) {
+    const char* folder = std::getenv("TAVLERO_BENCH_COLD_DIR");
+    if (!folder || !std::filesystem::is_directory(folder)) {
+        state.SkipWithError("TAVLERO_BENCH_COLD_DIR names no folder");
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWindowWidget<QWidget> parent;
+        bool totals = false;
+        parent.onEvent = [&](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0) {
+                totals = s->text.find(" kbps") != std::string::npos;
+            }
+            return true;
+        };
+        QWidget* parentHandle = &parent;
+        auto list = std::make_unique<CTavleroList>(&parentHandle);
+        QWidget* view = list->Create(&parent, nullptr);
+        view->resize(1080, 740);
+        parent.show();
+        QCoreApplication::processEvents();
+        if (!DropPageCache()) {
+            state.SkipWithError("the page cache cannot be dropped (needs root)");
+            return;
+        }
+        state.ResumeTiming();
+
+        TVItemData record;
+        record.strPath = folder;
+        SendMessage(list->GetHwnd(), FillFolderRequest{record});
+        while (!totals)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        rows = list->Model().rowCount();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ListWindowColdFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One header click on 20,000 scanned rows, with a shown view and a selection to carry along.
 void BM_SortShownRows(benchmark::State& state) {

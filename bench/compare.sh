@@ -8,13 +8,15 @@
 # the commit before the integrity report, to show what the report costs.
 #
 # Usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE]
-#                         [--startup-only]
+#                         [--startup-only] [--cold]
 #   --runs N        timed runs per contender (default 7); the table shows medians
 #   --files N       files in the library (default 200, about four minutes each)
 #   --no-large      skip the 3 GiB file
 #   --out FILE      also write the report (Markdown) to FILE
 #   --before EXE    a tavlero-scan of an earlier build, set beside this one in the start-up table
 #   --startup-only  only the start-up table (one call per small file against mp3val)
+#   --cold          only the cold tables: the page cache dropped before every run (root), with
+#                   the bytes each contender brought in from the disk (bench/cold_tables.sh)
 # Environment: TAVLERO_BENCH_DIR (work folder, default build/bench), TAVLERO_BENCH_REF (the
 # reference commit, default the one before the optimisations), TAVLERO_BENCH_BASE (the commit
 # before the integrity report, default 42676c8), TAVLERO_JOBS (build jobs).
@@ -28,6 +30,7 @@ large=1
 out_file=""
 before=""
 startup_only=0
+cold_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -36,7 +39,8 @@ while [ $# -gt 0 ]; do
     --out) out_file=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
     --startup-only) startup_only=1; shift ;;
-    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE] [--startup-only]" >&2
+    --cold) cold_only=1; shift ;;
+    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE] [--startup-only] [--cold]" >&2
        exit 2 ;;
   esac
 done
@@ -125,6 +129,16 @@ if [ "$startup_only" = 1 ]; then
   startup_report=$(echo "### Start-up per call"; echo; startup_table)
   echo "$startup_report"
   if [ -n "$out_file" ]; then echo "$startup_report" >"$out_file"; fi
+  exit 0
+fi
+
+if [ "$cold_only" = 1 ]; then
+  lib=$work/library-$files
+  bench/make_library.sh "$lib" "$files"
+  source bench/cold_tables.sh
+  cold_report=$(echo "### Cold cache"; echo; cold_tables)
+  echo "$cold_report"
+  if [ -n "$out_file" ]; then echo "$cold_report" >"$out_file"; fi
   exit 0
 fi
 

@@ -1,6 +1,7 @@
 #include "cli/scan_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
 #include "cli/spectrogram_files.h"
+#include "engine/read_plan.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
@@ -22,6 +24,23 @@
 #include "platform/runtime/path_names.h"
 
 namespace {
+
+// The files the workers take next come in from the disk while these are scanned, each
+// announced once: a few rounds of them ahead of the workers.
+void AnnounceAhead(const std::vector<ScanTarget>& targets, std::size_t current, int jobs,
+                   int frameLimit, std::atomic<std::size_t>& announced) {
+    // A full scan announces whole files, which take longer to come in: fewer rounds.
+    const std::size_t rounds = frameLimit == 0 ? 2 : 4;
+    const std::size_t until =
+        std::min(targets.size(), current + 1 + rounds * static_cast<std::size_t>(jobs));
+    std::size_t from = announced.load(std::memory_order_relaxed);
+    do {
+        if (from >= until) return;
+    } while (!announced.compare_exchange_weak(from, until, std::memory_order_relaxed));
+    for (std::size_t k = std::max(from, current + 1); k < until; ++k) {
+        if (targets[k].error.empty()) AnnounceScan(targets[k].path, frameLimit);
+    }
+}
 
 constexpr const char* kProgram = "tavlero-scan";
 
@@ -165,9 +184,11 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     const int jobs = options.jobs > 0
                          ? options.jobs
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> announced{0};
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
         [&](std::size_t i) {
+            AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
             return ScanOneTarget(
                 collected.targets[i], rules,
                 pictures.empty() ? std::string{} : JoinPath(pictures, pictureNames[i]));

@@ -10,6 +10,7 @@
 #include "engine/lame_tag.h"
 #include "engine/log.h"
 #include "engine/mp3_file.h"
+#include "engine/read_plan.h"
 #include "engine/scan_error.h"
 
 namespace {
@@ -91,6 +92,11 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
 
     // The first frame only supplies the stream values: it is neither parsed nor counted.
     int64_t next = firstPos + firstLength;
+    if (limit == -1) {
+        m_source->ReadsToTheEnd();
+    } else {
+        m_source->WalkWillRead(WalkUnplannedFrom(next), WalkEndEstimate(firstPos, next, 1, limit));
+    }
     bool syncError = false;
     for (;;) {
         if (syncError) {
@@ -115,12 +121,31 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
         if (progress && result.frames % kProgressInterval == 0) {
             if (!Finish(result, progress)) return 0;
         }
-        if (limit != -1 && result.frames >= limit) break;
+        if (limit != -1) {
+            if (result.frames >= limit) break;
+            if (result.frames % kReadAheadInterval == 0) {
+                m_source->WalkWillRead(next,
+                                       WalkEndEstimate(firstPos, next, result.frames + 1, limit));
+            }
+        }
         if (result.frames >= kMaxFrames) break;
     }
     if (limit == -1 || result.frames < limit) result.allFramesRead = 1;
     if (m_collector) m_collector->End(result.allFramesRead != 0);
     return Finish(result, progress) ? 1 : 0;
+}
+
+// Where a walk cut at `limit` frames will likely end, from the frames read so far (the first
+// included), with room for frames longer than the average.
+int64_t CMp3File::WalkEndEstimate(int64_t firstPos, int64_t next, int framesRead, int limit) {
+    const int64_t average = (next - firstPos) / std::max(framesRead, 1);
+    const int64_t rest = int64_t(std::max(limit + 1 - framesRead, 0)) * average;
+    return next + rest + rest / 8 + int64_t(kFrameHeadroom);
+}
+
+// The walk's start was announced with the head when the file was opened.
+int64_t CMp3File::WalkUnplannedFrom(int64_t next) {
+    return std::max(next, kHeadBytes + kWalkReadAhead);
 }
 
 bool CMp3File::SetStreamInfo(Mp3Result& result, const MpegHeader& header) {

@@ -5,6 +5,7 @@
 
 #include "engine/big_endian.h"
 #include "engine/crc16.h"
+#include "engine/read_plan.h"
 
 CMp3File::CMp3File() = default;
 
@@ -55,6 +56,26 @@ bool CMp3File::Attach(std::unique_ptr<ByteSource> source, const std::string& nam
 
 bool CMp3File::Open(const std::string& fileName) {
     return Attach(OpenFileSource(fileName), fileName, true);
+}
+
+bool CMp3File::OpenForScan(const std::string& fileName, int frameLimit) {
+    return AttachForScan(OpenFileSource(fileName), fileName, frameLimit);
+}
+
+bool CMp3File::AttachForScan(std::unique_ptr<ByteSource> source, const std::string& name,
+                             int frameLimit) {
+    if (source) {
+        const int64_t size = source->Size();
+        // A head in memory: the file was announced ahead of its scan, or read not long ago.
+        if (!source->InMemoryAt(0)) {
+            for (const ReadRange& r : PlannedReads(size, frameLimit))
+                source->WillNeed(r.from, r.to);
+        }
+        if (std::vector<ReadRange> twice = RangesReadTwice(size, frameLimit); !twice.empty()) {
+            source = KeepRanges(std::move(source), twice);
+        }
+    }
+    return Attach(std::move(source), name, true);
 }
 
 bool CMp3File::OpenMemory(const void* data, size_t size, const std::string& name) {

@@ -30,6 +30,7 @@ public:
     static constexpr int kXingLastOffset = 1884;
     static constexpr int kEncoderBlock = 1024;
     static constexpr int64_t kTailArea = 327680;
+    static constexpr size_t kReadBufferBytes = 65536;
 
     CMp3File();
     virtual ~CMp3File();
@@ -40,8 +41,14 @@ public:
     bool Open(const std::string& fileName);
     // Open over caller-owned bytes that outlive this object; same rules as a file.
     bool OpenMemory(const void* data, size_t size, const std::string& name = std::string());
+    // Open for a scan of at most frameLimit frames (0: all), whose reads are announced first.
+    bool OpenForScan(const std::string& fileName, int frameLimit);
+    // The same over a source of the caller's.
+    bool AttachForScan(std::unique_ptr<ByteSource> source, const std::string& name, int frameLimit);
     // Whether a chain of frame headers starts in the second half of the file.
     bool IsMp3(const std::string& fileName);
+    // The same for the file open now.
+    bool StreamFoundInMiddle() { return m_source && SyncFromMiddle(); }
     bool IsMp3Memory(const void* data, size_t size);
 
     // Scans up to `limit` frames (-1 for all). 1 when the scan ran to its end, 0 for an empty
@@ -106,6 +113,11 @@ private:
     bool SetStreamInfo(Mp3Result& result, const MpegHeader& header);
     bool AtStreamEnd(int64_t pos) const { return pos >= m_fileSize; }
     int64_t ParseFrame(Mp3Result& result);
+    static int64_t WalkEndEstimate(int64_t firstPos, int64_t next, int framesRead, int limit);
+    static int64_t WalkUnplannedFrom(int64_t next);
+    // How often a limited walk renews its read-ahead, and the slack past its estimate.
+    static constexpr int kReadAheadInterval = 32;
+    static constexpr size_t kFrameHeadroom = 16384;
     // `bytes` holds the side information (CRC first when there is one) and 4 more bytes.
     void ReadSideInfo(Mp3Result& result, const MpegHeader& header, const uint8_t* bytes);
     int Finish(Mp3Result& result, sink* progress);
@@ -121,7 +133,7 @@ private:
     int64_t m_id3v1Pos = -1;
 
     // Read buffer: bytes [m_bufStart, m_bufStart + m_bufLen) of the file.
-    static constexpr size_t kReadBuffer = 65536;
+    static constexpr size_t kReadBuffer = kReadBufferBytes;
     std::unique_ptr<uint8_t[]> m_buf;
     size_t m_bufCapacity = 0;
     int64_t m_bufStart = 0;

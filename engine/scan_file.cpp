@@ -7,13 +7,13 @@ namespace {
 ScanOutcome Scan(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
                  CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts,
                  const IntegrityOptions* options, IntegrityReport* integrity) {
-    {
-        CMp3File probe;
-        if (!probe.IsMp3(path)) return ScanOutcome::NotMp3;
-    }
+    // One open for the check and the scan: the file's reads are announced once and the
+    // bytes both look at are read once.
     CMp3File file;
+    if (!file.OpenForScan(path, frameLimit) || !file.StreamFoundInMiddle()) {
+        return ScanOutcome::NotMp3;
+    }
     result.allFramesRead = 0;
-    if (!file.Open(path)) return ScanOutcome::CannotOpen;
     // Only a caller that asks for the report pays for gathering it.
     std::optional<CIntegrityScan> gather;
     if (integrity) gather.emplace(file, *options);

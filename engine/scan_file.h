@@ -10,12 +10,12 @@
 
 enum class ScanOutcome { Scanned, NotMp3, CannotOpen, Stopped };
 
-// IsMp3 from the middle on a first CMp3File (false: NotMp3), Open on a second (false:
-// CannotOpen), ProcessFrames up to frameLimit (0 = all frames; returned 0: Stopped, texts
-// untouched), MakeTexts; then a second full read when the limit cut the scan, readAllUnknown
-// is set and the encoder is "Unknown" (returned 0: Stopped, the first texts stay; else
-// MakeTexts again). Sets result.allFramesRead = 0 before Open. Throws Mp3Error with the
-// engine's text unchanged; both files are closed on every way out.
+// OpenForScan and the check from the middle (either false: NotMp3; CannotOpen is left to
+// callers with a step of their own between the two), ProcessFrames up to frameLimit (0 = all
+// frames; returned 0: Stopped, texts untouched), MakeTexts; then a second full read when the limit
+// cut the scan, readAllUnknown is set and the encoder is "Unknown" (returned 0: Stopped, the first
+// texts stay; else MakeTexts again). Sets result.allFramesRead = 0 after the check. Throws Mp3Error
+// with the engine's text unchanged; the file is closed on every way out.
 ScanOutcome ScanFile(const std::string& path, int frameLimit, bool readAllUnknown, bool monoQuality,
                      CMp3File::sink* sink, Mp3Result& result, Mp3Texts& texts);
 

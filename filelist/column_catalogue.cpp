@@ -6,7 +6,8 @@
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
-static_assert(kColumnSource + 1 == kListColumnCount);
+static_assert(kColumnFolder + 1 == kListColumnCount);
+static_assert(kColumnFolder == kSubfolderColumnId);
 
 namespace {
 
@@ -26,6 +27,7 @@ const std::string& FramesText(const LVItemData& i) { return i.texts.framesText; 
 const std::string& DurationText(const LVItemData& i) { return i.texts.durationText; }
 const std::string& ReservoirText(const LVItemData& i) { return i.texts.reservoirText; }
 const std::string& SyncErrorsText(const LVItemData& i) { return i.texts.syncErrorsText; }
+const std::string& FolderText(const LVItemData& i) { return i.strSubfolder; }
 const std::string& NoText() {
     static const std::string none;
     return none;
@@ -102,6 +104,7 @@ CColumnCatalogue::CColumnCatalogue() {
     Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
     Add(kColumnCutoff, Text("Coupure (kHz)", 60, CutoffText, CutoffHz, HasCutoff));
     Add(kColumnSource, Text("Source", 150, SourceText, SourceRank, HasSpectrum));
+    Add(kColumnFolder, Text("Dossier", 150, FolderText));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

@@ -28,6 +28,7 @@ enum ColumnId : int {
     kColumnProblems = 15,
     kColumnCutoff = 16,
     kColumnSource = 17,
+    kColumnFolder = 18,
 };
 
 struct ColumnDesc {

@@ -50,10 +50,17 @@ ItemSpectrum MakeItemSpectrum(std::optional<double> cutoffHz, const SpectrumJudg
 
 LVItemData::LVItemData() : nId(NextItemId()) {}
 
-std::unique_ptr<LVItemData> MakeListItem(const std::string& path) {
+std::unique_ptr<LVItemData> MakeListItem(const std::string& path, const std::string& root) {
     auto item = std::make_unique<LVItemData>();
     item->strPath = path;
     item->strFolder = FolderOfPath(path);
     item->strName = ValidUtf8(FileNameOfPath(path));
+    if (!root.empty() && item->strFolder.size() > root.size() &&
+        item->strFolder.compare(0, root.size(), root) == 0) {
+        // The root as the walk was given it, with or without its closing slash.
+        const size_t from = root.back() == '/' ? root.size() : root.size() + 1;
+        if (from <= item->strFolder.size())
+            item->strSubfolder = ValidUtf8(item->strFolder.substr(from));
+    }
     return item;
 }

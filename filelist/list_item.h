@@ -39,7 +39,8 @@ struct LVItemData {
 
     const std::uint64_t nId;  // unique for the life of the process, never 0
 
-    std::string strFolder;  // the folder that holds the file
+    std::string strFolder;     // the folder that holds the file
+    std::string strSubfolder;  // that folder from the one the list shows ("" for its own files)
     int nIcon = -1;
     Mp3Result result{};
     Mp3Texts texts;          // quality -1 until the first scan
@@ -52,5 +53,6 @@ struct LVItemData {
     std::optional<ItemSpectrum> spectrum;  // none until the spectrum pass analysed the file
 };
 
-// A fresh, unscanned item for the file at `path` (bytes as the file system gives them).
-std::unique_ptr<LVItemData> MakeListItem(const std::string& path);
+// A fresh, unscanned item for the file at `path` (bytes as the file system gives them); with a
+// `root`, the folder from it is kept as the item's sub-folder text (valid UTF-8).
+std::unique_ptr<LVItemData> MakeListItem(const std::string& path, const std::string& root = {});

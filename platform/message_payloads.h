@@ -54,6 +54,27 @@ struct AnimateRequest {
     bool play = false;
 };
 
+// The status bar's progress bar: `done` of `total` and the file being read. A total of 0 hides
+// the bar: the job ended or stopped.
+struct ProgressNotice {
+    static constexpr int kMessage = UWM_PROGRESS;
+    int done = 0;
+    int total = 0;
+    std::string file;
+};
+
+// Whether the list shows the files of the sub-folders too: the frame's toggle asks the list
+// (UWM_SUBFOLDERS), and the list tells the frame what it shows (UWM_SUBFOLDERSSTATE), so the
+// toggle starts as the settings left it.
+struct SubfoldersRequest {
+    static constexpr int kMessage = UWM_SUBFOLDERS;
+    bool include = false;
+};
+struct SubfoldersState {
+    static constexpr int kMessage = UWM_SUBFOLDERSSTATE;
+    bool include = false;
+};
+
 // Selects every row, or none.
 struct SelectAllRequest {
     static constexpr int kMessage = UWM_SELECTALL;

@@ -1,9 +1,11 @@
 #include "scan/list_worker.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/read_plan.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 
@@ -42,7 +44,15 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
     const unsigned generation = request.generation;
     const int frameLimit = request.frameLimit;
     CEvent& abort = m_thread->m_hAbort;
+    // The next files come in from the disk while this one is scanned: a few of them when
+    // only their first frames are read, the next one when whole files are.
+    const size_t filesAhead = frameLimit == 0 ? 1 : 4;
+    size_t announced = 0;
     for (size_t i = 0; i < items.size(); ++i) {
+        const size_t until = std::min(items.size(), i + 1 + filesAhead);
+        for (announced = std::max(announced, i + 1); announced < until; ++announced) {
+            AnnounceScan(items[announced].strPath, frameLimit);
+        }
         ScanItem& item = items[i];
         IntegrityReport integrity;
         const int due = OnProcess(frameLimit, item, integrity);

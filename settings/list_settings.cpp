@@ -79,6 +79,9 @@ void ListSettings::Load(const CIniFile& ini, ColumnWidths& catalogueWidths) {
     }
 
     fileTypes = ini.ReadString(kListGroup, "filetypes", defaults.fileTypes);
+    includeSubfolders =
+        ini.ReadInt(kListGroup, "include_subfolders", defaults.includeSubfolders) != 0 ? 1 : 0;
+    if (count == 0 && includeSubfolders != 0) columns.push_back(kSubfolderColumnId);
 }
 
 void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) const {
@@ -101,6 +104,8 @@ void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) cons
                      IsCatalogueColumnId(id) ? catalogueWidths[static_cast<size_t>(id)] : 0);
     }
     ini.WriteString(kListGroup, "filetypes", fileTypes);
+    // Written only when on: a file that never had the toggle on stays as it always was.
+    if (includeSubfolders != 0) ini.WriteInt(kListGroup, "include_subfolders", 1);
 }
 
 std::vector<std::string> FileTypeParts(const std::string& fileTypes) {

@@ -11,7 +11,7 @@ inline constexpr const char* kListGroup = "list_settings";
 
 // The column catalogue holds the ids 0 .. kListColumnCount - 1; those values are what the
 // settings file stores.
-inline constexpr int kListColumnCount = 18;
+inline constexpr int kListColumnCount = 19;
 constexpr bool IsCatalogueColumnId(int id) { return id >= 0 && id < kListColumnCount; }
 
 // The catalogue's column widths in pixels, indexed by column id.
@@ -32,6 +32,9 @@ inline std::vector<int> DefaultVisibleColumnIds() {
     return {kDefaultVisibleColumns.begin(), kDefaultVisibleColumns.end()};
 }
 
+// "Dossier": a default column while the list shows the sub-folders.
+inline constexpr int kSubfolderColumnId = 18;
+
 struct ListSettings {
     int frameres = 1000;     // frames read per file on the first pass; 0 = every frame
     int readAllUnknown = 1;  // read a partly read file again in full when its encoder is unknown
@@ -44,6 +47,7 @@ struct ListSettings {
     int autosize = 1;                                 // the first column takes the remaining width
     std::vector<int> columns = DefaultVisibleColumnIds();  // visible column ids, in display order
     std::string fileTypes = ".mp3;";                       // accepted extensions, each with its dot
+    int includeSubfolders = 0;  // 1: the list shows the files of the whole tree under the folder
 
     // Reads every key, each with its default. Stored column widths other than 0 go into
     // `catalogueWidths`; with no stored column list the widths are left alone. The list copies

@@ -1,5 +1,6 @@
 #include "filelist/window/list_model.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
 #include <algorithm>
 #include <unordered_map>
@@ -23,7 +24,10 @@ CListModel::CListModel(const CColumnCatalogue& catalogue, QObject* parent)
 
 CListModel::~CListModel() = default;
 
-int CListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
+int CListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return m_unreadShown ? int(m_items.size()) : m_shown;
+}
 
 int CListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
@@ -37,6 +41,7 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     const LVItemData* item = ItemAt(index.row());
     const int columnId = ColumnIdAt(index.column());
     if (!item || columnId < 0) return {};
+    if (!item->bScanned) return UnreadData(*item, columnId, index.column(), role);
     const bool gradedCell = columnId == kColumnQuality && item->texts.quality >= 0 &&
                             item->texts.quality < int(m_colors.size());
     switch (role) {
@@ -57,6 +62,31 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
             if (gradedCell) return QColor(Qt::white);
             // Dark text also where the style's text colour is light: the pale rows stay readable.
             return index.row() % 2 == 0 ? QVariant(QColor(Qt::black)) : QVariant();
+        default:
+            return {};
+    }
+}
+
+QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int section, int role) const {
+    // The name, and "non lu" where the reason a row has no figures goes: "Problèmes" when it is
+    // shown, else "Codeur".
+    const bool problemsShown =
+        std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) != m_columns.end();
+    const int reasonColumn = problemsShown ? kColumnProblems : kColumnEncoder;
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            if (columnId == kColumnName)
+                return FromUtf8(ReadableFileName(FileNameOfPath(item.strPath)));
+            if (columnId == reasonColumn)
+                return QCoreApplication::translate("CListModel", kUnreadText);
+            if (columnId == kColumnFolder)
+                return FromUtf8(m_catalogue.GetColumnText(columnId, item));
+            return {};
+        case Qt::DecorationRole:
+            return section == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
+        case Qt::ForegroundRole:
+            return QColor(Qt::gray);
         default:
             return {};
     }
@@ -115,7 +145,33 @@ std::vector<const LVItemData*> CListModel::ShownItems() const {
 }
 
 LVItemData* CListModel::ItemAt(int row) const {
-    return row >= 0 && row < m_shown ? m_items[size_t(row)].get() : nullptr;
+    return row >= 0 && row < rowCount() ? m_items[size_t(row)].get() : nullptr;
+}
+
+void CListModel::ShowUnread() {
+    if (m_unreadShown) return;
+    if (Waiting() == 0) return;
+    beginInsertRows(QModelIndex(), m_shown, int(m_items.size()) - 1);
+    m_unreadShown = true;
+    endInsertRows();
+}
+
+void CListModel::HideUnread() {
+    if (!m_unreadShown) return;
+    if (Waiting() == 0) {
+        m_unreadShown = false;
+        return;
+    }
+    beginRemoveRows(QModelIndex(), m_shown, int(m_items.size()) - 1);
+    m_unreadShown = false;
+    endRemoveRows();
+}
+
+std::vector<const LVItemData*> CListModel::UnreadItems() const {
+    std::vector<const LVItemData*> unread;
+    unread.reserve(size_t(Waiting()));
+    for (size_t i = size_t(m_shown); i < m_items.size(); ++i) unread.push_back(m_items[i].get());
+    return unread;
 }
 
 int CListModel::IndexOf(std::uint64_t id) const {
@@ -132,16 +188,24 @@ void CListModel::Clear() {
     m_items.clear();
     m_byId.clear();
     m_shown = 0;
+    m_unreadShown = false;
     endResetModel();
 }
 
-std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths) {
+std::vector<ScanItem> CListModel::AddFiles(const std::vector<std::string>& paths,
+                                           const std::string& root) {
+    // While the unread rows are listed, new items join them at the end as rows of their own.
+    const bool listed = m_unreadShown && !paths.empty();
+    if (listed) beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(paths.size()) - 1);
     std::vector<const LVItemData*> added;
+    added.reserve(paths.size());
+    m_items.reserve(m_items.size() + paths.size());
     for (const std::string& path : paths) {
-        m_items.push_back(MakeListItem(path));
+        m_items.push_back(MakeListItem(path, root));
         added.push_back(m_items.back().get());
         m_byId.emplace(m_items.back()->nId, m_items.back().get());
     }
+    if (listed) endInsertRows();
     return RequestFor(added);
 }
 
@@ -156,6 +220,9 @@ std::vector<ScanItem> CListModel::RequestFor(const std::vector<const LVItemData*
 bool CListModel::ApplyScan(const ScanDone& done) {
     const int k = IndexOf(done.nId);
     if (k < 0) return false;
+    // A row that leaves the unread ones would move across them: they go first, and the scan
+    // that reads them lists them as they come.
+    if (k >= m_shown) HideUnread();
     const bool wasShown = k < m_shown;
 
     // Take the item out, give it its result, and find the first item that sorts after it.
@@ -227,6 +294,9 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
     }
     for (size_t r = 0; r < touched.size(); ++r) rank[touched[r]] = r;
     if (touched.empty()) return 0;
+    if (std::any_of(touched.begin(), touched.end(),
+                    [](const LVItemData* item) { return !item->bScanned; }))
+        HideUnread();
     int newly = 0, applied = 0;
     for (const ScanDone& done : batch) {
         auto* item = const_cast<LVItemData*>(Find(done.nId));
@@ -287,10 +357,10 @@ bool CListModel::RemoveItem(std::uint64_t id) {
     const int k = IndexOf(id);
     if (k < 0) return false;
     m_byId.erase(id);
-    if (k < m_shown) {
+    if (k < rowCount()) {
         beginRemoveRows(QModelIndex(), k, k);
         m_items.erase(m_items.begin() + k);
-        --m_shown;
+        if (k < m_shown) --m_shown;
         endRemoveRows();
     } else {
         m_items.erase(m_items.begin() + k);

@@ -5,6 +5,9 @@
 // quality cell in its grade's colour, the other cells on alternating pale-blue rows.
 //
 // Rows move with proper insert/move/layout signals, so a view's selection follows the files.
+//
+// A scan that was stopped leaves items never read: ShowUnread lists them too, behind the others,
+// greyed and marked "non lu", until their scan goes on (HideUnread) or the list fills again.
 
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QIcon>
@@ -47,18 +50,29 @@ public:
     const SortOrder& Order() const { return m_order; }
     void SetFileIcon(QIcon icon) { m_fileIcon = std::move(icon); }
 
-    // The items, shown first. Shown() is the number of shown rows.
+    // The items, shown first. Shown() is the number of scanned rows, which the totals and the
+    // exports cover; rowCount() adds the unread rows while they are listed.
     const std::vector<std::unique_ptr<LVItemData>>& Items() const { return m_items; }
     int Shown() const { return m_shown; }
     int Waiting() const { return int(m_items.size()) - m_shown; }
     std::vector<const LVItemData*> ShownItems() const;
+    // The item of a row the view shows, unread rows included.
     LVItemData* ItemAt(int row) const;
+
+    // The items not scanned yet as rows of their own, after the others, or hidden again.
+    void ShowUnread();
+    void HideUnread();
+    bool UnreadShown() const { return m_unreadShown; }
+    // The items not scanned yet, in their order.
+    std::vector<const LVItemData*> UnreadItems() const;
     int IndexOf(std::uint64_t id) const;  // -1 when the list holds no such item
 
     // Deletes every item.
     void Clear();
-    // Appends an unscanned, hidden item for each path and returns the requests for them.
-    std::vector<ScanItem> AddFiles(const std::vector<std::string>& paths);
+    // Appends an unscanned, hidden item for each path and returns the requests for them; with a
+    // `root`, each item keeps its folder from there (the sub-folder view).
+    std::vector<ScanItem> AddFiles(const std::vector<std::string>& paths,
+                                   const std::string& root = {});
     // A request for the given items as they are now.
     std::vector<ScanItem> RequestFor(const std::vector<const LVItemData*>& items) const;
 
@@ -88,6 +102,7 @@ private:
         std::vector<const LVItemData*> items;  // the item of each index in `before`
     };
     Reorder BeginReorder();
+    QVariant UnreadData(const LVItemData& item, int columnId, int section, int role) const;
     void EndReorder(const Reorder& reorder);
 
     const CColumnCatalogue& m_catalogue;
@@ -98,7 +113,11 @@ private:
     std::vector<std::unique_ptr<LVItemData>> m_items;
     std::unordered_map<std::uint64_t, const LVItemData*> m_byId;
     int m_shown = 0;
+    bool m_unreadShown = false;
 };
+
+// The text an unread row shows in place of its figures.
+inline constexpr const char* kUnreadText = "non lu";
 
 // A stored 0x00BBGGRR colour as Qt's.
 QColor ColorFromRef(int colorRef);

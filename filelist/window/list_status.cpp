@@ -1,5 +1,7 @@
 #include "filelist/window/list_status.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,13 @@ std::string Format(const char* format, Args... args) {
 }  // namespace
 
 std::string ProgressText(int read, int toGo) { return Format("%i read, %i to go", read, toGo); }
+
+std::string StoppedText(int read, int total) {
+    return QCoreApplication::translate("CTavleroList", "Arrêté : %1 sur %2")
+        .arg(read)
+        .arg(total)
+        .toStdString();
+}
 
 std::string TotalsText(const std::vector<const LVItemData*>& shown) {
     std::int64_t bytes = 0;

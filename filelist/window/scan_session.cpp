@@ -12,6 +12,9 @@ std::vector<ScanItem> CScanSession::FillFolder(const std::string& folder,
     ++m_generation;
     m_fullPass = false;
     m_dropped = false;
+    m_tree = false;
+    m_walking = false;
+    m_stopped = false;
     DropPending();
     m_model.Clear();
     std::vector<std::string> paths;
@@ -25,6 +28,9 @@ std::vector<ScanItem> CScanSession::FillFolder(const std::string& folder,
 
 std::vector<ScanItem> CScanSession::FillDropped(const std::vector<std::string>& paths) {
     m_dropped = true;
+    m_tree = false;
+    m_walking = false;
+    m_stopped = false;
     DropPending();
     m_model.Clear();
     return m_model.AddFiles(paths);
@@ -33,12 +39,83 @@ std::vector<ScanItem> CScanSession::FillDropped(const std::vector<std::string>& 
 void CScanSession::ForgetFolder() {
     m_currentFolder.reset();
     m_folderSnapshot.clear();
+    m_tree = false;
+    m_walking = false;
+}
+
+void CScanSession::BeginTree(const std::string& folder) {
+    ++m_generation;
+    m_fullPass = false;
+    m_dropped = false;
+    m_tree = true;
+    m_walking = true;
+    m_stopped = false;
+    DropPending();
+    m_model.Clear();
+    m_currentFolder = folder;
+    m_folderSnapshot.clear();
+}
+
+std::vector<ScanItem> CScanSession::AddTreeFiles(const std::vector<std::string>& paths) {
+    return m_model.AddFiles(paths, m_currentFolder.value_or(std::string()));
+}
+
+bool CScanSession::EndTreeWalk() {
+    m_walking = false;
+    return int(m_model.Items().size()) <= ScannedCount();
+}
+
+std::vector<ScanItem> CScanSession::AddFiles(const std::vector<std::string>& paths) {
+    return m_model.AddFiles(paths,
+                            m_tree ? m_currentFolder.value_or(std::string()) : std::string());
+}
+
+void CScanSession::RemoveFiles(const std::vector<std::string>& paths) {
+    const std::unordered_set<std::string> gone(paths.begin(), paths.end());
+    std::vector<std::uint64_t> ids;
+    for (const auto& item : m_model.Items())
+        if (gone.count(item->strPath)) ids.push_back(item->nId);
+    for (std::uint64_t id : ids) TakeBadFile(id);
+}
+
+void CScanSession::RemoveFolder(const std::string& folder) {
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::uint64_t> ids;
+    for (const auto& item : m_model.Items())
+        if (item->strPath.compare(0, prefix.size(), prefix) == 0) ids.push_back(item->nId);
+    for (std::uint64_t id : ids) TakeBadFile(id);
+}
+
+std::vector<ScanItem> CScanSession::Resume(const std::optional<std::vector<std::string>>& listing) {
+    ++m_generation;
+    m_stopped = false;
+    DropPending();
+    m_model.HideUnread();
+    if (!listing || !m_currentFolder) return m_model.RequestFor(m_model.UnreadItems());
+    std::vector<std::string> paths;
+    paths.reserve(listing->size());
+    for (const std::string& name : *listing) paths.push_back(JoinPath(*m_currentFolder, name));
+    const std::unordered_set<std::string> listed(paths.begin(), paths.end());
+    std::unordered_set<std::string> known;
+    std::vector<std::uint64_t> gone;
+    for (const auto& item : m_model.Items()) {
+        known.insert(item->strPath);
+        if (!listed.count(item->strPath)) gone.push_back(item->nId);
+    }
+    for (std::uint64_t id : gone) m_model.RemoveItem(id);
+    std::vector<std::string> added;
+    for (const std::string& path : paths)
+        if (!known.count(path)) added.push_back(path);
+    AddFiles(added);
+    m_folderSnapshot = *listing;
+    return m_model.RequestFor(m_model.UnreadItems());
 }
 
 CScanSession::Completion CScanSession::TakeCompletion(unsigned generation, ScanDone done) {
     // Notices of an earlier fill are stale; those of rescans carry generation 0 and are checked
     // by their item alone.
     if (generation != 0 && generation != (m_generation & 0xFFFFu)) return {};
+    if (generation != 0 && m_stopped) return {};
     const LVItemData* item = m_model.Find(done.nId);
     if (!item) return {};  // the item went with a refill or a drop
     // The row joins the others with the completions of the next few milliseconds, and the
@@ -46,7 +123,7 @@ CScanSession::Completion CScanSession::TakeCompletion(unsigned generation, ScanD
     // repaint and one status text per flush, not one per file. The counts count it at once.
     if (!item->bScanned) m_pendingNew.insert(done.nId);
     m_pending.push_back(std::move(done));
-    const bool allScanned = int(m_model.Items().size()) <= ScannedCount();
+    const bool allScanned = !m_walking && int(m_model.Items().size()) <= ScannedCount();
     m_progressDue = !allScanned;
     return {item, allScanned};
 }
@@ -58,7 +135,7 @@ CScanSession::BadFile CScanSession::TakeBadFile(std::uint64_t id) {
                     m_pending.end());
     m_pendingNew.erase(id);
     if (!m_model.RemoveItem(id)) return {};
-    return {true, int(m_model.Items().size()) <= ScannedCount()};
+    return {true, !m_walking && int(m_model.Items().size()) <= ScannedCount()};
 }
 
 std::optional<std::string> CScanSession::Flush() {
@@ -89,7 +166,7 @@ std::vector<ScanItem> CScanSession::StartFullPass() {
 }
 
 std::optional<std::string> CScanSession::ChangedFolder(const std::string& fileTypes) const {
-    if (m_dropped || !m_currentFolder) return std::nullopt;
+    if (m_dropped || m_tree || !m_currentFolder) return std::nullopt;
     const std::optional<std::vector<std::string>> listing =
         ListFolderFiles(*m_currentFolder, fileTypes);
     if (listing && FolderListingChanged(m_folderSnapshot, *listing)) return m_currentFolder;

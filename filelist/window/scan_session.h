@@ -20,8 +20,8 @@ public:
     explicit CScanSession(CListModel& model) : m_model(model) {}
 
     // A folder's files fill the list: a new generation, the earlier notices stale, no full pass
-    // yet. `listing` is the folder's listing the rows come from; the watch compares with it.
-    // Returns the request for the files.
+    // yet, the sub-folders left out. `listing` is the folder's listing the rows come from; the
+    // watch compares with it. Returns the request for the files.
     std::vector<ScanItem> FillFolder(const std::string& folder,
                                      const std::vector<std::string>& listing);
     // Dropped files fill the list: no folder is shown, the watch has nothing to look at. The
@@ -29,6 +29,29 @@ public:
     std::vector<ScanItem> FillDropped(const std::vector<std::string>& paths);
     // The tree chose no folder: the list keeps its rows but shows no folder any more.
     void ForgetFolder();
+
+    // The files of the whole tree under a folder fill the list: a new generation as FillFolder,
+    // no row yet. They come in batches as the walk finds them (AddTreeFiles, a request for
+    // each); EndTreeWalk says the walk is over, and is true when every file is scanned by then.
+    void BeginTree(const std::string& folder);
+    std::vector<ScanItem> AddTreeFiles(const std::vector<std::string>& paths);
+    bool EndTreeWalk();
+    bool Walking() const { return m_walking; }
+    bool Tree() const { return m_tree; }
+    // Files that joined or left the tree while it is shown (the watch saw them).
+    std::vector<ScanItem> AddFiles(const std::vector<std::string>& paths);
+    void RemoveFiles(const std::vector<std::string>& paths);
+    // Every item under `folder` (a sub-folder that went away).
+    void RemoveFolder(const std::string& folder);
+
+    // Esc: notices of the fill still on their way are dropped, so the unread rows stay as the
+    // stop left them. Until the scan goes on (Resume) or the list fills again.
+    void Stop() { m_stopped = true; }
+    bool Stopped() const { return m_stopped; }
+    // F5 after a stop: a new generation, and the request covers only what is not read yet. In
+    // the one-folder view the folder is listed again first (`listing`, its names): rows of files
+    // gone go, new files join. The tree's watch keeps its rows as they are already.
+    std::vector<ScanItem> Resume(const std::optional<std::vector<std::string>>& listing);
 
     // What a completion notice did.
     struct Completion {
@@ -71,6 +94,9 @@ private:
     unsigned m_generation = 0;
     bool m_fullPass = false;
     bool m_dropped = false;
+    bool m_tree = false;     // the whole tree under the folder is shown
+    bool m_walking = false;  // and its walk is not over yet
+    bool m_stopped = false;
     std::optional<std::string> m_currentFolder;  // the folder shown; none for dropped files
     std::vector<std::string> m_folderSnapshot;
     std::vector<ScanDone> m_pending;

@@ -52,6 +52,7 @@ CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
       m_columns(m_catalogue, *m_model),
+      m_progress([this](ProgressNotice notice) { PostToParent(std::move(notice)); }),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -119,6 +120,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     });
 
     PostStatus(1, FrameLimitText(m_settings.frameres));
+    PostToParent(SubfoldersState{m_settings.includeSubfolders != 0});
     m_thread.SetListWindow(view);
     m_watch = new QTimer(view);
     m_watch->setInterval(kWatchPeriodMs);
@@ -134,6 +136,8 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
 
 void CTavleroList::OnDestroy() {
     if (m_watch) m_watch->stop();
+    m_treeFill.Cancel();
+    m_treeWatch.Stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
     m_columns.Detach();
@@ -159,6 +163,7 @@ void CTavleroList::LoadSettings(const CIniFile& ini) {
     m_thread.SetMonoQuality(m_settings.monoQuality);
     m_thread.SetReadAllUnknown(m_settings.readAllUnknown);
     m_columns.Show(m_settings.columns);
+    if (m_hWnd) PostToParent(SubfoldersState{m_settings.includeSubfolders != 0});
 }
 
 bool CTavleroList::FileTypeAccepted(const std::string& path) const {
@@ -188,7 +193,15 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             OnStopScan();
             return true;
         case UWM_REFRESH:
-            if (const auto folder = m_session.CurrentFolder()) FillFolder(*folder);
+            OnRefresh();
+            return true;
+        case UWM_TREEFILES:
+            if (std::optional<TreeFilesNotice> batch = message.Take<TreeFilesNotice>())
+                OnTreeFiles(std::move(*batch));
+            return true;
+        case UWM_SUBFOLDERS:
+            if (const SubfoldersRequest* request = message.Peek<SubfoldersRequest>())
+                OnSubfolders(request->include);
             return true;
         case UWM_EXPORT:
             OnExport();
@@ -216,6 +229,9 @@ void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
         m_thread.Stop();
+        m_treeFill.Cancel();
+        m_treeWatch.Stop();
+        m_progress.End();
         PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
@@ -229,6 +245,9 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     // A refresh, the folder watch and the options fill again as a selection does, trace included.
     Log("CTavleroList::OnFill");
     m_thread.Stop();
+    m_treeFill.Cancel();
+    m_treeWatch.Stop();
+    m_progress.End();
     PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
@@ -236,6 +255,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
         return false;
     }
     Log("CTavleroList::OnFill found selected folder interface");
+    if (m_settings.includeSubfolders) return FillTree(folder);
     Log("CTavleroList::FillListView");
     // One listing serves the fill and the watch's snapshot, so a file that arrives in between is
     // not missed until the next change.
@@ -249,8 +269,139 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     std::vector<ScanItem> request = m_session.FillFolder(folder, *names);
     for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t", item.strPath);
     if (!request.empty()) PostToParent(AnimateRequest{true});
+    m_jobOrder.clear();
+    m_progress.End();
+    CountJob(request);
     PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
     return true;
+}
+
+bool CTavleroList::FillTree(const std::string& folder) {
+    // The walk runs beside the window and hands its files over in batches (OnTreeFiles); the
+    // folder watch of the one-folder view has nothing to compare while the tree is shown.
+    DropPendingCompletions();
+    m_session.BeginTree(folder);
+    m_jobOrder.clear();
+    m_progress.End();
+    m_treeFill.Start(m_hWnd, m_session.Generation(), folder, m_settings.fileTypes);
+    return true;
+}
+
+void CTavleroList::OnTreeFiles(TreeFilesNotice batch) {
+    if (!m_session.Tree() || !m_session.Walking() || batch.generation != m_session.Generation())
+        return;  // a walk of an earlier fill
+    const bool first = m_model->Items().empty();
+    std::vector<ScanItem> request = m_session.AddTreeFiles(batch.files);
+    for (const ScanItem& item : request) Log("CTavleroList::AddItemToList:\t", item.strPath);
+    if (m_session.Stopped()) {
+        // Esc came during the walk: the files found since are listed, unread.
+        m_model->ShowUnread();
+        PostStatus(0, StoppedText(m_progress.Done(), int(m_model->Items().size())));
+    } else if (!request.empty()) {
+        if (first) PostToParent(AnimateRequest{true});
+        CountJob(request);
+        PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
+    }
+    if (!batch.last) return;
+    for (const std::string& problem : batch.problems) Log("CTavleroList::FillTree ", problem);
+    // The watch starts from the folders as the walk found them: read again here, they would
+    // cost the window the walk's time once more.
+    m_treeWatch.Watch(m_hWnd, std::move(batch.folders), m_settings.fileTypes,
+                      [this](const CTreeWatch::Change& change) { OnTreeChange(change); });
+    if (m_session.EndTreeWalk() && !m_session.Stopped() && !m_model->Items().empty()) {
+        PostToParent(AnimateRequest{false});
+        FinishFill();
+    }
+}
+
+void CTavleroList::OnTreeChange(const CTreeWatch::Change& change) {
+    FlushCompletions();
+    for (const std::string& folder : change.removedFolders) m_session.RemoveFolder(folder);
+    m_session.RemoveFiles(change.removedFiles);
+    std::vector<ScanItem> request = m_session.AddFiles(change.addedFiles);
+    if (m_session.Stopped()) {
+        m_model->ShowUnread();
+        return;
+    }
+    if (request.empty()) {
+        if (!change.removedFiles.empty() || !change.removedFolders.empty()) PostTotals();
+        return;
+    }
+    PostToParent(AnimateRequest{true});
+    CountJob(request);
+    PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
+}
+
+void CTavleroList::OnSubfolders(bool include) {
+    if ((m_settings.includeSubfolders != 0) == include) return;
+    m_settings.includeSubfolders = include ? 1 : 0;
+    // The folder column comes with the tree and goes with it.
+    std::vector<int> columns = m_settings.columns;
+    const auto folderColumn = std::find(columns.begin(), columns.end(), int(kColumnFolder));
+    if (include && folderColumn == columns.end())
+        columns.push_back(kColumnFolder);
+    else if (!include && folderColumn != columns.end())
+        columns.erase(folderColumn);
+    if (columns != m_settings.columns) ShowColumns(std::move(columns));
+    PostToParent(SubfoldersState{include});
+    if (!m_session.Dropped())
+        if (const auto folder = m_session.CurrentFolder()) FillFolder(std::string(*folder));
+}
+
+void CTavleroList::OnRefresh() {
+    const auto folder = m_session.CurrentFolder();
+    if (!m_session.Stopped()) {
+        if (folder) FillFolder(std::string(*folder));
+        return;
+    }
+    // After Esc the scan goes on where it stopped: only the files not read yet are read.
+    Log("CTavleroList::OnRefresh goes on with the files not read");
+    std::optional<std::vector<std::string>> listing;
+    if (folder && !m_session.Tree() && !m_session.Dropped()) {
+        listing = ListFolderFiles(*folder, m_settings.fileTypes);
+        if (!listing) listing = std::vector<std::string>();
+    }
+    std::vector<ScanItem> request = m_session.Resume(listing);
+    if (request.empty()) {
+        FinishFill();
+        return;
+    }
+    PostToParent(AnimateRequest{true});
+    m_jobOrder.clear();
+    m_progress.End();
+    m_jobDone = m_model->Shown();
+    m_jobOrder.assign(size_t(m_jobDone), 0);  // the rows read before the stop
+    for (const ScanItem& item : request) m_jobOrder.push_back(item.nId);
+    m_progress.Begin(int(m_jobOrder.size()), m_jobDone);
+    PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
+}
+
+void CTavleroList::CountJob(const std::vector<ScanItem>& request) {
+    if (request.empty()) return;
+    if (!m_progress.Running()) {
+        m_jobOrder.clear();
+        m_jobDone = 0;
+    }
+    for (const ScanItem& item : request) m_jobOrder.push_back(item.nId);
+    m_progress.Begin(int(m_jobOrder.size()), m_jobDone);
+}
+
+void CTavleroList::StepJob() {
+    if (!m_progress.Running()) return;
+    if (m_jobDone >= int(m_jobOrder.size())) {
+        m_progress.End();
+        return;
+    }
+    // The worker reads the items in the order they were asked for: the next one is at work.
+    const LVItemData* reading = m_model->Find(m_jobOrder[size_t(m_jobDone)]);
+    m_progress.Step(m_jobDone, reading ? reading->strPath : std::string());
+}
+
+void CTavleroList::FinishFill() {
+    FlushCompletions();
+    m_progress.End();
+    PostTotals();
+    AfterLastScan();
 }
 
 void CTavleroList::PostRequest(unsigned generation, unsigned frameLimit,
@@ -264,8 +415,9 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     const CScanSession::Completion completion =
         m_session.TakeCompletion(generation, std::move(done));
     if (!completion.item) return;
+    ++m_jobDone;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
-    if (last) PostToParent(AnimateRequest{false});
+    if (last && !m_session.Walking()) PostToParent(AnimateRequest{false});
     if (!completion.allScanned) {
         if (!m_flush)
             FlushCompletions();
@@ -273,17 +425,17 @@ void CTavleroList::OnThreadDone(ScanDone done) {
             m_flush->start();
         return;
     }
-    FlushCompletions();
-    PostTotals();
-    AfterLastScan();
+    FinishFill();
 }
 
 void CTavleroList::OnBadFile(std::uint64_t id) {
     const CScanSession::BadFile bad = m_session.TakeBadFile(id);
     if (!bad.removed) return;
+    ++m_jobDone;
     Log("CTavleroList::OnBadFile");
     if (!bad.allScanned) return;
     FlushCompletions();
+    m_progress.End();
     PostTotals();
     PostToParent(AnimateRequest{false});
     // The last file of a fill being bad changes nothing about the rest of it.
@@ -298,6 +450,7 @@ void CTavleroList::AfterLastScan() {
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
     if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
+    StepJob();
 }
 
 void CTavleroList::DropPendingCompletions() {
@@ -309,19 +462,23 @@ void CTavleroList::StartFullPass() {
     std::vector<ScanItem> request = m_session.StartFullPass();
     if (request.empty()) return;
     PostToParent(AnimateRequest{true});
+    CountJob(request);
     PostRequest(0, 0, std::move(request));
 }
 
 void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     FlushCompletions();
     PostToParent(AnimateRequest{true});
-    PostRequest(0, 0, m_model->RequestFor(items));
+    std::vector<ScanItem> request = m_model->RequestFor(items);
+    CountJob(request);
+    PostRequest(0, 0, std::move(request));
 }
 
 void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
     PostToParent(AnimateRequest{false});
+    m_treeFill.Cancel();
     const std::vector<std::string>& paths = files.paths;
     if (paths.empty()) return;
     if (paths.size() == 1 && IsFolder(paths.front())) {
@@ -338,14 +495,31 @@ void CTavleroList::OnDrop(AddFilesRequest files) {
     for (const std::string& path : paths)
         if (FileTypeAccepted(path) && IsRegularFile(path)) accepted.push_back(path);
     DropPendingCompletions();
+    m_treeWatch.Stop();
     std::vector<ScanItem> request = m_session.FillDropped(accepted);
     if (!request.empty()) PostToParent(AnimateRequest{true});
+    m_jobOrder.clear();
+    m_progress.End();
+    CountJob(request);
     PostRequest(m_session.Generation(), unsigned(m_settings.frameres), std::move(request));
 }
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
     PostToParent(AnimateRequest{false});
+    FlushCompletions();
+    if (!m_progress.Running()) return;
+    // What was read stays; the rest is listed, greyed, and F5 goes on with it. The notices
+    // still on their way are dropped, so the figures are those the user saw stop.
+    const int done = m_progress.Done(), total = m_progress.Total();
+    m_progress.End();
+    if (m_model->Waiting() == 0 && !m_session.Walking()) {
+        PostStatus(0, StoppedText(done, total));
+        return;
+    }
+    m_session.Stop();
+    m_model->ShowUnread();
+    PostStatus(0, StoppedText(m_model->Shown(), int(m_model->Items().size())));
 }
 
 void CTavleroList::CheckFolder() {

@@ -20,7 +20,10 @@
 #include "filelist/window/list_columns.h"
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
+#include "filelist/window/scan_progress.h"
 #include "filelist/window/scan_session.h"
+#include "filelist/window/tree_fill.h"
+#include "filelist/window/tree_watch.h"
 #include "platform/message_payloads.h"
 #include "platform/window_factory.h"
 #include "scan/list_thread.h"
@@ -77,6 +80,12 @@ public:
     bool Dropped() const { return m_session.Dropped(); }
     // One tick of the folder watch.
     void CheckFolder();
+    // The status bar's progress bar, for every job over the rows (the fill's, the passes').
+    CProgressReport& Progress() { return m_progress; }
+    const CTreeWatch& TreeWatch() const { return m_treeWatch; }
+    CTreeWatch& TreeWatchForTests() { return m_treeWatch; }
+    // Whether the list shows the files of the sub-folders too.
+    bool IncludesSubfolders() const { return m_settings.includeSubfolders != 0; }
     // The shown items the view has selected, top to bottom: what the file commands act on.
     std::vector<const LVItemData*> SelectedItems() const;
     bool RowSelected(int row) const;
@@ -89,6 +98,16 @@ private:
     bool OnMessage(CMessageEvent& message);
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
+    bool FillTree(const std::string& folder);
+    void OnTreeFiles(TreeFilesNotice batch);
+    void OnTreeChange(const CTreeWatch::Change& change);
+    void OnSubfolders(bool include);
+    void OnRefresh();
+    // The progress bar over the items of a request: a new job, or more of the one running.
+    void CountJob(const std::vector<ScanItem>& request);
+    void StepJob();
+    // The fill is over: totals, the room for the names, the full pass.
+    void FinishFill();
     void OnThreadDone(ScanDone done);
     void OnBadFile(std::uint64_t id);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
@@ -137,6 +156,11 @@ private:
     CListColumns m_columns;
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
+    CProgressReport m_progress;
+    int m_jobDone = 0;                      // items of the job behind it, bad ones included
+    std::vector<std::uint64_t> m_jobOrder;  // the job's items in the order the worker reads them
+    CTreeFill m_treeFill;
+    CTreeWatch m_treeWatch;
     QPointer<QLineEdit> m_renameEdit;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens

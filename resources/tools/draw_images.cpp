@@ -1,4 +1,4 @@
-// Draws the program's images into resources/images: the eight toolbar images (18 x 20, and twice
+// Draws the program's images into resources/images: the toolbar images (18 x 20, and twice
 // that for high-density screens) and the program icon. Run it after changing a drawing:
 //   cmake --build build/release --target tavlero_draw_images &&
 //   build/release/resources/tavlero_draw_images resources/images
@@ -103,6 +103,31 @@ void DrawPaste(QPainter& p) {
     p.drawRoundedRect(QRectF(4.5, 1.5, 6, 3.5), 1, 1);
     Sheet(p, 7.5, 7.5, 9, 11);
     Lines(p, 9.5, 11.5, 4.5, 3);
+}
+
+// A folder's outline with its tab, its top-left at (x, y).
+void Folder(QPainter& p, double x, double y, double w, double h, const QColor& fill) {
+    QPainterPath folder;
+    folder.moveTo(x, y + 2);
+    folder.lineTo(x, y + h);
+    folder.lineTo(x + w, y + h);
+    folder.lineTo(x + w, y + 2);
+    folder.lineTo(x + w * 0.45 + 1.5, y + 2);
+    folder.lineTo(x + w * 0.45, y);
+    folder.lineTo(x + 1, y);
+    folder.closeSubpath();
+    p.setPen(Outline());
+    p.setBrush(fill);
+    p.drawPath(folder);
+}
+
+void DrawSubfolders(QPainter& p) {
+    // A folder, a line down from it and a second folder inside the tree.
+    Folder(p, 1.5, 1.5, 10, 7.5, QColor(0xe8, 0xb8, 0x4a));
+    p.setPen(Outline());
+    p.drawLine(QPointF(4, 9), QPointF(4, 14.5));
+    p.drawLine(QPointF(4, 14.5), QPointF(6.5, 14.5));
+    Folder(p, 6.5, 10.5, 10, 7.5, QColor(0xf3, 0xd0, 0x7a));
 }
 
 void DrawRefresh(QPainter& p) {
@@ -227,9 +252,10 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*draw)(QPainter&);
-    } toolbar[] = {{"export", DrawExport},   {"cut", DrawCut},         {"copy", DrawCopy},
-                   {"paste", DrawPaste},     {"refresh", DrawRefresh}, {"stop", DrawStop},
-                   {"options", DrawOptions}, {"about", DrawAbout}};
+    } toolbar[] = {
+        {"export", DrawExport},   {"cut", DrawCut},         {"copy", DrawCopy},
+        {"paste", DrawPaste},     {"refresh", DrawRefresh}, {"stop", DrawStop},
+        {"options", DrawOptions}, {"about", DrawAbout},     {"subfolders", DrawSubfolders}};
     bool ok = true;
     for (const auto& image : toolbar) {
         ok &= Save(folder, QString::fromLatin1(image.name) + ".png", 18, 20, 1.0, image.draw);

@@ -168,6 +168,7 @@ TEST(CommandTableTest, MenusHoldTheItemsInOrder) {
         "59393 &Barre d'Etat",
         "---",
         "32776 &Raffraîchir\tF5",
+        "32799 Inclure les &sous-dossiers",
         "[&Options]",
         "32772 &Configuration\tCtrl+P",
         "[&Aide]",
@@ -180,8 +181,9 @@ TEST(CommandTableTest, MenusHoldTheItemsInOrder) {
 }
 
 TEST(CommandTableTest, ToolbarAndKeys) {
-    EXPECT_EQ(ToolbarButtons(), (std::vector<int>{32788, 0, 57635, 57634, 57637, 0, 32776, 32780, 0,
-                                                  32772, 0, 57664}));
+    // The sub-folder toggle joined the stop button's group.
+    EXPECT_EQ(ToolbarButtons(), (std::vector<int>{32788, 0, 57635, 57634, 57637, 0, 32776, 32780,
+                                                  32799, 0, 32772, 0, 57664}));
     std::vector<std::pair<int, std::string>> keys;
     for (const KeyBinding& key : KeyBindings()) keys.emplace_back(key.id, key.keys);
     const std::vector<std::pair<int, std::string>> expected = {

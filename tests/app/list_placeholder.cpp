@@ -65,6 +65,8 @@ bool CListPlaceholder::OnMessage(CMessageEvent& message) {
         argument = clipboard->command;
     if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
         argument = select->select ? 1 : 0;
+    else if (const auto* subfolders = message.Peek<SubfoldersRequest>())
+        argument = subfolders->include ? 1 : 0;
     m_received.push_back({message.message(), argument});
     switch (message.message()) {
         case UWM_FILLFOLDER:

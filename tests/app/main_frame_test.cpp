@@ -10,6 +10,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <fstream>
@@ -230,9 +231,10 @@ TEST_F(MainFrameTest, MenusToolbarAndKeysAreTheProgramsOwn) {
         EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
         buttons.push_back(action->toolTip().toStdString());
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Exporter", "---", "Couper", "Copier", "Coller",
-                                                 "---", "Raffraîchir", "Arrêt", "---", "Options",
-                                                 "---", "A propos de"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Exporter", "---", "Couper", "Copier", "Coller", "---",
+                                        "Raffraîchir", "Arrêt", "Inclure les sous-dossiers", "---",
+                                        "Options", "---", "A propos de"}));
 
     struct Key {
         int id;
@@ -353,6 +355,44 @@ TEST_F(MainFrameTest, StatusTextsAndAnimationFromTheListShowInTheFrame) {
     ProcessEvents();
     EXPECT_FALSE(frame.BusyIndicator()->IsPlaying());
     EXPECT_EQ(frame.BusyIndicator()->Frame(), 0) << "stopped on the first frame";
+}
+
+// The sub-folder toggle asks the list and shows what the list says it shows; the progress bar
+// follows the notices of a job and goes when one says the job is over.
+TEST_F(MainFrameTest, TheSubfolderToggleAndTheProgressBarFollowTheList) {
+    CMainFrame& frame = Start();
+    QAction* toggle = frame.Action(ID_VIEW_SUBFOLDERS);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_FALSE(toggle->isChecked());
+    for (const int include : {1, 0}) {
+        const size_t before = List().ReceivedMessages().size();
+        toggle->trigger();
+        ProcessEvents();
+        ASSERT_EQ(List().ReceivedMessages().size(), before + 1);
+        EXPECT_EQ(List().ReceivedMessages().back().message, UWM_SUBFOLDERS);
+        EXPECT_EQ(List().ReceivedMessages().back().argument, include);
+    }
+    PostMessage(ViewWidget(), SubfoldersState{true});
+    ProcessEvents();
+    EXPECT_TRUE(toggle->isChecked()) << "the settings the list loaded";
+
+    auto* bar = Window()->findChild<QProgressBar*>(QStringLiteral("scanProgress"));
+    auto* file = Window()->findChild<QLabel*>(QStringLiteral("scanProgressFile"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(bar->isHidden()) << "no job at start";
+    PostMessage(ViewWidget(), ProgressNotice{250, 1000, "/music/a/b.mp3"});
+    ProcessEvents();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->value(), 250);
+    EXPECT_EQ(bar->maximum(), 1000);
+    EXPECT_EQ(bar->text(), QStringLiteral("250 / 1000 (25 %)"));
+    EXPECT_EQ(file->toolTip(), QStringLiteral("/music/a/b.mp3"));
+    PostMessage(ViewWidget(), ProgressNotice{0, 0, {}});
+    ProcessEvents();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(file->isHidden());
 }
 
 TEST_F(MainFrameTest, HidingTheToolbarKeepsTheMenuAndTheAnimation) {

@@ -35,6 +35,7 @@ const CatalogueRow kCatalogue[] = {
     {15, "Problèmes", 150, "Problèmes"},
     {16, "Coupure (kHz)", 60, "Coupure"},
     {17, "Source", 150, "Source"},
+    {18, "Dossier", 150, "Dossier"},
 };
 
 TEST(ColumnCatalogue, HoldsEveryColumnInCatalogueOrder) {

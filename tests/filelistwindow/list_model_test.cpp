@@ -380,3 +380,37 @@ TEST_F(ListModelTest, NamesThatAreNotUtf8AreShownReadablyAndKeepTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Unread rows are listed behind the read ones, hidden again before a scan moves one of them,
+// and new items join them while they are listed.
+TEST_F(ListModelTest, UnreadRowsAreListedBehindTheReadOnesUntilTheirScanGoesOn) {
+    const auto request = model.AddFiles({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    ScanDone done;
+    done.nId = request[1].nId;
+    done.texts.quality = 2;
+    model.ApplyScan(done);
+    model.ShowUnread();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.ItemAt(0)->strName, "b.mp3");
+    EXPECT_FALSE(model.ItemAt(2)->bScanned);
+    const int encoder =
+        int(std::find(model.Columns().begin(), model.Columns().end(), int(kColumnEncoder)) -
+            model.Columns().begin());
+    EXPECT_EQ(model.data(model.index(1, encoder), Qt::DisplayRole).toString(), "non lu");
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::DisplayRole).toString(), "a.mp3");
+    EXPECT_EQ(model.data(model.index(0, encoder), Qt::DisplayRole).toString(), "");
+
+    model.AddFiles({"/m/d.mp3"});
+    EXPECT_EQ(model.rowCount(), 4) << "a new file joins the unread rows";
+    EXPECT_EQ(model.UnreadItems().size(), 3u);
+
+    done.nId = request[2].nId;
+    model.ApplyScan(done);
+    EXPECT_FALSE(model.UnreadShown());
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.Shown(), 2);
+}
+
+}  // namespace

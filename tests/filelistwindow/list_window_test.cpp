@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/log.h"
@@ -246,8 +247,9 @@ TEST_F(ListWindowTest, NoticesOfAnEarlierFillAreDropped) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 
-// Esc stops the scan: the files not read yet stay hidden. F5 fills the folder again.
-TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
+// Esc stops the scan: the files not read yet are listed, greyed and "non lu", and the status
+// says how far it came. F5 goes on from there: only those files and a new one are read.
+TEST_F(ListWindowTest, StopListsTheRestUnreadAndRefreshGoesOn) {
     for (int i = 0; i < 12; ++i) {
         const std::string name = "f" + std::to_string(10 + i) + ".mp3";
         WriteBytes(m_dir + "/" + name, "x");
@@ -256,7 +258,7 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     m_scan.SetDelay(std::chrono::milliseconds(40));
     Start();
     Fill(m_dir);
-    ASSERT_TRUE(WaitFor([&] { return m_list->Model().rowCount() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Shown() >= 2; }));
     SendMessage(m_list->GetHwnd(), StopScanRequest{});
     EXPECT_EQ(Animations().size(), 2u) << "posted, not yet delivered";
     QCoreApplication::processEvents();
@@ -264,19 +266,43 @@ TEST_F(ListWindowTest, StopLeavesTheRestHiddenAndRefreshFillsAgain) {
     const size_t calls = m_scan.Calls().size();
     QTest::qWait(300);
     EXPECT_EQ(m_scan.Calls().size(), calls) << "nothing more is read";
-    EXPECT_LT(m_list->Model().rowCount(), 12);
-    EXPECT_EQ(m_list->Model().Items().size(), 12u);
+    const CListModel& model = m_list->Model();
+    const int read = model.Shown();
+    ASSERT_LT(read, 12);
+    EXPECT_EQ(model.rowCount(), 12) << "every file has its row";
+    EXPECT_EQ(model.Items().size(), 12u);
+    EXPECT_EQ(StatusTexts(0).back(), "Arrêté : " + std::to_string(read) + " sur 12");
     EXPECT_FALSE(Totals());
+    const int encoder = Section(kColumnEncoder);
+    for (int row = 0; row < 12; ++row) {
+        const QModelIndex cell = model.index(row, encoder);
+        const bool unread = row >= read;
+        EXPECT_EQ(model.data(cell, Qt::DisplayRole).toString() == QStringLiteral("non lu"), unread)
+            << row;
+        EXPECT_EQ(model.data(cell, Qt::ForegroundRole) == QVariant(QColor(Qt::gray)), unread)
+            << row;
+        EXPECT_FALSE(model.data(model.index(row, 0), Qt::DisplayRole).toString().isEmpty());
+    }
 
     m_scan.SetDelay(std::chrono::milliseconds(0));
     WriteBytes(m_dir + "/f99.mp3", "x");
     m_scan.Set("f99.mp3", {128, 10, 2});
     const unsigned generation = m_list->Generation();
+    std::set<std::string> readBefore;
+    for (const LVItemData* item : model.ShownItems()) readBefore.insert(item->strName);
     SendMessage(m_list->GetHwnd(), RefreshRequest{});
-    EXPECT_EQ(m_list->Generation(), generation + 1);
+    EXPECT_EQ(m_list->Generation(), generation + 1) << "the stopped scan's notices are stale";
     ASSERT_TRUE(WaitForTotals());
-    EXPECT_EQ(m_list->Model().rowCount(), 13);
+    EXPECT_EQ(model.rowCount(), 13);
+    EXPECT_EQ(model.Shown(), 13);
     EXPECT_EQ(StatusTexts(0).back(), "13 files, 0.0 MB, 128.0 kbps");
+    const auto after = m_scan.Calls();
+    std::multiset<std::string> readAgain;
+    for (size_t i = calls; i < after.size(); ++i) readAgain.insert(after[i].first);
+    EXPECT_EQ(readAgain.size(), size_t(12 - read + 1)) << "the unread files and the new one";
+    EXPECT_EQ(readAgain.count("f99.mp3"), 1u);
+    for (const std::string& name : readBefore)
+        EXPECT_EQ(readAgain.count(name), 0u) << name << " read again";
 }
 
 // With logging on, each fill leaves its trace, whoever asked for it; a folder that cannot be

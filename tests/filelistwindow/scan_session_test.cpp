@@ -190,3 +190,51 @@ TEST_F(ScanSessionTest, TheWatchSeesAFolderChangeOnlyWhileAFolderIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stop leaves notices of the fill on their way: they are dropped, so the rows stay as the
+// stop left them. F5 then lists the folder again: read rows stay read, gone files go, new ones
+// join, and only what is unread is asked for, under a new generation.
+TEST_F(ScanSessionTest, AStoppedFillDropsLateNoticesAndResumesWithTheUnreadFilesOnly) {
+    const auto request = Fill({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    session.TakeCompletion(1, Done(request[0]));
+    session.Flush();
+    session.Stop();
+    model.ShowUnread();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_FALSE(session.TakeCompletion(1, Done(request[1])).item) << "late notice of the fill";
+    EXPECT_TRUE(session.TakeCompletion(0, Done(request[0], 320)).item) << "a rescan still counts";
+    session.Flush();
+    EXPECT_EQ(model.Shown(), 1);
+
+    const auto resumed = session.Resume(std::vector<std::string>{"a.mp3", "c.mp3", "e.mp3"});
+    EXPECT_EQ(session.Generation(), 2u);
+    EXPECT_FALSE(session.Stopped());
+    EXPECT_FALSE(model.UnreadShown());
+    std::vector<std::string> asked;
+    for (const ScanItem& item : resumed) asked.push_back(item.strPath);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"/music/c.mp3", "/music/e.mp3"}));
+    EXPECT_EQ(model.Items().size(), 3u) << "b and d are gone";
+    EXPECT_EQ(Shown(), std::vector<std::string>{"a.mp3"});
+    EXPECT_FALSE(session.ChangedFolder(".mp3;")) << "the watch compares with the new listing";
+}
+
+// A tree fill is not over while its walk goes on, however far the scans are.
+TEST_F(ScanSessionTest, ATreeFillEndsWithItsWalk) {
+    session.BeginTree("/music");
+    const auto first = session.AddTreeFiles({"/music/a.mp3", "/music/x/b.mp3"});
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(session.TakeCompletion(1, Done(first[0])).allScanned);
+    EXPECT_FALSE(session.TakeCompletion(1, Done(first[1])).allScanned) << "more may come";
+    session.Flush();
+    EXPECT_TRUE(session.EndTreeWalk()) << "every file found is scanned";
+    EXPECT_EQ(model.Find(first[1].nId)->strSubfolder, "x");
+
+    session.RemoveFolder("/music/x");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"a.mp3"});
+    EXPECT_FALSE(session.ChangedFolder(".mp3;")) << "the tree has its own watch";
+}
+
+}  // namespace

@@ -288,6 +288,34 @@ TEST(ListSettings, WhatIsSavedLoadsBackTheSame) {
     EXPECT_EQ(loadedWidths, savedWidths);
 }
 
+// The sub-folder toggle has a key of its own, written only while on, so a file that never had it
+// on is byte for byte what it was; on, the folder column joins the default columns.
+TEST(ListSettings, TheSubfolderToggleIsItsOwnKey) {
+    ListSettings on;
+    on.includeSubfolders = 1;
+    CIniFile written("unused.ini");
+    on.Save(written, kCatalogueWidths);
+    EXPECT_NE(Bytes(written).find("filetypes\t.mp3;\r\ninclude_subfolders\t1\r\n"),
+              std::string::npos);
+
+    struct Case {
+        const char* value;  // nullptr: no key
+        int loaded;
+        bool folderColumn;
+    } cases[] = {{nullptr, 0, false}, {"0", 0, false}, {"1", 1, true}, {"7", 1, true}};
+    for (const Case& c : cases) {
+        CIniFile ini("unused.ini");
+        if (c.value) ini.WriteString(kListGroup, "include_subfolders", c.value);
+        ListSettings loaded;
+        ColumnWidths widths = kCatalogueWidths;
+        loaded.Load(ini, widths);
+        EXPECT_EQ(loaded.includeSubfolders, c.loaded) << (c.value ? c.value : "none");
+        std::vector<int> columns = DefaultVisibleColumnIds();
+        if (c.folderColumn) columns.push_back(kSubfolderColumnId);
+        EXPECT_EQ(loaded.columns, columns) << (c.value ? c.value : "none");
+    }
+}
+
 TEST(ListSettings, FileTypeParts) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {".mp3;", {".mp3"}},

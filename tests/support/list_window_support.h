@@ -61,6 +61,7 @@ struct Received {
     std::string text;       // status texts, selected folders, details paths
     bool withResult = false;
     std::optional<IntegrityReport> integrity;  // of a details request that carries one
+    int done = 0, total = 0;                   // of a progress notice (its file is in `text`)
 };
 
 // A scan that needs no MP3: the figures come from a table by file name; a name it does not hold
@@ -103,6 +104,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_calls;
     }
+    // The whole path of every call, in the order read.
+    std::vector<std::string> Paths() {
+        std::lock_guard lock(m_mutex);
+        return m_paths;
+    }
     ScanFunction Function() {
         return [this](const std::string& path, int frameLimit, bool, bool, CMp3File::sink*,
                       Mp3Result& result, Mp3Texts& texts) {
@@ -118,6 +124,7 @@ public:
                 m_releasedChanged.wait_for(lock, std::chrono::seconds(20),
                                            [&] { return m_released >= m_calls.size(); });
             m_calls.emplace_back(name, frameLimit);
+            m_paths.push_back(path);
             const auto it = m_figures.find(name);
             if (it == m_figures.end()) return ScanOutcome::NotMp3;
             result.avgBitrate = it->second.kbps;
@@ -138,6 +145,7 @@ private:
     size_t m_released = 0;
     std::map<std::string, Figures> m_figures;
     std::vector<std::pair<std::string, int>> m_calls;
+    std::vector<std::string> m_paths;
 };
 
 // A list window over the fake scan inside a parent that records every message it is sent.
@@ -164,6 +172,11 @@ protected:
             }
             if (auto* animate = m.Peek<AnimateRequest>()) r.play = animate->play ? 1 : 0;
             if (auto* select = m.Peek<SelectFolderRequest>()) r.text = select->path;
+            if (auto* progress = m.Peek<ProgressNotice>()) {
+                r.done = progress->done;
+                r.total = progress->total;
+                r.text = progress->file;
+            }
             if (auto* files = m.Peek<AddFilesRequest>()) r.keyState = files->keyState;
             if (auto* d = m.Peek<DetailsRequest>()) {
                 r.text = d->path;
