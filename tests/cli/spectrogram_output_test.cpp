@@ -81,7 +81,7 @@ TEST_F(SpectrogramOutput, OnePicturePerFileNamedAfterItInAFolderMadeForThem) {
         for (char c : path) out += c == '/' ? std::string("%2F") : std::string(1, c);
         return out;
     };
-    EXPECT_EQ(FolderEntries(out), (std::vector<std::string>{escaped(music + "/a/song.mp3") + ".png",
+    EXPECT_EQ(NamesInFolder(out), (std::vector<std::string>{escaped(music + "/a/song.mp3") + ".png",
                                                             escaped(music + "/b/song.mp3") + ".png",
                                                             "solo 100%25.mp3.png"}));
     const std::string a = ReadBytes(out + "/" + escaped(music + "/a/song.mp3") + ".png");
@@ -92,7 +92,7 @@ TEST_F(SpectrogramOutput, OnePicturePerFileNamedAfterItInAFolderMadeForThem) {
     // A second run writes the same pictures in place of the first ones.
     const RunResult again = RunScan({"-r", "--spectrogram", out, File("music")});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(FolderEntries(out).size(), 3u);
+    EXPECT_EQ(NamesInFolder(out).size(), 3u);
     EXPECT_EQ(ReadBytes(out + "/" + escaped(music + "/a/song.mp3") + ".png"), a);
 }
 
@@ -122,12 +122,12 @@ TEST_F(SpectrogramOutput, FilesWithoutAPictureAreNamedAndOnlyAFailedWriteFailsTh
     const RunResult oddPlain = RunScan({File("synthetic.mp3")});
     EXPECT_EQ(odd.exitCode, oddPlain.exitCode);
     EXPECT_EQ(odd.err, oddPlain.err);
-    EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{"synthetic.mp3.png"});
+    EXPECT_EQ(NamesInFolder(out.Path()), std::vector<std::string>{"synthetic.mp3.png"});
     std::filesystem::remove(out / "synthetic.mp3.png");
     const RunResult text = RunScan({"--spectrogram", out.Path(), File("text.mp3")});
     EXPECT_EQ(text.exitCode, 1);
     EXPECT_EQ(text.err.find("spectrogram"), std::string::npos) << text.err;
-    EXPECT_TRUE(FolderEntries(out.Path()).empty());
+    EXPECT_TRUE(NamesInFolder(out.Path()).empty());
 
     // A folder where a picture should go: that picture fails, the next file still gets its own.
     MakeFolder(out / "song.mp3.png");
@@ -136,7 +136,7 @@ TEST_F(SpectrogramOutput, FilesWithoutAPictureAreNamedAndOnlyAFailedWriteFailsTh
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot write '" + out / "song.mp3.png" + "': "), std::string::npos)
         << r.err;
-    EXPECT_EQ(FolderEntries(out.Path()),
+    EXPECT_EQ(NamesInFolder(out.Path()),
               (std::vector<std::string>{"solo 100%25.mp3.png", "song.mp3.png"}));
     EXPECT_TRUE(std::filesystem::is_directory(out / "song.mp3.png"));
 }
@@ -181,7 +181,7 @@ TEST_F(SpectrogramOutput, AFolderThatCannotTakePicturesStopsTheRunBeforeTheScan)
     std::fclose(err);
     EXPECT_EQ(code, 2);
     EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
-    EXPECT_TRUE(FolderEntries(base / "locked").empty());
+    EXPECT_TRUE(NamesInFolder(base / "locked").empty());
 }
 
 }  // namespace

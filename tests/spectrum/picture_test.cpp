@@ -213,7 +213,7 @@ TEST(PngWriter, WritesInPlaceOfAnOldFileAndLeavesNothingBehindOnAFailure) {
     ASSERT_TRUE(WriteBytes(folder / "file", "x"));
     EXPECT_EQ(WritePngFile(folder / "file/b.png", picture), ENOTDIR);
     EXPECT_EQ(WritePngFile(folder / "none/b.png", picture), ENOENT);
-    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.png", "file"}));
+    EXPECT_EQ(NamesInFolder(folder.Path()), (std::vector<std::string>{"a.png", "file"}));
 }
 
 }  // namespace

@@ -33,4 +33,4 @@ bool WriteBytes(const std::string& path, const std::string& bytes);
 // Whether anything, a dangling link included, is at `path`.
 bool Exists(const std::string& path);
 // The names in a folder, sorted.
-std::vector<std::string> FolderEntries(const std::string& folder);
+std::vector<std::string> NamesInFolder(const std::string& folder);
