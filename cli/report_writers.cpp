@@ -274,6 +274,10 @@ std::vector<Field> ReportFields(const FileReport& r, bool withResult, bool spect
     num("xing.byteCount", BigEndian32(m.xing.byteCount));
     nums("xing.toc", List(m.xing.toc));
     AppendIntegrityFields(r.integrity, f);
+    // After every field a plain scan had, so that no older column moves; the spectrum's, which
+    // only --spectrum adds, come after it.
+    f.push_back(OptionalReal("codedBandwidthHz", r.integrity.codedBandwidthHz));
+    num("codedBandwidthGranules", r.integrity.codedBandwidthGranules);
     if (spectrum) AppendSpectrumFields(r, f);
     return f;
 }

@@ -162,7 +162,9 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
-    rules.spectrum = options.spectrum;
+    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
+    rules.spectrum = options.spectrum && !options.details &&
+                     (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next

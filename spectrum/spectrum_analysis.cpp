@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "spectrum/audio_libraries.h"
 #include "spectrum/mpeg_decoder.h"
 
 namespace {
@@ -15,6 +16,7 @@ SpectrumAnalysis Analyse(CMpegDecoder& decoder, bool opened, const SpectrumOptio
         return result;
     }
     result.sampleRate = decoder.SampleRate();
+    if (!KissFftLibrary(&result.error)) return result;
     const std::int64_t expected = decoder.ExpectedSamples();
     CSpectrumAccumulator accumulator(options.gridColumns, options.gridRows, expected);
     std::vector<float> block(kBlockSamples);
