@@ -8,21 +8,45 @@
 #include <string_view>
 
 #include "platform/runtime/atomic_file.h"
+#include "spectrum/shared_library.h"
 
 namespace {
+
+// zlib is opened on the first picture, as the decoder is on the first decode: a scan that
+// writes none starts without it.
+struct ZlibCalls {
+    decltype(&::compress2) compress2 = nullptr;
+    decltype(&::compressBound) compressBound = nullptr;
+    decltype(&::crc32) crc32 = nullptr;
+};
+
+const ZlibCalls* Zlib() {
+    static const ZlibCalls* const loaded = []() -> const ZlibCalls* {
+        static ZlibCalls calls;
+        std::string error;
+        const char* soname = TAVLERO_ZLIB_SONAME;
+        void* handle = OpenSharedLibrary(soname, error);
+        if (!handle) return nullptr;
+        bool ok = ResolveCall(handle, soname, "compress2", calls.compress2, error);
+        ok = ResolveCall(handle, soname, "compressBound", calls.compressBound, error) && ok;
+        ok = ResolveCall(handle, soname, "crc32", calls.crc32, error) && ok;
+        return ok ? &calls : nullptr;
+    }();
+    return loaded;
+}
 
 void AppendBigEndian(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
 }
 
-void AppendChunk(std::string& out, const char type[4], std::string_view data) {
+void AppendChunk(const ZlibCalls& z, std::string& out, const char type[4], std::string_view data) {
     AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.append(type, 4);
     out.append(data);
     const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
     AppendBigEndian(
-        out, static_cast<std::uint32_t>(crc32(0L, bytes, static_cast<uInt>(out.size() - start))));
+        out, static_cast<std::uint32_t>(z.crc32(0L, bytes, static_cast<uInt>(out.size() - start))));
 }
 
 // Each row goes with the filter (none, the left neighbour or the row above) whose bytes are
@@ -59,6 +83,8 @@ std::string FilteredRows(const RgbPicture& picture) {
 }  // namespace
 
 std::string EncodePng(const RgbPicture& picture) {
+    const ZlibCalls* z = Zlib();
+    if (!z) return {};
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     AppendBigEndian(header, static_cast<std::uint32_t>(picture.width));
@@ -66,22 +92,23 @@ std::string EncodePng(const RgbPicture& picture) {
     header += '\x08';        // bits a channel
     header += '\x02';        // RGB
     header.append(3, '\0');  // deflate, adaptive filtering, not interlaced
-    AppendChunk(png, "IHDR", header);
+    AppendChunk(*z, png, "IHDR", header);
 
     const std::string rows = FilteredRows(picture);
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    uLongf size = z->compressBound(static_cast<uLong>(rows.size()));
     std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
-              Z_DEFAULT_COMPRESSION);
+    z->compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                 reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
+                 Z_DEFAULT_COMPRESSION);
     packed.resize(size);
-    AppendChunk(png, "IDAT", packed);
-    AppendChunk(png, "IEND", {});
+    AppendChunk(*z, png, "IDAT", packed);
+    AppendChunk(*z, png, "IEND", {});
     return png;
 }
 
 int WritePngFile(const std::string& path, const RgbPicture& picture) {
     const std::string bytes = EncodePng(picture);
+    if (bytes.empty()) return ELIBACC;  // no zlib to pack it with
     CAtomicFile file;
     if (const int code = file.Open(path, NewFileMode()); code != 0) return code;
     if (!file.Write(bytes)) return errno != 0 ? errno : EIO;
