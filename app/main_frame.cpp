@@ -306,6 +306,9 @@ void CMainFrame::OnCommand(int id) {
         case ID_EDIT_DESELECT:
             PostToView(SelectAllRequest{false});
             break;
+        case ID_EDIT_SPECTRUM:
+            PostToView(AnalyseSpectrumRequest{});
+            break;
         case ID_VIEW_TOOLBAR: {
             const bool show = m_pToolBar->isHidden();
             m_pToolBar->setVisible(show);

@@ -22,6 +22,7 @@
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
 #include "platform/runtime/path_names.h"
+#include "spectrum/spectrum_analysis.h"
 
 namespace {
 
@@ -126,6 +127,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
             break;
     }
     const ScanOptions& options = parsed.options;
+    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
+    const bool measureSpectrum =
+        options.spectrum && !options.details &&
+        (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
+    // The decoder's libraries are loaded here and only for the spectrum or its pictures: without
+    // them it cannot be measured, and nothing is written.
+    if (measureSpectrum || !options.spectrogramFolder.empty()) {
+        if (const std::string problem = SpectrumLibrariesProblem(); !problem.empty()) {
+            Say(err, (measureSpectrum ? "--spectrum: " : "--spectrogram: ") + problem);
+            return 1;
+        }
+    }
 
     // Opened before the scan, so that a wrong name costs nothing.
     COutputFile outputFile;
@@ -162,9 +175,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
-    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
-    rules.spectrum = options.spectrum && !options.details &&
-                     (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
+    rules.spectrum = measureSpectrum;
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next

@@ -79,6 +79,17 @@ std::uint32_t CodeUnitOrderKey(char32_t c) {
 int CompareCodePoints(std::string_view a, std::string_view b, locale_t ctype) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // Most names are ASCII: two such bytes fold and compare as they are, with no decoding
+        // (a sort of a large list makes millions of these comparisons).
+        const auto ba = static_cast<unsigned char>(a[i]), bb = static_cast<unsigned char>(b[j]);
+        if (ba < 0x80 && bb < 0x80) {
+            const unsigned fa = ba >= 'A' && ba <= 'Z' ? ba + ('a' - 'A') : ba;
+            const unsigned fb = bb >= 'A' && bb <= 'Z' ? bb + ('a' - 'A') : bb;
+            if (fa != fb) return fa < fb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const std::uint32_t ka = CodeUnitOrderKey(NextFolded(a, i, ctype));
         const std::uint32_t kb = CodeUnitOrderKey(NextFolded(b, j, ctype));
         if (ka != kb) return ka < kb ? -1 : 1;

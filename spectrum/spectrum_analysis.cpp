@@ -63,3 +63,10 @@ SpectrumAnalysis AnalyseSpectrumMemory(const std::uint8_t* data, std::size_t siz
     const bool opened = decoder.OpenMemory(data, size);
     return Analyse(decoder, opened, options);
 }
+
+std::string SpectrumLibrariesProblem() {
+    std::string problem;
+    if (!Mpg123Library(&problem)) return problem;
+    if (!KissFftLibrary(&problem)) return problem;
+    return {};
+}

@@ -41,3 +41,7 @@ struct SpectrumAnalysis {
 SpectrumAnalysis AnalyseSpectrumFile(const std::string& path, const SpectrumOptions& options = {});
 SpectrumAnalysis AnalyseSpectrumMemory(const std::uint8_t* data, std::size_t size,
                                        const SpectrumOptions& options = {});
+
+// Empty when the decoder's and the FFT's libraries can be loaded (they are opened on first use);
+// else why not, e.g. "cannot load libmpg123.so.0: ...".
+std::string SpectrumLibrariesProblem();

@@ -33,6 +33,9 @@ constexpr int kWatchPeriodMs = 5000;
 // counts move 25 times a second at most, which the eye takes for at once, and a window over
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
+// At most this many completions join the rows in one go: about 20 ms of the window's time on a
+// list of 100,000 rows.
+constexpr size_t kFlushShare = 1500;
 
 // The wait cursor for the life of a fill.
 class CWaitCursor {
@@ -48,11 +51,18 @@ public:
 CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
 
 CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
+    : CTavleroList(parentHandle, std::move(scan), CSpectrumPool::Measure{}) {}
+
+CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan,
+                           CSpectrumPool::Measure measure)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
       m_columns(m_catalogue, *m_model),
       m_progress([this](ProgressNotice notice) { PostToParent(std::move(notice)); }),
+      m_spectrum(
+          *m_model, [this](ProgressNotice notice) { PostToParent(std::move(notice)); }, 0,
+          std::move(measure)),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -122,6 +132,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     PostStatus(1, FrameLimitText(m_settings.frameres));
     PostToParent(SubfoldersState{m_settings.includeSubfolders != 0});
     m_thread.SetListWindow(view);
+    m_spectrum.SetReceiver(view);
     m_watch = new QTimer(view);
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
@@ -129,7 +140,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush = new QTimer(view);
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushDelayMs);
-    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
+    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushSome(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
     return m_hWnd;
 }
@@ -140,6 +151,8 @@ void CTavleroList::OnDestroy() {
     m_treeWatch.Stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
+    m_spectrum.Stop();
+    m_spectrum.SetReceiver(nullptr);
     m_columns.Detach();
     if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
     m_hWnd = nullptr;
@@ -172,7 +185,11 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
-    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
+    // A batch of the tree's walk only adds items behind the rows; a spectrum answer only
+    // changes cells.
+    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
+        message.message() != UWM_TREEFILES && message.message() != UWM_SPECTRUMDONE)
+        FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
             if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
@@ -181,6 +198,10 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
         case UWM_SCANDONE:
             if (std::optional<ScanDone> done = message.Take<ScanDone>())
                 OnThreadDone(std::move(*done));
+            return true;
+        case UWM_SPECTRUMDONE:
+            if (std::optional<SpectrumDone> done = message.Take<SpectrumDone>())
+                OnSpectrumDone(std::move(*done));
             return true;
         case UWM_BADFILE:
             if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
@@ -205,6 +226,9 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             return true;
         case UWM_EXPORT:
             OnExport();
+            return true;
+        case UWM_ANALYSESPECTRUM:
+            AnalyseSpectrum(SelectedItems());
             return true;
         case UWM_SELECTALL:
             if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
@@ -232,6 +256,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
         m_treeFill.Cancel();
         m_treeWatch.Stop();
         m_progress.End();
+        StopSpectrum(false);
         PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
@@ -248,6 +273,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     m_treeFill.Cancel();
     m_treeWatch.Stop();
     m_progress.End();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
@@ -398,6 +424,7 @@ void CTavleroList::StepJob() {
 }
 
 void CTavleroList::FinishFill() {
+    m_finishDue = false;
     FlushCompletions();
     m_progress.End();
     PostTotals();
@@ -418,14 +445,28 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     ++m_jobDone;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (last && !m_session.Walking()) PostToParent(AnimateRequest{false});
-    if (!completion.allScanned) {
-        if (!m_flush)
-            FlushCompletions();
-        else if (!m_flush->isActive())
-            m_flush->start();
+    if (!m_flush) {
+        FlushCompletions();
+        if (completion.allScanned) FinishFill();
         return;
     }
-    FinishFill();
+    if (completion.allScanned && m_session.PendingCount() <= kFlushShare) {
+        FinishFill();
+        return;
+    }
+    m_finishDue = m_finishDue || completion.allScanned;
+    if (!m_flush->isActive()) m_flush->start(kFlushDelayMs);
+}
+
+void CTavleroList::FlushSome() {
+    if (const std::optional<std::string> progress = m_session.Flush(kFlushShare))
+        PostStatus(0, *progress);
+    StepJob();
+    if (m_session.HasPending()) {
+        m_flush->start(0);  // the rest after the window had its turn
+        return;
+    }
+    if (std::exchange(m_finishDue, false)) FinishFill();
 }
 
 void CTavleroList::OnBadFile(std::uint64_t id) {
@@ -451,10 +492,12 @@ void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
     if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
     StepJob();
+    if (m_finishDue) FinishFill();  // the timer that would have ended the fill is stopped
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
+    m_finishDue = false;
     m_session.DropPending();
 }
 
@@ -474,9 +517,27 @@ void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     PostRequest(0, 0, std::move(request));
 }
 
+void CTavleroList::AnalyseSpectrum(const std::vector<const LVItemData*>& items) {
+    FlushCompletions();
+    if (m_spectrum.Start(items.empty() ? m_model->ShownItems() : items))
+        PostStatus(0, SpectrumProgressText(0, m_spectrum.Total()));
+}
+
+void CTavleroList::OnSpectrumDone(SpectrumDone done) {
+    if (m_spectrum.Apply(std::move(done)))
+        PostStatus(0, SpectrumProgressText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
+void CTavleroList::StopSpectrum(bool say) {
+    if (!m_spectrum.Running()) return;
+    m_spectrum.Stop();
+    if (say) PostStatus(0, SpectrumStoppedText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
 void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     m_treeFill.Cancel();
     const std::vector<std::string>& paths = files.paths;
@@ -506,6 +567,7 @@ void CTavleroList::OnDrop(AddFilesRequest files) {
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
+    StopSpectrum(true);
     PostToParent(AnimateRequest{false});
     FlushCompletions();
     if (!m_progress.Running()) return;
@@ -588,6 +650,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
     QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
     QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    QAction* spectrum =
+        menu.addAction(QCoreApplication::translate("CTavleroList", "&Analyser le spectre"));
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
@@ -613,6 +677,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
         for (const LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
+    } else if (chosen == spectrum) {
+        if (!still.empty()) AnalyseSpectrum(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, RenameRequest{});
     } else if (chosen == remove) {

@@ -22,6 +22,7 @@
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_progress.h"
 #include "filelist/window/scan_session.h"
+#include "filelist/window/spectrum_pass.h"
 #include "filelist/window/tree_fill.h"
 #include "filelist/window/tree_watch.h"
 #include "platform/message_payloads.h"
@@ -56,6 +57,8 @@ public:
     explicit CTavleroList(QWidget** parentHandle);
     // `scan` replaces the engine's scan of one file (tests).
     CTavleroList(QWidget** parentHandle, ScanFunction scan);
+    // `measure` replaces the spectrum analysis of one file as well (tests).
+    CTavleroList(QWidget** parentHandle, ScanFunction scan, CSpectrumPool::Measure measure);
     ~CTavleroList() override;
 
     QWidget* Create(QWidget* parent, const QRect* rect) override;
@@ -69,6 +72,9 @@ public:
     bool FileTypeAccepted(const std::string& path) const;
     // The context menu's "&Scanner tout": the given items again, every frame.
     void ScanItems(const std::vector<const LVItemData*>& items);
+    // "Analyser le spectre": the spectrum pass over the given items, every shown row for none.
+    void AnalyseSpectrum(const std::vector<const LVItemData*>& items);
+    bool SpectrumPassRunning() const { return m_spectrum.Running(); }
 
     // For a look from outside.
     const CListModel& Model() const { return *m_model; }
@@ -110,9 +116,15 @@ private:
     void FinishFill();
     void OnThreadDone(ScanDone done);
     void OnBadFile(std::uint64_t id);
+    void OnSpectrumDone(SpectrumDone done);
+    // Ends the spectrum pass; the status says so when it was still running and `say` is set.
+    void StopSpectrum(bool say);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
+    // The timer's flush: a share of the completions, and the timer again at once while more
+    // wait; the fill ends (FinishFill) once none does and its last scan came.
+    void FlushSome();
     void DropPendingCompletions();  // their items are going
     // No item waits any more: the name column takes the room left, the full pass may start.
     void AfterLastScan();
@@ -157,13 +169,15 @@ private:
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     CProgressReport m_progress;
-    int m_jobDone = 0;                      // items of the job behind it, bad ones included
+    bool m_finishDue = false;  // the last scan of the fill came; its completions still wait
+    int m_jobDone = 0;         // items of the job behind it, bad ones included
     std::vector<std::uint64_t> m_jobOrder;  // the job's items in the order the worker reads them
     CTreeFill m_treeFill;
     CTreeWatch m_treeWatch;
     QPointer<QLineEdit> m_renameEdit;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
+    CSpectrumPass m_spectrum;
     // Last: it stops before the items it reports on go.
     CListThread m_thread;
 };
