@@ -1,10 +1,5 @@
 #include "cli/file_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -17,21 +12,6 @@
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
-
-// The engine opens by name and would block on a FIFO or read a device: only a regular file
-// goes to it. Non-blocking so that checking a FIFO does not wait for a writer.
-std::string RegularFileProblem(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    std::string problem;
-    if (fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    close(fd);
-    return problem;
-}
 
 // The engine's texts end in line breaks, some in "\r\n": one line for a message.
 std::string OneLine(const std::string& text) {
@@ -85,20 +65,6 @@ SpectrumFigures MeasureSpectrum(FileReport& report, const std::string& picturePa
 }
 
 }  // namespace
-
-const char* StatusText(FileStatus status) {
-    switch (status) {
-        case FileStatus::Scanned:
-            return "scanned";
-        case FileStatus::NotMp3:
-            return "not MP3";
-        case FileStatus::Failed:
-            return "failed";
-        case FileStatus::Unreadable:
-            return "unreadable";
-    }
-    return "unreadable";
-}
 
 FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
                          const std::string& picturePath) {

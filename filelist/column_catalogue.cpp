@@ -33,6 +33,7 @@ const std::string& NoText() {
     return none;
 }
 const std::string& ProblemText(const LVItemData& i) {
+    if (i.unreadable) return i.unreadable->reason;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? worst->text : NoText();
 }
@@ -54,8 +55,9 @@ std::int64_t Frames(const LVItemData& i) { return i.result.frames; }
 std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
 std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
 std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
-// Errors first, then warnings, notes and files without a problem.
+// Files that gave no result first, then errors, warnings, notes and files without a problem.
 std::int64_t ProblemRank(const LVItemData& i) {
+    if (i.unreadable) return -static_cast<std::int64_t>(ProblemSeverity::Error) - 1;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
 }

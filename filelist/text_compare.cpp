@@ -4,6 +4,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -133,4 +134,37 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
     FoldInto(a, locales.ctype, foldedA);
     FoldInto(b, locales.ctype, foldedB);
     return CollateFolded(foldedA, foldedB, locales.collate);
+}
+
+bool ContainsTextNoCase(std::string_view text, std::string_view part) {
+    text = WithoutByteOrderMark(text);
+    part = WithoutByteOrderMark(part);
+    if (part.empty()) return true;
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+    };
+    // Plain ASCII folds byte by byte: no decoding, no buffer.
+    if (ascii(text) && ascii(part)) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+        return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                           [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+    }
+    const locale_t ctype = TheLocales().ctype;
+    // Buffers of this thread, kept between calls: a filter looks at every row.
+    thread_local std::u32string foldedText, foldedPart;
+    const auto fold = [ctype](std::string_view s, std::u32string& out) {
+        out.clear();
+        for (std::size_t i = 0; i < s.size();) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            if (byte < 0x80) {
+                out += FoldCase(byte, ctype);
+                ++i;
+            } else {
+                out += NextFolded(s, i, ctype);
+            }
+        }
+    };
+    fold(text, foldedText);
+    fold(part, foldedPart);
+    return foldedText.find(foldedPart) != std::u32string::npos;
 }

@@ -1,4 +1,6 @@
 // "Types de Fichiers lus": the extensions the list shows.
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -38,6 +40,12 @@ public:
         layout->addWidget(editLabel, 4, 0);
         layout->addWidget(m_edit, 4, 1);
         layout->setRowStretch(3, 1);
+        m_listUnreadable = new QCheckBox(
+            QCoreApplication::translate("CFiletypesPage", "Lister aussi les fichiers illisibles"),
+            this);
+        m_listUnreadable->setObjectName(QStringLiteral("listUnreadable"));
+        m_listUnreadable->setChecked(m_values.m_nListUnreadable != 0);
+        layout->addWidget(m_listUnreadable, 5, 0, 1, 2);
 
         for (const std::string& entry : m_values.Entries())
             m_list->addItem(QString::fromStdString(entry));
@@ -50,6 +58,7 @@ public:
         for (int row = 0; row < m_list->count(); ++row)
             entries.push_back(m_list->item(row)->text().toStdString());
         m_values.Apply(entries);
+        m_values.ApplyListUnreadable(m_listUnreadable->isChecked() ? 1 : 0);
     }
 
 private:
@@ -68,6 +77,7 @@ private:
     CPropListFiletypes& m_values;
     QListWidget* m_list;
     QLineEdit* m_edit;
+    QCheckBox* m_listUnreadable;
 };
 
 }  // namespace

@@ -46,11 +46,15 @@ struct CPropListColumns {
 // "Types de Fichiers lus": the extension list, each entry followed by ";".
 struct CPropListFiletypes {
     std::string m_strFiletypes;
-    int* m_pChanged = nullptr;  // never set by this page
+    int* m_pChanged = nullptr;  // set only by the box below
+    // "Lister aussi les fichiers illisibles": files of these types that give no result get rows.
+    int m_nListUnreadable = 0;
 
     // The entries the list box starts with.
     std::vector<std::string> Entries() const;
     void Apply(const std::vector<std::string>& entries);
+    // A change sets the changed flag: the list fills again to add or drop those rows.
+    void ApplyListUnreadable(int listUnreadable);
 };
 
 // "Démarrage": the tree's start-up folder.

@@ -178,9 +178,20 @@ bool CDesktopServices::RunDrag(QWidget* source, std::unique_ptr<QMimeData> data)
 std::string CDesktopServices::ChooseExportPath(QWidget* owner) {
     QFileDialog dialog(Owner(owner));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(
-        {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    // The record documents come after the list's own two, the first of which stays the default.
+    const QStringList filters = {
+        QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)"),
+        QCoreApplication::translate("CDesktopServices", "Fichiers CSV (*.csv)"),
+        QCoreApplication::translate("CDesktopServices", "Fichiers JSON (*.json)")};
+    const QStringList suffixes = {QStringLiteral("xml"), QStringLiteral("txt"),
+                                  QStringLiteral("csv"), QStringLiteral("json")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes.front());
+    // A name typed without an extension takes the chosen type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        if (index >= 0) dialog.setDefaultSuffix(suffixes[index]);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileNameFromQString(dialog.selectedFiles().front());
 }

@@ -106,7 +106,8 @@ int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts&
     switch (outcome) {
         case ScanOutcome::NotMp3:
         case ScanOutcome::CannotOpen:
-            Notice(BadFileNotice{item.nId});
+            // Looked at only now: a file that scans pays nothing for it.
+            Notice(BadFileNotice{item.nId, ExamineUnscannedFile(path)});
             return 0;
         case ScanOutcome::Scanned:
         case ScanOutcome::Stopped:

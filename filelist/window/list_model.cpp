@@ -241,6 +241,7 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     item->result = done.result;
     item->texts = done.texts;
     item->integrity = done.integrity;
+    item->unreadable = done.unreadable;
     item->bScanned = true;
     if (wasShown) {
         PutBackShown(k, std::move(item));
@@ -340,6 +341,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         item->result = done.result;
         item->texts = done.texts;
         item->integrity = done.integrity;
+        item->unreadable = done.unreadable;
         item->bScanned = true;
     }
 

@@ -42,6 +42,7 @@ void CTavleroList::InitOptionPages(int* changed) {
     pages.columns.m_pChanged = changed;
 
     pages.filetypes.m_strFiletypes = m_settings.fileTypes;
+    pages.filetypes.m_nListUnreadable = m_settings.listUnreadable;
     pages.filetypes.m_pChanged = changed;
 }
 
@@ -67,6 +68,7 @@ void CTavleroList::ApplyOptionPages(int changed) {
         if (const int id = m_catalogue.ColumnIdFromTitle(title); id >= 0) columns.push_back(id);
     m_settings.autosize = pages.columns.m_nAutosize;
     m_settings.fileTypes = pages.filetypes.m_strFiletypes;
+    m_settings.listUnreadable = pages.filetypes.m_nListUnreadable;
 
     m_model->SetColors(m_settings.colors);
     m_thread.SetMonoQuality(m_settings.monoQuality);

@@ -159,6 +159,14 @@ std::optional<std::string> CScanSession::Flush(size_t limit) {
     return std::nullopt;
 }
 
+std::vector<std::uint64_t> CScanSession::PendingIds(size_t limit) const {
+    std::vector<std::uint64_t> ids;
+    const size_t count = std::min(limit, m_pending.size());
+    ids.reserve(count);
+    for (size_t i = 0; i < count; ++i) ids.push_back(m_pending[i].nId);
+    return ids;
+}
+
 void CScanSession::DropPending() {
     m_pending.clear();
     m_pendingNew.clear();
@@ -172,7 +180,8 @@ std::vector<ScanItem> CScanSession::StartFullPass() {
     m_fullPass = true;
     std::vector<const LVItemData*> partial;
     for (const auto& item : m_model.Items())
-        if (!item->result.allFramesRead) partial.push_back(item.get());
+        // A file listed without a result would only fail again.
+        if (!item->result.allFramesRead && !item->unreadable) partial.push_back(item.get());
     return m_model.RequestFor(partial);
 }
 

@@ -76,6 +76,8 @@ public:
     std::optional<std::string> Flush(size_t limit = size_t(-1));
     bool HasPending() const { return !m_pending.empty(); }
     size_t PendingCount() const { return m_pending.size(); }
+    // The items of the completions a Flush(limit) joins: the rows it changes.
+    std::vector<std::uint64_t> PendingIds(size_t limit = size_t(-1)) const;
     // The waiting completions are dropped: their items are going.
     void DropPending();
     // Shown rows and completions still waiting.

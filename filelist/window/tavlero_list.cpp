@@ -2,8 +2,12 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
@@ -72,7 +76,11 @@ CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan,
 }
 
 CTavleroList::~CTavleroList() {
-    delete m_hWnd;  // runs OnDestroy while every member is whole
+    // Runs OnDestroy while every member is whole; the pane takes its view with it.
+    if (m_pane)
+        delete m_pane.data();
+    else
+        delete m_hWnd;
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
 }
@@ -80,10 +88,26 @@ CTavleroList::~CTavleroList() {
 QTableView* CTavleroList::View() const { return static_cast<QTableView*>(m_hWnd); }
 
 QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
-    auto* view = new CWindowWidget<QTableView>(parent);
+    // The view is the list's window, the one messages go to; the pane holds it under the filter.
+    // Laid out by hand on the pane's resizes only, so the view keeps a size given to it directly.
+    auto* pane = new CWindowWidget<QWidget>(parent);
+    m_pane = pane;
+    pane->setObjectName(QStringLiteral("fileListPane"));
+    QWidget* filterBar = CreateFilterBar(pane);
+    auto* view = new CWindowWidget<QTableView>(pane);
+    pane->setFocusProxy(view);
+    pane->afterEvent = [bar = QPointer<QWidget>(filterBar),
+                        table = QPointer<QWidget>(view)](QEvent* e) {
+        if (e->type() != QEvent::Resize || !bar || !table) return;
+        const QSize size = static_cast<QResizeEvent*>(e)->size();
+        const int barHeight = bar->sizeHint().height();
+        bar->setGeometry(0, 0, size.width(), barHeight);
+        table->setGeometry(0, barHeight + 2, size.width(),
+                           std::max(0, size.height() - barHeight - 2));
+    };
+    if (rect && !rect->isEmpty()) pane->setGeometry(*rect);
     m_hWnd = view;
     view->setObjectName(QStringLiteral("fileList"));
-    if (rect && !rect->isEmpty()) view->setGeometry(*rect);
     view->setModel(m_model.get());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -111,7 +135,8 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             const int row = View()->currentIndex().row();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (const LVItemData* item = m_model->ItemAt(row)) RequestDetails(*item);
+                const LVItemData* item = RowHidden(row) ? nullptr : m_model->ItemAt(row);
+                if (item) RequestDetails(*item);
                 return true;
             }
             if (key == Qt::Key_Delete) {
@@ -126,6 +151,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
                      [this](const QPoint& at) { ShowContextMenu(at); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
         FlushCompletions();
+        if (RowHidden(i.row())) return;
         if (const LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
     });
 
@@ -142,7 +168,45 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush->setInterval(kFlushDelayMs);
     QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushSome(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
-    return m_hWnd;
+    // Rows listed behind the read ones (a stopped scan's unread files) come without a flush.
+    QObject::connect(m_model.get(), &QAbstractItemModel::rowsInserted, view,
+                     [this](const QModelIndex&, int first, int) {
+                         const std::vector<std::uint64_t> none;
+                         if (m_rowsHidden && first >= m_model->Shown()) ApplyFilter(&none);
+                     });
+    // The bar's signals reach the list only while its view lives.
+    QObject::connect(m_filterText, &QLineEdit::textChanged, view, [this](const QString& text) {
+        RowFilter filter = m_filter;
+        filter.text = text.toStdString();
+        SetFilter(std::move(filter));
+    });
+    QObject::connect(m_filterCategory, &QComboBox::currentIndexChanged, view, [this](int index) {
+        RowFilter filter = m_filter;
+        filter.category = RowCategory(std::max(0, index));
+        SetFilter(std::move(filter));
+    });
+    return pane;
+}
+
+QWidget* CTavleroList::CreateFilterBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("fileListFilter"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_filterText = new QLineEdit(bar);
+    m_filterText->setObjectName(QStringLiteral("filterText"));
+    m_filterText->setPlaceholderText(
+        QCoreApplication::translate("CTavleroList", "Filtrer par nom ou dossier"));
+    m_filterText->setClearButtonEnabled(true);
+    m_filterCategory = new QComboBox(bar);
+    m_filterCategory->setObjectName(QStringLiteral("filterCategory"));
+    // In the order of RowCategory.
+    m_filterCategory->addItems({QCoreApplication::translate("CTavleroList", "tout"),
+                                QCoreApplication::translate("CTavleroList", "à problèmes"),
+                                QCoreApplication::translate("CTavleroList", "mauvais")});
+    layout->addWidget(m_filterText, 1);
+    layout->addWidget(m_filterCategory);
+    return bar;
 }
 
 void CTavleroList::OnDestroy() {
@@ -204,7 +268,8 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
                 OnSpectrumDone(std::move(*done));
             return true;
         case UWM_BADFILE:
-            if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
+            if (std::optional<BadFileNotice> bad = message.Take<BadFileNotice>())
+                OnBadFile(std::move(*bad));
             return true;
         case UWM_ADDFILES:
             if (std::optional<AddFilesRequest> files = message.Take<AddFilesRequest>())
@@ -458,8 +523,16 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     if (!m_flush->isActive()) m_flush->start(kFlushDelayMs);
 }
 
+std::optional<std::string> CTavleroList::JoinCompletions(size_t limit) {
+    const std::vector<std::uint64_t> joined =
+        m_rowsHidden ? m_session.PendingIds(limit) : std::vector<std::uint64_t>();
+    std::optional<std::string> progress = m_session.Flush(limit);
+    if (!joined.empty()) ApplyFilter(&joined);
+    return progress;
+}
+
 void CTavleroList::FlushSome() {
-    if (const std::optional<std::string> progress = m_session.Flush(kFlushShare))
+    if (const std::optional<std::string> progress = JoinCompletions(kFlushShare))
         PostStatus(0, *progress);
     StepJob();
     if (m_session.HasPending()) {
@@ -469,8 +542,17 @@ void CTavleroList::FlushSome() {
     if (std::exchange(m_finishDue, false)) FinishFill();
 }
 
-void CTavleroList::OnBadFile(std::uint64_t id) {
-    const CScanSession::BadFile bad = m_session.TakeBadFile(id);
+void CTavleroList::OnBadFile(BadFileNotice notice) {
+    if (m_settings.listUnreadable) {
+        // The file gets a row of its own, through the path of every completed scan: "--" in each
+        // figure, its reason in "Problèmes". Checked by its item alone, as a rescan is.
+        if (!m_model->Find(notice.nId)) return;
+        OnThreadDone(UnreadableCompletion(std::move(notice)));
+        // As for the last file of a fill being dropped: the animation ends with it.
+        if (m_model->Waiting() == 0) PostToParent(AnimateRequest{false});
+        return;
+    }
+    const CScanSession::BadFile bad = m_session.TakeBadFile(notice.nId);
     if (!bad.removed) return;
     ++m_jobDone;
     Log("CTavleroList::OnBadFile");
@@ -490,7 +572,7 @@ void CTavleroList::AfterLastScan() {
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
+    if (const std::optional<std::string> progress = JoinCompletions()) PostStatus(0, *progress);
     StepJob();
     if (m_finishDue) FinishFill();  // the timer that would have ended the fill is stopped
 }
@@ -594,7 +676,7 @@ void CTavleroList::OnExport() {
     if (path.empty()) return;
     errno = 0;
     const ExportOutcome outcome =
-        WriteExport(path, m_catalogue, m_model->Columns(), m_model->ShownItems());
+        WriteExport(path, m_catalogue, m_model->Columns(), VisibleItems());
     if (outcome != ExportOutcome::Written) {
         // Which file, and why when the system said.
         const std::string reason =
@@ -622,7 +704,65 @@ void CTavleroList::OnSelectAll(bool select) {
 
 bool CTavleroList::RowSelected(int row) const {
     const QTableView* view = View();
-    return view && view->selectionModel()->isRowSelected(row, QModelIndex());
+    return view && view->selectionModel()->isRowSelected(row, QModelIndex()) && !RowHidden(row);
+}
+
+bool CTavleroList::RowHidden(int row) const {
+    const QTableView* view = View();
+    return view && m_rowsHidden && view->isRowHidden(row);
+}
+
+std::vector<const LVItemData*> CTavleroList::VisibleItems() const {
+    if (!m_rowsHidden) return m_model->ShownItems();
+    std::vector<const LVItemData*> visible;
+    for (int row = 0; row < m_model->Shown(); ++row)
+        if (!RowHidden(row)) visible.push_back(m_model->ItemAt(row));
+    return visible;
+}
+
+void CTavleroList::SetFilter(RowFilter filter) {
+    filter.root = m_session.CurrentFolder().value_or(std::string());
+    if (filter == m_filter) return;
+    m_filter = std::move(filter);
+    FlushCompletions();
+    ApplyFilter();
+    if (m_model->Waiting() == 0 && m_model->Shown() > 0) PostTotals();
+}
+
+void CTavleroList::ApplyFilter(const std::vector<std::uint64_t>* changed) {
+    QTableView* view = View();
+    if (!view) return;
+    const bool active = m_filter.Active();
+    if (!active && !m_rowsHidden) return;  // no row was ever hidden: nothing to walk
+    // Answers of items gone with earlier fills are dropped once they outnumber the rows.
+    std::string root = m_session.CurrentFolder().value_or(std::string());
+    if (!changed || root != m_filter.root ||
+        m_filterVerdicts.size() > 2 * m_model->Items().size() + 64) {
+        m_filterVerdicts.clear();
+        m_filter.root = std::move(root);
+    } else {
+        for (const std::uint64_t id : *changed) m_filterVerdicts.erase(id);
+    }
+    // Every row is looked at, so a row the view lost track of while rows moved is put right too;
+    // only the items without an answer are asked.
+    QItemSelection leaving;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        bool hide = false;
+        if (active) {
+            const LVItemData& item = *m_model->ItemAt(row);
+            auto verdict = m_filterVerdicts.find(item.nId);
+            if (verdict == m_filterVerdicts.end())
+                verdict = m_filterVerdicts.emplace(item.nId, m_filter.Accepts(item)).first;
+            hide = !verdict->second;
+        }
+        if (view->isRowHidden(row) != hide) view->setRowHidden(row, hide);
+        if (hide && view->selectionModel()->isRowSelected(row, QModelIndex()))
+            leaving.select(m_model->index(row, 0),
+                           m_model->index(row, std::max(0, m_model->columnCount() - 1)));
+    }
+    if (!leaving.isEmpty()) view->selectionModel()->select(leaving, QItemSelectionModel::Deselect);
+    if (!active) m_filterVerdicts.clear();
+    m_rowsHidden = active;
 }
 
 std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
@@ -703,4 +843,4 @@ void CTavleroList::PostStatus(int pane, std::string text) {
     PostToParent(StatusTextNotice{unsigned(pane), std::move(text)});
 }
 
-void CTavleroList::PostTotals() { PostStatus(0, TotalsText(m_model->ShownItems())); }
+void CTavleroList::PostTotals() { PostStatus(0, ListTotalsText(VisibleItems(), m_model->Shown())); }

@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
+#include "filelist/row_filter.h"
 #include "filelist/window/list_columns.h"
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
@@ -32,6 +34,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 struct CListOptionPages;
@@ -94,7 +97,16 @@ public:
     bool IncludesSubfolders() const { return m_settings.includeSubfolders != 0; }
     // The shown items the view has selected, top to bottom: what the file commands act on.
     std::vector<const LVItemData*> SelectedItems() const;
+    // Selected and not hidden by the filter: a hidden row is never acted on.
     bool RowSelected(int row) const;
+
+    // The filter above the list: it hides the rows it does not let through, without a rescan.
+    // The bar's field and choice set it; so may a test.
+    void SetFilter(RowFilter filter);
+    const RowFilter& Filter() const { return m_filter; }
+    bool RowHidden(int row) const;
+    // The rows the filter lets through, top to bottom: what the totals and the exports count.
+    std::vector<const LVItemData*> VisibleItems() const;
 
 private:
     // The widget, null before Create and after its destruction; GetHwnd() reads it.
@@ -115,13 +127,15 @@ private:
     // The fill is over: totals, the room for the names, the full pass.
     void FinishFill();
     void OnThreadDone(ScanDone done);
-    void OnBadFile(std::uint64_t id);
+    void OnBadFile(BadFileNotice bad);
     void OnSpectrumDone(SpectrumDone done);
     // Ends the spectrum pass; the status says so when it was still running and `say` is set.
     void StopSpectrum(bool say);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
+    // Waiting completions join the rows, at most `limit` of them, and the filter hears of them.
+    std::optional<std::string> JoinCompletions(size_t limit = size_t(-1));
     // The timer's flush: a share of the completions, and the timer again at once while more
     // wait; the fill ends (FinishFill) once none does and its last scan came.
     void FlushSome();
@@ -140,6 +154,10 @@ private:
     }
     void PostStatus(int pane, std::string text);
     void PostTotals();
+    QWidget* CreateFilterBar(QWidget* parent);
+    // Hides and shows rows as the filter says; the rows it hides leave the selection. With
+    // `changed`, only those items are asked again, the others keep the answer they had.
+    void ApplyFilter(const std::vector<std::uint64_t>* changed = nullptr);
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.
@@ -175,6 +193,14 @@ private:
     CTreeFill m_treeFill;
     CTreeWatch m_treeWatch;
     QPointer<QLineEdit> m_renameEdit;
+    QPointer<QWidget> m_pane;  // the filter bar above the view, the two as one pane
+    QPointer<QLineEdit> m_filterText;
+    QPointer<QComboBox> m_filterCategory;
+    RowFilter m_filter;
+    bool m_rowsHidden = false;  // the filter hid rows at its last application
+    // The filter's answer for each item since it last changed: a batch of completions asks it
+    // only about the items the batch changed.
+    std::unordered_map<std::uint64_t, bool> m_filterVerdicts;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
     CSpectrumPass m_spectrum;

@@ -344,6 +344,21 @@ TEST_F(OptionsSheetTest, TheMonoRuleRescans) {
     EXPECT_TRUE(Rescanned());
 }
 
+TEST_F(OptionsSheetTest, TheUnreadableFilesBoxIsStoredAndFillsTheListAgain) {
+    for (const int expected : {1, 0}) {
+        Run([&](COptionsSheet& sheet) {
+            ShowTab(sheet, 3);
+            auto* box = Find<QCheckBox>(sheet, "listUnreadable");
+            EXPECT_EQ(box->isChecked(), expected == 0) << "shows the setting";
+            box->click();
+            return true;
+        });
+        EXPECT_EQ(m_list->Settings().listUnreadable, expected);
+        EXPECT_TRUE(Rescanned()) << expected;
+        m_scansBefore = m_scans.load();
+    }
+}
+
 TEST_F(OptionsSheetTest, AddedAndRemovedExtensionsAreStoredInListOrder) {
     Run([&](COptionsSheet& sheet) {
         ShowTab(sheet, 3);
