@@ -387,7 +387,7 @@ void CTavleroList::OnTreeFiles(TreeFilesNotice batch) {
     if (m_session.Stopped()) {
         // Esc came during the walk: the files found since are listed, unread.
         m_model->ShowUnread();
-        PostStatus(0, StoppedText(m_progress.Done(), int(m_model->Items().size())));
+        PostStatus(0, StoppedText(m_model->Shown(), int(m_model->Items().size())));
     } else if (!request.empty()) {
         if (first) PostToParent(AnimateRequest{true});
         CountJob(request);
