@@ -5,23 +5,26 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("CInfoDlg", text); }
-
 QString DbText(double db) { return QString::number(std::lround(db)); }
 
 // The reason for an inconclusive verdict, in the order the judgement looks at them.
 QString InconclusiveReason(const SpectrumSummary& s) {
     if (!s.decoded)
-        return Tr("Le fichier ne se décode pas : %1").arg(QString::fromStdString(s.error));
+        return QCoreApplication::translate("Details", "Le fichier ne se décode pas : %1")
+            .arg(QString::fromStdString(s.error));
     if (s.sampleRate < kMinSampleRateJudged)
-        return Tr("La fréquence d'échantillonnage laisse une bande trop étroite pour juger.");
-    if (s.framesAnalysed < kMinFramesJudged) return Tr("Trop peu de son pour mesurer.");
-    if (!s.cutoffHz || !(s.expectedCutoffHz > 0.0)) return Tr("Aucune coupure trouvée.");
+        return QCoreApplication::translate(
+            "Details", "La fréquence d'échantillonnage laisse une bande trop étroite pour juger.");
+    if (s.framesAnalysed < kMinFramesJudged)
+        return QCoreApplication::translate("Details", "Trop peu de son pour mesurer.");
+    if (!s.cutoffHz || !(s.expectedCutoffHz > 0.0))
+        return QCoreApplication::translate("Details", "Aucune coupure trouvée.");
     if (*s.cutoffHz < s.expectedCutoffHz)
-        return Tr(
+        return QCoreApplication::translate(
+            "Details",
             "La coupure est sous celle attendue, sans être nettement celle d'une source "
             "avec pertes.");
-    return Tr("La coupure est au-dessus de celle attendue.");
+    return QCoreApplication::translate("Details", "La coupure est au-dessus de celle attendue.");
 }
 
 }  // namespace
@@ -33,37 +36,51 @@ SpectrumTexts MakeSpectrumTexts(const SpectrumSummary& s) {
     const SpectrumJudgement& j = s.judgement;
     switch (j.verdict) {
         case SpectrumVerdict::Consistent:
-            t.verdict = Tr("Cohérent");
-            t.reasons << Tr("La coupure est proche de celle qu'attendent les réglages du codeur.")
-                      << Tr("Cela ne prouve pas que le fichier soit d'origine : un master à bande "
-                            "limitée, un réencodage au même débit et un encodage sans filtre "
-                            "passe-bas se ressemblent.");
+            t.verdict = QCoreApplication::translate("Details", "Cohérent");
+            t.reasons << QCoreApplication::translate(
+                             "Details",
+                             "La coupure est proche de celle qu'attendent les réglages du codeur.")
+                      << QCoreApplication::translate(
+                             "Details",
+                             "Cela ne prouve pas que le fichier soit d'origine : un master à bande "
+                             "limitée, un réencodage au même débit et un encodage sans filtre "
+                             "passe-bas se ressemblent.");
             break;
         case SpectrumVerdict::LossySource:
-            t.verdict =
-                Tr("Source avec pertes probable (environ %1 kbit/s)").arg(j.sourceKbps.value_or(0));
-            t.reasons << Tr("La coupure est bien sous celle attendue, au bas d'une falaise "
-                            "profonde.")
-                      << Tr("C'est la coupure d'un encodage à environ %1 kbit/s : le fichier a "
-                            "sans doute été encodé à nouveau depuis une source avec pertes.")
+            t.verdict = QCoreApplication::translate(
+                            "Details", "Source avec pertes probable (environ %1 kbit/s)")
+                            .arg(j.sourceKbps.value_or(0));
+            t.reasons << QCoreApplication::translate(
+                             "Details",
+                             "La coupure est bien sous celle attendue, au bas d'une falaise "
+                             "profonde.")
+                      << QCoreApplication::translate(
+                             "Details",
+                             "C'est la coupure d'un encodage à environ %1 kbit/s : le fichier a "
+                             "sans doute été encodé à nouveau depuis une source avec pertes.")
                              .arg(j.sourceKbps.value_or(0));
             break;
         case SpectrumVerdict::Inconclusive:
-            t.verdict = Tr("Non concluant");
+            t.verdict = QCoreApplication::translate("Details", "Non concluant");
             t.reasons << InconclusiveReason(s);
             break;
     }
     if (j.verdict != SpectrumVerdict::Inconclusive)  // an inconclusive one has none
-        t.verdict += Tr(" (confiance %1 %)").arg(std::lround(j.confidence * 100));
-    t.measured = s.cutoffHz ? Tr("Coupure mesurée : %1 (falaise de %2 dB)")
+        t.verdict += QCoreApplication::translate("Details", " (confiance %1 %)")
+                         .arg(std::lround(j.confidence * 100));
+    t.measured = s.cutoffHz ? QCoreApplication::translate("Details",
+                                                          "Coupure mesurée : %1 (falaise de %2 dB)")
                                   .arg(KhzText(*s.cutoffHz), DbText(s.cliffDb))
-                            : Tr("Coupure mesurée : aucune");
+                            : QCoreApplication::translate("Details", "Coupure mesurée : aucune");
     if (s.expectedCutoffHz > 0.0)
-        t.expected = s.expectedFromTag
-                         ? Tr("Coupure attendue : %1 (filtre de l'étiquette LAME)")
-                               .arg(KhzText(s.expectedCutoffHz))
-                         : Tr("Coupure attendue : %1 (réglage par défaut pour %2 kbit/s)")
-                               .arg(KhzText(s.expectedCutoffHz))
-                               .arg(s.bitrateKbps);
+        t.expected =
+            s.expectedFromTag
+                ? QCoreApplication::translate("Details",
+                                              "Coupure attendue : %1 (filtre de l'étiquette LAME)")
+                      .arg(KhzText(s.expectedCutoffHz))
+                : QCoreApplication::translate(
+                      "Details", "Coupure attendue : %1 (réglage par défaut pour %2 kbit/s)")
+                      .arg(KhzText(s.expectedCutoffHz))
+                      .arg(s.bitrateKbps);
     return t;
 }

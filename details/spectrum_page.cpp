@@ -15,12 +15,6 @@
 #include "spectrum/png_writer.h"
 #include "spectrum/spectrogram_picture.h"
 
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("CInfoDlg", text); }
-
-}  // namespace
-
 CSpectrogramView::CSpectrogramView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("spectrogram"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -62,7 +56,7 @@ CSpectrumPage::CSpectrumPage(std::string path, QWidget* parent)
     : QWidget(parent), m_path(std::move(path)) {
     setObjectName(QStringLiteral("spectrum"));
     m_view = new CSpectrogramView(this);
-    m_save = new QAction(Tr("Enregistrer l'image..."), m_view);
+    m_save = new QAction(QCoreApplication::translate("Details", "Enregistrer l'image..."), m_view);
     m_save->setEnabled(false);
     connect(m_save, &QAction::triggered, this, &CSpectrumPage::SavePicture);
     m_view->addAction(m_save);
@@ -100,8 +94,8 @@ void CSpectrumPage::Show(DetailsSpectrumUpdate update) {
     m_view->SetPicture(std::move(update.picture));
     m_save->setEnabled(true);
     if (!update.finished) {
-        m_verdict->setText(
-            Tr("Décodage du fichier : %1 %").arg(std::lround(std::min(1.0, m_share) * 100)));
+        m_verdict->setText(QCoreApplication::translate("Details", "Décodage du fichier : %1 %")
+                               .arg(std::lround(std::min(1.0, m_share) * 100)));
         return;
     }
     m_finished = true;
@@ -120,9 +114,10 @@ void CSpectrumPage::SavePicture() {
     const std::string target = PlatformServices().ChooseImagePath(window(), suggested);
     if (target.empty()) return;
     if (const int code = WritePngFile(target, picture); code != 0) {
-        PlatformServices().ShowError(window(), Tr("Impossible d'enregistrer l'image « %1 » : %2")
-                                                   .arg(FileNameToQString(target),
-                                                        QString::fromLocal8Bit(std::strerror(code)))
-                                                   .toStdString());
+        PlatformServices().ShowError(
+            window(),
+            QCoreApplication::translate("Details", "Impossible d'enregistrer l'image « %1 » : %2")
+                .arg(FileNameToQString(target), QString::fromLocal8Bit(std::strerror(code)))
+                .toStdString());
     }
 }
