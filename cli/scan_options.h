@@ -23,6 +23,7 @@ struct ScanOptions {
     std::string spectrogramFolder;  // with a folder, each file's spectrogram as a PNG there
     std::string outputPath;         // empty: standard output
     int jobs = 0;                   // 0: one per core
+    bool cache = false;             // results taken from and kept in the scan cache
     bool sorted = false;
     SortOrder sortOrder;
     std::vector<std::string> paths;
