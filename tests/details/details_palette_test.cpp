@@ -15,7 +15,7 @@
 #include "details/info_dialog.h"
 #include "frame_writer.h"
 #include "gui_test_support.h"
-#include "tests/details/whole_scan.h"
+#include "tests/details/spectrum_files.h"
 #include "tests/support/text_contrast.h"
 
 namespace {
