@@ -17,25 +17,29 @@ namespace {
 class CFiletypesPage : public COptionsPage {
 public:
     explicit CFiletypesPage(CPropListFiletypes& values) : m_values(values) {
-        setWindowTitle(QString::fromUtf8("Types de Fichiers lus"));
+        setWindowTitle(QCoreApplication::translate("Options", "Types de Fichiers lus"));
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("extensions"));
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
         m_edit = new QLineEdit(this);
         m_edit->setObjectName(QStringLiteral("newExtension"));
-        auto* add = new QPushButton(QStringLiteral("Ajouter"), this);
+        auto* add = new QPushButton(QCoreApplication::translate("Options", "Ajouter"), this);
         add->setObjectName(QStringLiteral("add"));
         add->setAutoDefault(false);
-        auto* remove = new QPushButton(QStringLiteral("Retirer"), this);
+        auto* remove = new QPushButton(QCoreApplication::translate("Options", "Retirer"), this);
         remove->setObjectName(QStringLiteral("remove"));
         remove->setAutoDefault(false);
 
         auto* layout = new QGridLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Extensions prises en compte :"), this), 0, 1);
+        layout->addWidget(
+            new QLabel(QCoreApplication::translate("Options", "Extensions prises en compte :"),
+                       this),
+            0, 1);
         layout->addWidget(m_list, 1, 1, 3, 1);
         layout->addWidget(add, 1, 0);
         layout->addWidget(remove, 2, 0);
-        auto* editLabel = new QLabel(QStringLiteral("Nouvelles extensions :"), this);
+        auto* editLabel =
+            new QLabel(QCoreApplication::translate("Options", "Nouvelles extensions :"), this);
         editLabel->setBuddy(m_edit);
         layout->addWidget(editLabel, 4, 0);
         layout->addWidget(m_edit, 4, 1);

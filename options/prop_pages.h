@@ -16,6 +16,7 @@ struct CPropListGeneral {
     int m_nReadAllUnknown = 0;
     int m_nReadAllInitial = 0;
     int* m_pChanged = nullptr;
+    int m_nInterfaceLanguage = 0;  // an InterfaceLanguage; taken at the next start, no rescan
 
     // Takes the controls' values. A frame text that is no whole number from 0 to 65535 stores 0,
     // leaves both check values alone and returns false (the page beeps). Any value that differs

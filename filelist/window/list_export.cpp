@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QtCore/QtGlobal>
 #include <cerrno>
 #include <fstream>
 #include <memory>
@@ -64,9 +65,9 @@ ExportOutcome WriteExport(const std::string& path, const CColumnCatalogue& catal
 std::string ExportFailureText(ExportOutcome outcome) {
     switch (outcome) {
         case ExportOutcome::UnrecognizedType:
-            return "Unrecognized filetype";
+            return QT_TRANSLATE_NOOP("FileList", "Unrecognized filetype");
         case ExportOutcome::Unwritable:
-            return "Unable to write to file";
+            return QT_TRANSLATE_NOOP("FileList", "Unable to write to file");
         case ExportOutcome::Written:
             break;
     }

@@ -8,6 +8,7 @@
 
 #include "filelist/window/readable_name.h"
 #include "platform/runtime/path_names.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int sectio
 QVariant CListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const int columnId = ColumnIdAt(section);
-    return columnId < 0 ? QVariant() : QVariant(FromUtf8(m_catalogue.GetColumnTitle(columnId)));
+    return columnId < 0 ? QVariant()
+                        : QVariant(ShownColumnTitle(m_catalogue.GetColumnTitle(columnId)));
 }
 
 void CListModel::SetColumns(std::vector<int> columnIds) {

@@ -126,7 +126,7 @@ private:
 // The spectrum verdict's reasons, one a line: the "Source" cell's tooltip.
 std::string SpectrumReasonsText(const ItemSpectrum& spectrum);
 // The text an unread row shows in place of its figures.
-inline constexpr const char* kUnreadText = "non lu";
+inline constexpr const char* kUnreadText = QT_TRANSLATE_NOOP("CListModel", "non lu");
 
 // A stored 0x00BBGGRR colour as Qt's.
 QColor ColorFromRef(int colorRef);

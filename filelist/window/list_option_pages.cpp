@@ -6,6 +6,7 @@
 #include "filelist/window/tavlero_list.h"
 #include "options/option_pages.h"
 #include "options/prop_pages.h"
+#include "settings/interface_language.h"
 
 struct CListOptionPages {
     CPropListGeneral general;
@@ -21,6 +22,7 @@ void CTavleroList::InitOptionPages(int* changed) {
     pages.general.m_nFrames = m_settings.frameres;
     pages.general.m_nReadAllUnknown = m_settings.readAllUnknown;
     pages.general.m_nReadAllInitial = m_settings.readAllInitial;
+    pages.general.m_nInterfaceLanguage = static_cast<int>(ChosenInterfaceLanguage());
     pages.general.m_pChanged = changed;
 
     pages.quality.m_crBad = m_settings.colors[0];
@@ -61,6 +63,7 @@ void CTavleroList::ApplyOptionPages(int changed) {
     m_settings.frameres = pages.general.m_nFrames;
     m_settings.readAllUnknown = pages.general.m_nReadAllUnknown;
     m_settings.readAllInitial = pages.general.m_nReadAllInitial;
+    SetChosenInterfaceLanguage(InterfaceLanguageFromStored(pages.general.m_nInterfaceLanguage));
     m_settings.colors = {pages.quality.m_crBad, pages.quality.m_crNotBad, pages.quality.m_crGood};
     m_settings.monoQuality = pages.quality.m_nMonoQuality;
     std::vector<int> columns;

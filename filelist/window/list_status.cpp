@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "filelist/list_item.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ const char* OwnFrenchErrorText(int error) {
 
 }  // namespace
 
-std::string ProgressText(int read, int toGo) { return Format("%i read, %i to go", read, toGo); }
+std::string ProgressText(int read, int toGo) {
+    return FilledText(QCoreApplication::translate("FileList", "%1 read, %2 to go"),
+                      {std::to_string(read), std::to_string(toGo)});
+}
 
 std::string StoppedText(int read, int total) {
     return QCoreApplication::translate("CTavleroList", "Arrêté : %1 sur %2")
@@ -92,8 +96,10 @@ std::string TotalsText(const std::vector<const LVItemData*>& shown) {
 }
 
 std::string FrameLimitText(int frameres) {
-    return frameres != 0 ? Format("Lire au moins   %i Trames", frameres)
-                         : std::string("Lire toutes Trames");
+    return frameres != 0
+               ? FilledText(QCoreApplication::translate("FileList", "Lire au moins   %1 Trames"),
+                            {std::to_string(frameres)})
+               : QCoreApplication::translate("FileList", "Lire toutes Trames").toStdString();
 }
 
 std::string FrenchErrorText(int error) {

@@ -684,9 +684,10 @@ void CTavleroList::OnExport() {
         const std::string file = PrintableUtf8(path);
         Log("CTavleroList::OnExport " + ExportFailureText(outcome) + ": " + file +
             (reason.empty() ? "" : ": " + reason));
-        ShowMessageBox(
-            ExportFailureText(outcome) + "\n" + file + (reason.empty() ? "" : "\n" + reason),
-            std::string());
+        ShowMessageBox(QCoreApplication::translate("FileList", ExportFailureText(outcome).c_str())
+                               .toStdString() +
+                           "\n" + file + (reason.empty() ? "" : "\n" + reason),
+                       std::string());
         return;
     }
     PlatformServices().OpenFile(path);
@@ -787,9 +788,9 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     const std::vector<const LVItemData*> selected = SelectedItems();
     if (selected.empty()) return;
     QMenu menu(m_hWnd);
-    QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
-    QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
-    QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    QAction* details = menu.addAction(QCoreApplication::translate("FileList", "&Détails"));
+    QAction* scanAll = menu.addAction(QCoreApplication::translate("FileList", "&Scanner tout"));
+    QAction* rename = menu.addAction(QCoreApplication::translate("FileList", "&Renommer"));
     QAction* spectrum =
         menu.addAction(QCoreApplication::translate("CTavleroList", "&Analyser le spectre"));
     std::vector<std::string> paths;
@@ -798,11 +799,11 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     // The Edit menu's commands, through the same requests its entries post.
     menu.addSeparator();
     const std::pair<QAction*, int> clipboard[] = {
-        {menu.addAction(QStringLiteral("Couper")), ID_EDIT_CUT},
-        {menu.addAction(QStringLiteral("Copier")), ID_EDIT_COPY},
-        {menu.addAction(QStringLiteral("Coller")), ID_EDIT_PASTE},
+        {menu.addAction(QCoreApplication::translate("FileList", "Couper")), ID_EDIT_CUT},
+        {menu.addAction(QCoreApplication::translate("FileList", "Copier")), ID_EDIT_COPY},
+        {menu.addAction(QCoreApplication::translate("FileList", "Coller")), ID_EDIT_PASTE},
     };
-    QAction* remove = menu.addAction(QStringLiteral("Supprimer"));
+    QAction* remove = menu.addAction(QCoreApplication::translate("FileList", "Supprimer"));
     menu.setDefaultAction(details);
     std::vector<std::uint64_t> ids;
     for (const LVItemData* item : selected) ids.push_back(item->nId);
