@@ -62,6 +62,12 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
             // exports and the sort.
             if (columnId == kColumnName)
                 return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
+            // A file listed without a result says why in "Problèmes", or in "Codeur" while
+            // "Problèmes" is not shown, as an unread row does.
+            if (item->unreadable && columnId == kColumnEncoder &&
+                std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) ==
+                    m_columns.end())
+                return FromUtf8(item->unreadable->reason);
             return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();

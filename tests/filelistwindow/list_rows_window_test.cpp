@@ -135,6 +135,28 @@ TEST_F(ListRowsWindowTest, FilesWithoutAResultGetARowWithTheirReasonOnlyWhenAske
         }
         m_list.reset();
     }
+
+    // Without the "Problèmes" column the reason shows in "Codeur"; the exports keep "--".
+    m_received.clear();
+    Start({{"listunreadable", 1},
+           {"num_columns2", 2},
+           {"colid0", kColumnName},
+           {"colid1", kColumnEncoder}});
+    {
+        CUnprivileged unprivileged;
+        Fill(m_dir);
+        ASSERT_TRUE(WaitForTotals());
+    }
+    std::map<std::string, std::string> encoderCells;
+    const CListModel& model = m_list->Model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        encoderCells[model.ItemAt(row)->strName] =
+            model.data(model.index(row, Section(kColumnEncoder)), Qt::DisplayRole)
+                .toString()
+                .toStdString();
+    EXPECT_EQ(encoderCells.at("empty.mp3"), "vide");
+    EXPECT_EQ(encoderCells.at("locked.mp3"), "illisible : Permission non accordée");
+    EXPECT_EQ(Cells().at("text.mp3").first, "--");
 }
 
 // With the option on, the full pass leaves the files without a result alone, and a rescan that
