@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "cache/scan_cache.h"
+#include "cache/scan_options_key.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 #include "filelist/utf8_text.h"
@@ -48,22 +50,14 @@ SpectrumFigures MeasureSpectrum(const FileReport& report) {
 
 }  // namespace
 
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
-    FileReport report;
-    report.path = target.path;
-    if (!target.error.empty()) {
-        report.error = target.error;
-        return report;
-    }
-    if (std::string problem = RegularFileProblem(target.path); !problem.empty()) {
-        report.error = std::move(problem);
-        return report;
-    }
+namespace {
+
+void ScanWithEngine(FileReport& report, const ScanRules& rules) {
     try {
         IntegrityOptions integrity;
         integrity.checkMusicCrc = rules.checkMusicCrc;
         const ScanOutcome outcome = ScanFileWithIntegrity(
-            target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality, nullptr,
+            report.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality, nullptr,
             report.result, report.texts, integrity, report.integrity);
         switch (outcome) {
             case ScanOutcome::Scanned:
@@ -95,6 +89,66 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         report.status = FileStatus::Failed;
         report.error = e.what();
         MarkScanFailed(report.result, report.texts);
+    }
+}
+
+ScanRecord RecordOf(const FileReport& report) {
+    ScanRecord record;
+    record.outcome = report.status == FileStatus::NotMp3   ? CachedOutcome::NotMp3
+                     : report.status == FileStatus::Failed ? CachedOutcome::Failed
+                                                           : CachedOutcome::Scanned;
+    record.error = report.error;
+    record.result = report.result;
+    record.texts = report.texts;
+    record.integrity = report.integrity;
+    return record;
+}
+
+void TakeRecord(ScanRecord&& record, FileReport& report) {
+    report.status = record.outcome == CachedOutcome::NotMp3   ? FileStatus::NotMp3
+                    : record.outcome == CachedOutcome::Failed ? FileStatus::Failed
+                                                              : FileStatus::Scanned;
+    report.error = std::move(record.error);
+    report.result = record.result;
+    report.texts = std::move(record.texts);
+    report.integrity = std::move(record.integrity);
+}
+
+}  // namespace
+
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
+    return ScanOneTarget(target, rules, ReportCache{});
+}
+
+std::uint64_t ResultKeyOf(const ScanRules& rules) {
+    ResultOptions options;
+    options.frameLimit = rules.frameLimit;
+    options.readAllUnknown = rules.readAllUnknown;
+    options.monoQuality = rules.monoQuality;
+    options.checkMusicCrc = rules.checkMusicCrc;
+    return ResultOptionsKey(options);
+}
+
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
+                         const ReportCache& cache) {
+    FileReport report;
+    report.path = target.path;
+    if (!target.error.empty()) {
+        report.error = target.error;
+        return report;
+    }
+    CacheLookup lookup;
+    if (cache.cache) lookup = cache.cache->Find(AbsolutePath(target.path), cache.optionsKey);
+    if (lookup.record) {
+        TakeRecord(std::move(*lookup.record), report);
+    } else {
+        if (std::string problem = RegularFileProblem(target.path); !problem.empty()) {
+            report.error = std::move(problem);
+            return report;
+        }
+        ScanWithEngine(report, rules);
+        if (cache.cache && report.status != FileStatus::Unreadable)
+            cache.cache->Keep(lookup, cache.optionsKey, RecordOf(report));
     }
     if (rules.spectrum && report.HasRow()) report.spectrum = MeasureSpectrum(report);
     return report;

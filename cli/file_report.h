@@ -1,6 +1,7 @@
 #pragma once
 // One file as tavlero-scan scans it, with the same rules as the list.
 
+#include <cstdint>
 #include <string>
 
 #include "cli/collect_files.h"
@@ -16,6 +17,19 @@ struct ScanRules {
 
 // Never throws for a file: every failure becomes the report's status.
 FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules);
+
+class CScanCache;
+// Where --cache looks files up: the cache and the key of the rules' results.
+struct ReportCache {
+    CScanCache* cache = nullptr;
+    std::uint64_t optionsKey = 0;
+};
+std::uint64_t ResultKeyOf(const ScanRules& rules);
+
+// The same, asking the cache first and keeping what the engine found there; a file that cannot
+// be read is never kept, and the spectrum is always measured afresh.
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
+                         const ReportCache& cache);
 
 // One line for the standard error, e.g. "song.mp3: not MP3".
 std::string ReportProblemLine(const FileReport& report);

@@ -1,5 +1,7 @@
 #include "cli/scan_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "cache/scan_cache.h"
 #include "cli/collect_files.h"
 #include "cli/file_report.h"
 #include "cli/interrupt_cleanup.h"
@@ -103,6 +106,19 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
     reports = std::move(sorted);
 }
 
+// After a scan with the cache: the rows of files gone from the folders named are deleted.
+void ForgetGoneFiles(CScanCache& cache, const ScanOptions& options,
+                     const std::vector<ScanTarget>& targets) {
+    std::vector<std::string> listed;
+    listed.reserve(targets.size());
+    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path));
+    for (const std::string& path : options.paths) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            cache.ForgetGone(AbsolutePath(path), options.recursive, listed);
+    }
+}
+
 }  // namespace
 
 int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
@@ -160,12 +176,22 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     for (const std::string& note : collected.notes)
         bar.Message(std::string(kProgram) + ": " + PrintableUtf8(note));
 
+    std::unique_ptr<CScanCache> cache;
+    if (options.cache) cache = std::make_unique<CScanCache>();
+    auto sayCacheProblem = [&] {
+        if (!cache) return;
+        if (const auto problem = cache->TakeProblem())
+            bar.Message(std::string(kProgram) + ": " + PrintableUtf8(CacheProblemLine(*problem)));
+    };
+    sayCacheProblem();
+
     ScanRules rules;
     rules.frameLimit = options.details || options.verify ? 0 : options.frameLimit;
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
     rules.spectrum = measureSpectrum;
+    const ReportCache reportCache{cache.get(), ResultKeyOf(rules)};
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
@@ -191,8 +217,9 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
         [&](std::size_t i) {
-            AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
-            return ScanOneTarget(collected.targets[i], rules);
+            // With the cache most files are not read at all: announcing them would read them.
+            if (!cache) AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
+            return ScanOneTarget(collected.targets[i], rules, reportCache);
         },
         [&](std::size_t, FileReport&& report) {
             bar.Update(++emitted);
@@ -206,6 +233,11 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                 write(writer->Entry(report));
         },
         [&](std::size_t done) { bar.Update(done); });
+    if (cache) {
+        ForgetGoneFiles(*cache, options, collected.targets);
+        cache->Flush();
+        sayCacheProblem();
+    }
     bar.Clear();
 
     if (options.sorted) {

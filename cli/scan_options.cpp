@@ -116,6 +116,9 @@ public:
             } else if (name == "--spectrum") {
                 if (!NoValue(name, attached)) break;
                 o.spectrum = true;
+            } else if (name == "--cache" || name == "--no-cache") {
+                if (!NoValue(name, attached)) break;
+                o.cache = name == "--cache";
             } else if (name == "--reverse") {
                 if (!NoValue(name, attached)) break;
                 o.sortOrder.reverse = true;
@@ -316,6 +319,10 @@ std::string UsageText() {
            "                          kbit/s) or inconclusive\n"
            "  -o, --output FILE       write to FILE instead of the standard output\n"
            "  -j, --jobs N            files scanned at once (default: one per core)\n"
+           "      --cache             take each unchanged file's result from the scan cache\n"
+           "                          and keep new ones there (in $TAVLERO_CACHE_DIR, else\n"
+           "                          $XDG_CACHE_HOME/tavlero or ~/.cache/tavlero)\n"
+           "      --no-cache          scan every file afresh (the default)\n"
            "  -h, --help              show this help and exit\n"
            "  -V, --version           show the version and exit\n"
            "\n"

@@ -22,6 +22,7 @@ struct ScanOptions {
     bool spectrum = false;   // each file decoded, its cut-off measured and judged
     std::string outputPath;  // empty: standard output
     int jobs = 0;            // 0: one per core
+    bool cache = false;      // results taken from and kept in the scan cache
     bool sorted = false;
     SortOrder sortOrder;
     std::vector<std::string> paths;

@@ -1,12 +1,48 @@
 // The list's four pages of the options sheet: filled from its settings when the sheet opens,
 // taken back on OK.
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <functional>
 
+#include "filelist/window/cache_status.h"
 #include "filelist/window/list_status.h"
 #include "filelist/window/tavlero_list.h"
 #include "options/option_pages.h"
+#include "options/options_sheet.h"
 #include "options/prop_pages.h"
 #include "settings/interface_language.h"
+
+namespace {
+
+// "Vider le cache" under the scan settings of the general page: asks first, then says what
+// went. Not a value of the sheet: it acts at once, OK or Cancel alike.
+void AddClearCacheButton(QWidget* page, std::function<CScanCache::Cleared()> clear) {
+    auto* layout = page ? qobject_cast<QBoxLayout*>(page->layout()) : nullptr;
+    if (!layout) return;
+    const QString title = QCoreApplication::translate("CTavleroList", "Vider le cache");
+    auto* button =
+        new QPushButton(QCoreApplication::translate("CTavleroList", "&Vider le cache"), page);
+    button->setObjectName(QStringLiteral("clearCache"));
+    // Reached by its letter, not in the tab order: Tab still goes from the page's last choice
+    // to OK.
+    button->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(button, &QPushButton::clicked, page, [page, title, clear] {
+        if (QMessageBox::question(page, title, QString::fromStdString(ClearCacheQuestion())) !=
+            QMessageBox::Yes)
+            return;
+        QMessageBox::information(page, title, QString::fromStdString(CacheClearedText(clear())));
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch(1);
+    // Before the stretch that keeps the page's boxes at the top.
+    layout->insertLayout(std::max(0, layout->count() - 1), row);
+}
+
+}  // namespace
 
 struct CListOptionPages {
     CPropListGeneral general;
@@ -51,6 +87,8 @@ void CTavleroList::InitOptionPages(int* changed) {
 void CTavleroList::AddOptionPages(COptionsSheet& sheet) {
     if (!m_optionPages) return;
     AddOptionPage(sheet, m_optionPages->general);
+    if (m_thread.ScanCache() && sheet.PageCount() > 0)
+        AddClearCacheButton(sheet.Page(sheet.PageCount() - 1), [this] { return ClearScanCache(); });
     AddOptionPage(sheet, m_optionPages->quality);
     AddOptionPage(sheet, m_optionPages->columns);
     AddOptionPage(sheet, m_optionPages->filetypes);

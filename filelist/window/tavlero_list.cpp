@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "filelist/file_types.h"
 #include "filelist/utf8_text.h"
+#include "filelist/window/cache_status.h"
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
@@ -493,6 +494,7 @@ void CTavleroList::FinishFill() {
     FlushCompletions();
     m_progress.End();
     PostTotals();
+    ReportCacheProblem();
     AfterLastScan();
 }
 
@@ -560,12 +562,39 @@ void CTavleroList::OnBadFile(BadFileNotice notice) {
     FlushCompletions();
     m_progress.End();
     PostTotals();
+    ReportCacheProblem();
     PostToParent(AnimateRequest{false});
     // The last file of a fill being bad changes nothing about the rest of it.
     AfterLastScan();
 }
 
+void CTavleroList::ReportCacheProblem() {
+    const std::shared_ptr<CListScanCache>& cache = m_thread.ScanCache();
+    if (!cache) return;
+    const std::optional<CacheProblem> problem = cache->TakeProblem();
+    if (!problem) return;
+    Log("CTavleroList ", CacheProblemLine(*problem));
+    PostStatus(0, CacheProblemStatusText(*problem));
+}
+
+CScanCache::Cleared CTavleroList::ClearScanCache() {
+    const std::shared_ptr<CListScanCache>& holder = m_thread.ScanCache();
+    const std::shared_ptr<CScanCache> cache = holder ? holder->Get() : nullptr;
+    if (!cache) return {};
+    const CScanCache::Cleared cleared = cache->Clear();
+    Log("CTavleroList::ClearScanCache ", std::to_string(cleared.rows), " rows, ",
+        std::to_string(cleared.bytes), " bytes");
+    ReportCacheProblem();
+    return cleared;
+}
+
 void CTavleroList::AfterLastScan() {
+    // The rows of files gone from the folder go too; after the scan, so that a renamed file was
+    // found under its new name first.
+    if (const std::shared_ptr<CListScanCache>& holder = m_thread.ScanCache())
+        if (const auto& folder = m_session.CurrentFolder())
+            if (const std::shared_ptr<CScanCache> cache = holder->Get())
+                cache->ForgetGone(*folder, m_settings.includeSubfolders != 0, {});
     if (m_settings.autosize && !m_session.FullPass()) m_columns.AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }

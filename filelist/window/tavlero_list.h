@@ -99,6 +99,9 @@ public:
     std::vector<const LVItemData*> SelectedItems() const;
     // Selected and not hidden by the filter: a hidden row is never acted on.
     bool RowSelected(int row) const;
+    // "Vider le cache": every row of the scan cache removed (done false when there is no cache
+    // to empty: switched off, or it could not be used).
+    CScanCache::Cleared ClearScanCache();
 
     // The filter above the list: it hides the rows it does not let through, without a rescan.
     // The bar's field and choice set it; so may a test.
@@ -154,6 +157,8 @@ private:
     }
     void PostStatus(int pane, std::string text);
     void PostTotals();
+    // Why the scan cache went off, once: in the log, and on the status bar after the totals.
+    void ReportCacheProblem();
     QWidget* CreateFilterBar(QWidget* parent);
     // Hides and shows rows as the filter says; the rows it hides leave the selection. With
     // `changed`, only those items are asked again, the others keep the answer they had.
