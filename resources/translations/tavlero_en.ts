@@ -58,6 +58,22 @@ Authors:	the Tavlero contributors
         <source>non lu</source>
         <translation>not read</translation>
     </message>
+    <message>
+        <source>cohérent</source>
+        <translation>consistent</translation>
+    </message>
+    <message>
+        <source>source avec pertes probable</source>
+        <translation>likely lossy source</translation>
+    </message>
+    <message>
+        <source>source avec pertes probable (~%1 kbit/s)</source>
+        <translation>likely lossy source (~%1 kbit/s)</translation>
+    </message>
+    <message>
+        <source>non concluant</source>
+        <translation>inconclusive</translation>
+    </message>
 </context>
 <context>
     <name>CTavleroList</name>
