@@ -1,5 +1,6 @@
 #include "about/about_dialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QtGlobal>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QDialogButtonBox>
@@ -35,6 +36,11 @@ QLabel* MakeCentredLine(QWidget* parent, const std::string& text, const char* na
     return line;
 }
 
+// A fixed text of the about box (about_texts.cpp) in the interface's language.
+QString AboutText(const std::string& text) {
+    return QCoreApplication::translate("About", text.c_str());
+}
+
 }  // namespace
 
 AboutAddresses BuildAboutAddresses() { return {MakerMailAddress(), MakerWebAddress()}; }
@@ -56,19 +62,19 @@ CAboutDlg::CAboutDlg(QWidget* owner, const AboutAddresses& addresses) : QDialog(
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     name->setFont(bold);
-    auto* translation = new QLabel(QString::fromStdString(TranslationCreditText()), this);
+    auto* translation = new QLabel(AboutText(TranslationCreditText()), this);
     translation->setAlignment(Qt::AlignCenter);
 
     m_credits = new QTextBrowser(this);
     m_credits->setObjectName(QStringLiteral("credits"));
-    m_credits->setPlainText(QString::fromStdString(CreditsText()));
+    m_credits->setPlainText(AboutText(CreditsText()));
     m_credits->setTabStopDistance(m_credits->fontMetrics().horizontalAdvance(QLatin1Char('x')) *
                                   16);
     m_credits->setFixedHeight(m_credits->fontMetrics().lineSpacing() * 7);
 
     m_versionLine =
         MakeCentredLine(this, VersionLineText(TAVLERO_FULL_VERSION, qVersion()), "versionLine");
-    m_licence = MakeCentredLine(this, LicenceText(), "licence");
+    m_licence = MakeCentredLine(this, AboutText(LicenceText()).toStdString(), "licence");
 
     m_mailLink = MakeLink(this, MailLinkTarget(addresses.mail), addresses.mail, "mailLink");
     m_webLink = MakeLink(this, addresses.web, WebLinkLabel(addresses.web), "webLink");
@@ -77,7 +83,8 @@ CAboutDlg::CAboutDlg(QWidget* owner, const AboutAddresses& addresses) : QDialog(
     m_webLink->setVisible(IsConfiguredAddress(addresses.web));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(QCoreApplication::translate("About", "Ok"),
+                                         QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

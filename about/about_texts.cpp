@@ -1,5 +1,10 @@
 #include "about/about_texts.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QtGlobal>
+
+#include "platform/shown_text.h"
+
 const std::string& MakerMailAddress() {
     static const std::string address = TAVLERO_MAIL_ADDRESS;
     return address;
@@ -76,15 +81,15 @@ std::string LinkHtml(const std::string& target, const std::string& label) {
 
 // The program is credited to its contributors as a body; no one is named who did not sign.
 std::string CreditsText() {
-    return "Tavlero \xC2\xA9 2026 the Tavlero contributors\n"
-           "\n"
-           "Auteurs :\tthe Tavlero contributors\n";
+    return QT_TRANSLATE_NOOP("About",
+                             "Tavlero © 2026 the Tavlero contributors\n"
+                             "\n"
+                             "Auteurs :\tthe Tavlero contributors\n");
 }
 
 std::string TranslationCreditText() {
-    return "Interface en fran\xC3\xA7"
-           "ais : the Tavlero contributors, d\xC3\xA9"
-           "cembre 2026";
+    return QT_TRANSLATE_NOOP("About",
+                             "Interface en français : the Tavlero contributors, décembre 2026");
 }
 
 bool IsConfiguredAddress(const std::string& address) {
@@ -93,10 +98,12 @@ bool IsConfiguredAddress(const std::string& address) {
 }
 
 std::string VersionLineText(const std::string& version, const std::string& qtVersion) {
-    return "Version " + version + ", Qt " + qtVersion;
+    return FilledText(QCoreApplication::translate("About", "Version %1, Qt %2"),
+                      {version, qtVersion});
 }
 
 std::string LicenceText() {
-    return "Licence : GPL-3.0-or-later (GNU General Public License, version 3 ou "
-           "ult\xC3\xA9rieure)";
+    return QT_TRANSLATE_NOOP(
+        "About",
+        "Licence : GPL-3.0-or-later (GNU General Public License, version 3 ou ultérieure)");
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The main frame's menus, toolbar, keys and prompts, as data. UI-free.
+// The main frame's menus, toolbar, keys and prompts, as data. UI-free: the frame shows the texts
+// marked WINDOW_TEXT in the interface's language (context "MainFrame").
 
 #include <string>
 #include <vector>
+
+#include "platform/runtime/window_text.h"
 
 struct MenuEntry {
     int id;            // 0 for a separator
@@ -38,6 +41,6 @@ std::string StatusPrompt(int id);  // the part before "\n"
 std::string ToolTip(int id);       // the part after "\n" ("" when there is none)
 
 // The status bar's idle text.
-inline const char* const kIdleStatusText = "Prêt";
+inline const char* const kIdleStatusText = WINDOW_TEXT("MainFrame", "Prêt");
 // The main window's caption.
 inline const char* const kMainCaption = "Tavlero";

@@ -5,7 +5,7 @@
 
 #include "app/qt_translations.h"
 
-void PrepareDesktopApplication() {
+void PrepareDesktopApplication(InterfaceLanguage language) {
     QApplication::setApplicationName(QStringLiteral("tavlero"));
     QApplication::setDesktopFileName(QStringLiteral("tavlero"));
     QIcon icon;
@@ -13,5 +13,5 @@ void PrepareDesktopApplication() {
         icon.addFile(QStringLiteral(":/icons/tavlero-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
     if (QCoreApplication* app = QCoreApplication::instance())
-        InstallQtFrenchTranslation(*app);  // without it Qt's buttons and dialogs stay English
+        InstallInterfaceTranslations(*app, language);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What the desktop program sets on its application before any window: its names, its icon, and
-// Qt's own texts in French (left English when Qt's catalogue is missing).
+// the windows' language (app/qt_translations.h).
 
-void PrepareDesktopApplication();
+#include "settings/interface_language.h"
+
+void PrepareDesktopApplication(InterfaceLanguage language = InterfaceLanguage::French);

@@ -7,13 +7,17 @@
 #include "app/run.h"
 #include "filelist/product_info.h"
 #include "platform/desktop_services.h"
+#include "platform/runtime/app_paths.h"
 #include "platform/runtime/log_file.h"
 #include "platform/startup_globals.h"
 #include "platform/version_title.h"
+#include "settings/interface_language.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes its own options (-platform, -style, ...) out of argv
-    PrepareDesktopApplication();
+    // The language is taken before the settings are read for the windows: every text of every
+    // window is made in it.
+    PrepareDesktopApplication(ReadInterfaceLanguage(SettingsFilePath()));
 
     // Boxes, the trash, the clipboard and the opener are the desktop's from here on.
     CDesktopServices desktop;

@@ -81,6 +81,18 @@ QIcon ToolbarImage(int index) {
     return icon;
 }
 
+// The frame's texts from its tables (app/command_table.cpp), in the interface's language.
+QString FrameText(const char* text) { return QCoreApplication::translate("MainFrame", text); }
+
+// A command's status bar prompt and tooltip, split as StatusPrompt and ToolTip split them.
+struct CommandTexts {
+    QString prompt, tip;
+};
+CommandTexts CommandTextsOf(int id) {
+    const QString text = FrameText(CommandText(id).c_str());
+    return {text.section(QLatin1Char('\n'), 0, 0), text.section(QLatin1Char('\n'), 1)};
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget** /*parentHandle*/) {
@@ -156,29 +168,28 @@ void CMainFrame::BuildMenus() {
     auto makeAction = [&](int id, const QString& text) {
         auto* action = new QAction(text, window);
         action->setIconVisibleInMenu(false);  // the images belong to the toolbar, not to the menus
-        const QString prompt = QString::fromUtf8(StatusPrompt(id));
-        const QString tip = QString::fromUtf8(ToolTip(id));
-        action->setStatusTip(prompt);
-        if (!tip.isEmpty()) action->setToolTip(tip);
+        const CommandTexts texts = CommandTextsOf(id);
+        action->setStatusTip(texts.prompt);
+        if (!texts.tip.isEmpty()) action->setToolTip(texts.tip);
         QObject::connect(action, &QAction::triggered, window, [this, id] { OnCommand(id); });
         m_actions[id] = action;
         return action;
     };
 
     for (const MenuDesc& desc : MainMenu()) {
-        QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(desc.title));
+        QMenu* menu = window->menuBar()->addMenu(FrameText(desc.title));
         for (const MenuEntry& entry : desc.entries) {
             if (entry.id == 0)
                 menu->addSeparator();
             else
-                menu->addAction(makeAction(entry.id, QString::fromUtf8(entry.text)));
+                menu->addAction(makeAction(entry.id, FrameText(entry.text)));
         }
     }
     // Commands with no menu item: the toolbar's stop button, the pane switch keys, the logging
     // switch.
     for (int id : {ID_STOP_SCAN, ID_SWITCH_PANE, ID_SWITCH_PANE_BACK, ID_LOGGING}) {
-        QAction* action =
-            makeAction(id, QString::fromUtf8(ToolTip(id).empty() ? StatusPrompt(id) : ToolTip(id)));
+        const CommandTexts texts = CommandTextsOf(id);
+        QAction* action = makeAction(id, texts.tip.isEmpty() ? texts.prompt : texts.tip);
         window->addAction(action);
     }
     for (const auto* table : {&KeyBindings(), &DesktopKeyBindings()}) {
@@ -202,7 +213,7 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::BuildToolbar() {
     QMainWindow* window = Window();
-    m_pToolBar = new QToolBar(QStringLiteral("Barre d'outils"), window);
+    m_pToolBar = new QToolBar(QCoreApplication::translate("MainFrame", "Barre d'outils"), window);
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
     m_pToolBar->setMovable(false);
     m_pToolBar->setFloatable(false);
@@ -221,7 +232,7 @@ void CMainFrame::BuildToolbar() {
     window->addToolBar(Qt::TopToolBarArea, m_pToolBar);
 
     // The animation sits on the toolbar's row but stays when the toolbar is hidden.
-    m_pBusyBar = new QToolBar(QStringLiteral("Activité"), window);
+    m_pBusyBar = new QToolBar(QCoreApplication::translate("MainFrame", "Activité"), window);
     m_pBusyBar->setObjectName(QStringLiteral("busyBar"));
     m_pBusyBar->setMovable(false);
     m_pBusyBar->setFloatable(false);
@@ -233,7 +244,7 @@ void CMainFrame::BuildToolbar() {
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = Window()->statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
-    m_pStatusPanes[0] = new QLabel(QString::fromUtf8(kIdleStatusText), bar);
+    m_pStatusPanes[0] = new QLabel(FrameText(kIdleStatusText), bar);
     m_pStatusPanes[0]->setFixedWidth(200);
     m_pStatusPanes[1] = new QLabel(bar);
     for (QLabel* pane : m_pStatusPanes) pane->setTextFormat(Qt::PlainText);
@@ -305,6 +316,9 @@ void CMainFrame::OnCommand(int id) {
             break;
         case ID_EDIT_DESELECT:
             PostToView(SelectAllRequest{false});
+            break;
+        case ID_EDIT_SPECTRUM:
+            PostToView(AnalyseSpectrumRequest{});
             break;
         case ID_VIEW_TOOLBAR: {
             const bool show = m_pToolBar->isHidden();

@@ -165,6 +165,7 @@ bool CTavleroView::OnMessage(CMessageEvent& message) {
         case UWM_RENAME:
         case UWM_DELETE:
         case UWM_EXPORT:
+        case UWM_ANALYSESPECTRUM:
             PostTo(list, message);
             return true;
         case UWM_SUBFOLDERS:

@@ -6,10 +6,15 @@
 //  - a sort of 20,000 shown rows by a text and by a number column;
 //  - the list worker's scan of real lame files, at the list's frame limit and in full, without
 //    and with the integrity report (the music CRC is checked on the full walks);
-//  - the window's first visit of a folder that is not in memory (TAVLERO_BENCH_COLD_DIR).
+//  - the window's first visit of a folder that is not in memory (TAVLERO_BENCH_COLD_DIR);
+//  - the list over a tree of 100,000 files ("Inclure les sous-dossiers"): when the first rows
+//    show, when every row does, the longest stall of the event loop and the heap per row, with
+//    a scan that answers at once (what results kept from an earlier scan would leave) and with
+//    the engine's scan of real files.
 // Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,6 +43,7 @@
 #include "platform/tree_item_data.h"
 #include "platform/window_widget.h"
 #include "scan/list_worker.h"
+#include "settings/ini_file.h"
 #include "settings/list_settings.h"
 
 namespace {
@@ -130,6 +136,30 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The list's window made and shown in its parent, as the program shows it.
+void ShowList(CTavleroList& list, QWidget& parent) {
+    QWidget* view = list.Create(&parent, nullptr);
+    view->resize(1080, 740);
+    parent.show();
+    QCoreApplication::processEvents();
+}
+
+// The longest gap between two ticks of a 5 ms timer: time the loop was not free.
+struct StallMeter {
+    QElapsedTimer sinceTick;
+    qint64 stall = 0;
+    QTimer tick;
+    StallMeter() {
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout,
+                         [this] { stall = std::max(stall, sinceTick.restart()); });
+    }
+    void Start() {
+        sinceTick.start();
+        tick.start();
+    }
+};
+
 // A folder of empty .mp3 files; the scan below never opens them.
 const std::string& BenchFolder() {
     static const std::string folder = [] {
@@ -179,21 +209,13 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
                 texts = done.texts;
                 return ScanOutcome::Scanned;
             });
-        QWidget* view = list->Create(&parent, nullptr);
-        view->resize(1080, 740);
-        parent.show();
-        QCoreApplication::processEvents();
-        // The longest gap between two ticks of a 5 ms timer: time the loop was not free.
-        QElapsedTimer sinceTick;
-        qint64 stall = 0;
-        QTimer tick;
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout,
-                         [&] { stall = std::max(stall, sinceTick.restart()); });
+        ShowList(*list, parent);
+        StallMeter meter;
+        QElapsedTimer& sinceTick = meter.sinceTick;
+        qint64& stall = meter.stall;
         state.ResumeTiming();
 
-        sinceTick.start();
-        tick.start();
+        meter.Start();
         TVItemData record;
         record.strPath = folder;
         QElapsedTimer fillTime;
@@ -209,7 +231,7 @@ void BM_ListWindowFillOf20000(benchmark::State& state) {
         while (!totals)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         const double cpu = ThreadCpuMs() - cpuBefore;
-        tick.stop();
+        meter.tick.stop();
 
         state.PauseTiming();
         worstStall = std::max(worstStall, stall);
@@ -363,6 +385,106 @@ BENCHMARK(BM_ListWorkerScan)
     ->Args({0, 1})
     ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
+
+// A tree of 1,000 album folders of 100 files each, every file a hard link to one of 100 copies
+// of a small real lame file (32 kbit/s, 20 kB): the engine reads real frames, the disk holds
+// 2 MB. TAVLERO_BENCH_TREE_DIR names a tree made beforehand (bench/compare.sh --list makes one
+// and times tavlero-scan -r on it too); it is left as it is.
+constexpr int kTreeFiles = 100000;
+const std::string& BenchTree() {
+    static const std::string tree = [] {
+        if (const char* given = std::getenv("TAVLERO_BENCH_TREE_DIR"); given && *given)
+            return std::string(given);
+        std::string dir = "/tmp/tavlero-bench-tree-" + std::to_string(::getpid());
+        const std::string source = std::string(TAVLERO_CORPUS_DIR) + "/gen/lame/cbr-032k.mp3";
+        std::filesystem::create_directories(dir + "/.copies");
+        for (int i = 0; i < kTreeFiles; ++i) {
+            const std::string copy = dir + "/.copies/" + std::to_string(i % 100);
+            if (i < 100) std::filesystem::copy_file(source, copy);
+            const std::string folder = dir + "/Artist " + std::to_string(i / 1000) + "/Album " +
+                                       std::to_string(i / 100 % 10);
+            if (i % 100 == 0) std::filesystem::create_directories(folder);
+            std::filesystem::create_hard_link(copy, folder + "/" + NameOf(i));
+        }
+        std::atexit([] { std::filesystem::remove_all(BenchTree()); });
+        return dir;
+    }();
+    return tree;
+}
+
+// The bytes the heap holds now (what the list's rows cost, measured before and after).
+double HeapBytes() { return double(mallinfo2().uordblks + mallinfo2().hblkhd); }
+
+// range(0): 0 a scan that answers at once, 1 the engine's own scan (the list worker's, one
+// thread: tavlero-scan -r -j 1 is its match in bench/compare.sh).
+void BM_ListWindowTreeOf100000(benchmark::State& state) {
+    const std::string tree = BenchTree();
+    const bool engine = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWindowWidget<QWidget> parent;
+        parent.resize(1100, 760);
+        QLabel status(&parent);
+        bool totals = false;
+        parent.onEvent = [&](QEvent* e) {
+            if (e->type() != CMessageEvent::eventType()) return false;
+            auto& m = *static_cast<CMessageEvent*>(e);
+            if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0) {
+                status.setText(QString::fromStdString(s->text));
+                totals = s->text.find(" kbps") != std::string::npos;
+            }
+            return true;
+        };
+        QWidget* parentHandle = &parent;
+        std::mt19937 random(42);
+        ScanFunction quick = [&](const std::string&, int, bool, bool, CMp3File::sink*,
+                                 Mp3Result& result, Mp3Texts& texts) {
+            ScanDone done = Completion(0, random);  // the worker's thread alone calls it
+            result = done.result;
+            texts = done.texts;
+            return ScanOutcome::Scanned;
+        };
+        const double heapBefore = HeapBytes();
+        auto list = std::make_unique<CTavleroList>(&parentHandle, engine ? ScanFunction{} : quick);
+        CIniFile ini("/dev/null");
+        ini.WriteInt(kListGroup, "include_subfolders", 1);
+        list->LoadSettings(ini);
+        ShowList(*list, parent);
+        StallMeter meter;
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        meter.Start();
+        TVItemData record;
+        record.strPath = tree;
+        SendMessage(list->GetHwnd(), FillFolderRequest{record});
+        qint64 firstRows = -1;
+        while (!totals) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (firstRows < 0 && list->Model().rowCount() > 0) firstRows = clock.elapsed();
+        }
+        const qint64 everyRow = clock.elapsed();
+        meter.tick.stop();
+
+        state.PauseTiming();
+        const int rows = list->Model().rowCount();
+        state.counters["first_rows_ms"] = double(firstRows);
+        state.counters["every_row_ms"] = double(everyRow);
+        state.counters["worst_stall_ms"] = double(meter.stall);
+        state.counters["heap_bytes_per_row"] = (HeapBytes() - heapBefore) / std::max(rows, 1);
+        state.counters["rows"] = rows;
+        if (rows == 0) state.SkipWithError("no row is shown");
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListWindowTreeOf100000)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,36 @@ void BM_ProcessFramesWithIntegrity(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
+// Real encoder output: the distinct encodes of bench/make_library.sh (CBR, VBR, ABR, MPEG-2,
+// mono; DIR/.enc/*.mp3 with TAVLERO_BENCH_LIBRARY=DIR), each scanned in full with its report
+// from the page cache, as tavlero-scan --all-frames scans them.
+void BM_LibraryScanWithReport(benchmark::State& state) {
+    const char* dir = std::getenv("TAVLERO_BENCH_LIBRARY");
+    std::vector<std::string> files;
+    int64_t bytes = 0;
+    if (dir) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(dir) + "/.enc")) {
+            if (entry.path().extension() != ".mp3") continue;
+            files.push_back(entry.path().string());
+            bytes += int64_t(entry.file_size());
+        }
+    }
+    if (files.empty()) {
+        state.SkipWithError("TAVLERO_BENCH_LIBRARY names no library (bench/make_library.sh)");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            Mp3Result r{};
+            Mp3Texts t;
+            IntegrityReport report;
+            ScanFileWithIntegrity(path, 0, true, false, nullptr, r, t, IntegrityOptions{}, report);
+            benchmark::DoNotOptimize(report.exact.audioFrames);
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
 // The same stream with every fifth header broken: a resync per five frames.
 void BM_ResyncEveryFifthFrame(benchmark::State& state) {
     std::vector<uint8_t> data = SynthesizeStream();
@@ -230,4 +262,5 @@ BENCHMARK(BM_ScanFirst1000Frames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessFramesInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessFramesWithIntegrity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResyncEveryFifthFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryScanWithReport)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

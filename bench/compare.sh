@@ -8,7 +8,7 @@
 # the commit before the integrity report, to show what the report costs.
 #
 # Usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE]
-#                         [--startup-only] [--cold]
+#                         [--startup-only] [--cold] [--list]
 #   --runs N        timed runs per contender (default 7); the table shows medians
 #   --files N       files in the library (default 200, about four minutes each)
 #   --no-large      skip the 3 GiB file
@@ -18,6 +18,8 @@
 #   --startup-only  only the start-up table (one call per small file against mp3val)
 #   --cold          only the cold tables: the page cache dropped before every run (root), with
 #                   the bytes each contender brought in from the disk (bench/cold_tables.sh)
+#   --list          only the list window over a tree of 100,000 files beside tavlero-scan -r
+#                   (bench/list_tables.sh)
 # Environment: TAVLERO_BENCH_DIR (work folder, default build/bench), TAVLERO_BENCH_REF (the
 # reference commit, default the one before the optimisations), TAVLERO_BENCH_BASE (the commit
 # before the integrity report, default 42676c8), TAVLERO_JOBS (build jobs).
@@ -32,6 +34,7 @@ out_file=""
 before=""
 startup_only=0
 cold_only=0
+list_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -41,7 +44,8 @@ while [ $# -gt 0 ]; do
     --before) before=$2; shift 2 ;;
     --startup-only) startup_only=1; shift ;;
     --cold) cold_only=1; shift ;;
-    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE] [--startup-only] [--cold]" >&2
+    --list) list_only=1; shift ;;
+    *) echo "usage: bench/compare.sh [--runs N] [--files N] [--no-large] [--out FILE] [--before EXE] [--startup-only] [--cold] [--list]" >&2
        exit 2 ;;
   esac
 done
@@ -130,6 +134,15 @@ if [ "$startup_only" = 1 ]; then
   startup_report=$(echo "### Start-up per call"; echo; startup_table)
   echo "$startup_report"
   if [ -n "$out_file" ]; then echo "$startup_report" >"$out_file"; fi
+  exit 0
+fi
+
+if [ "$list_only" = 1 ]; then
+  source bench/cold_tables.sh  # its median
+  source bench/list_tables.sh
+  list_report=$(echo "### The list over a tree"; echo; list_tables)
+  echo "$list_report"
+  if [ -n "$out_file" ]; then echo "$list_report" >"$out_file"; fi
   exit 0
 fi
 

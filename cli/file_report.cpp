@@ -1,35 +1,19 @@
 #include "cli/file_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <exception>
 
+#include "cache/scan_cache.h"
+#include "cache/scan_options_key.h"
 #include "engine/scan_error.h"
 #include "engine/scan_file.h"
 #include "filelist/utf8_text.h"
 #include "spectrum/cutoff_verdict.h"
+#include "spectrum/png_writer.h"
+#include "spectrum/spectrogram_picture.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
-
-// The engine opens by name and would block on a FIFO or read a device: only a regular file
-// goes to it. Non-blocking so that checking a FIFO does not wait for a writer.
-std::string RegularFileProblem(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    std::string problem;
-    if (fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        problem = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    close(fd);
-    return problem;
-}
 
 // The engine's texts end in line breaks, some in "\r\n": one line for a message.
 std::string OneLine(const std::string& text) {
@@ -47,9 +31,15 @@ std::string OneLine(const std::string& text) {
 }
 
 // The expected cut-off takes the LAME tag's low-pass when the file has one, else its bitrate.
-// A file that does not decode is judged inconclusive by the library, with its reason.
-SpectrumFigures MeasureSpectrum(const FileReport& report) {
-    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path);
+// A file that does not decode is judged inconclusive by the library, with its reason. With a
+// picture path, the spectrogram of the same decode is written there.
+SpectrumFigures MeasureSpectrum(FileReport& report, const std::string& picturePath) {
+    SpectrumOptions options;
+    if (!picturePath.empty()) {
+        options.gridColumns = kSpectrogramColumns;
+        options.gridRows = kSpectrogramRows;
+    }
+    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path, options);
     const int lowpassHz = report.integrity.lameTag ? report.integrity.lameTag->lowpassHz : 0;
     const long sampleRate =
         report.result.sampleRate > 0 ? report.result.sampleRate : analysis.sampleRate;
@@ -64,41 +54,28 @@ SpectrumFigures MeasureSpectrum(const FileReport& report) {
     figures.verdict = VerdictName(judgement.verdict);
     figures.sourceKbps = judgement.sourceKbps;
     figures.confidence = judgement.confidence;
+    if (picturePath.empty()) return figures;
+    if (!analysis.decoded) {
+        report.pictureNote = "no spectrogram: " + analysis.error;
+    } else if (const int code = WritePngFile(
+                   picturePath, RenderAnalysedSpectrogram(analysis, judgement.expectedCutoffHz));
+               code != 0) {
+        report.pictureError =
+            "cannot write '" + PrintableUtf8(picturePath) + "': " + std::strerror(code);
+    }
     return figures;
 }
 
 }  // namespace
 
-const char* StatusText(FileStatus status) {
-    switch (status) {
-        case FileStatus::Scanned:
-            return "scanned";
-        case FileStatus::NotMp3:
-            return "not MP3";
-        case FileStatus::Failed:
-            return "failed";
-        case FileStatus::Unreadable:
-            return "unreadable";
-    }
-    return "unreadable";
-}
+namespace {
 
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
-    FileReport report;
-    report.path = target.path;
-    if (!target.error.empty()) {
-        report.error = target.error;
-        return report;
-    }
-    if (std::string problem = RegularFileProblem(target.path); !problem.empty()) {
-        report.error = std::move(problem);
-        return report;
-    }
+void ScanWithEngine(FileReport& report, const ScanRules& rules) {
     try {
         IntegrityOptions integrity;
         integrity.checkMusicCrc = rules.checkMusicCrc;
         const ScanOutcome outcome = ScanFileWithIntegrity(
-            target.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality, nullptr,
+            report.path, rules.frameLimit, rules.readAllUnknown, rules.monoQuality, nullptr,
             report.result, report.texts, integrity, report.integrity);
         switch (outcome) {
             case ScanOutcome::Scanned:
@@ -131,7 +108,70 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
         report.error = e.what();
         MarkScanFailed(report.result, report.texts);
     }
-    if (rules.spectrum && report.HasRow()) report.spectrum = MeasureSpectrum(report);
+}
+
+ScanRecord RecordOf(const FileReport& report) {
+    ScanRecord record;
+    record.outcome = report.status == FileStatus::NotMp3   ? CachedOutcome::NotMp3
+                     : report.status == FileStatus::Failed ? CachedOutcome::Failed
+                                                           : CachedOutcome::Scanned;
+    record.error = report.error;
+    record.result = report.result;
+    record.texts = report.texts;
+    record.integrity = report.integrity;
+    return record;
+}
+
+void TakeRecord(ScanRecord&& record, FileReport& report) {
+    report.status = record.outcome == CachedOutcome::NotMp3   ? FileStatus::NotMp3
+                    : record.outcome == CachedOutcome::Failed ? FileStatus::Failed
+                                                              : FileStatus::Scanned;
+    report.error = std::move(record.error);
+    report.result = record.result;
+    report.texts = std::move(record.texts);
+    report.integrity = std::move(record.integrity);
+}
+
+}  // namespace
+
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules) {
+    return ScanOneTarget(target, rules, ReportCache{});
+}
+
+std::uint64_t ResultKeyOf(const ScanRules& rules) {
+    ResultOptions options;
+    options.frameLimit = rules.frameLimit;
+    options.readAllUnknown = rules.readAllUnknown;
+    options.monoQuality = rules.monoQuality;
+    options.checkMusicCrc = rules.checkMusicCrc;
+    return ResultOptionsKey(options);
+}
+
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules, const ReportCache& cache,
+                         const std::string& picturePath) {
+    FileReport report;
+    report.path = target.path;
+    if (!target.error.empty()) {
+        report.error = target.error;
+        return report;
+    }
+    CacheLookup lookup;
+    if (cache.cache) lookup = cache.cache->Find(AbsolutePath(target.path), cache.optionsKey);
+    if (lookup.record) {
+        TakeRecord(std::move(*lookup.record), report);
+    } else {
+        if (std::string problem = RegularFileProblem(target.path); !problem.empty()) {
+            report.error = std::move(problem);
+            return report;
+        }
+        ScanWithEngine(report, rules);
+        if (cache.cache && report.status != FileStatus::Unreadable)
+            cache.cache->Keep(lookup, cache.optionsKey, RecordOf(report));
+    }
+    if ((rules.spectrum || !picturePath.empty()) && report.HasRow()) {
+        SpectrumFigures figures = MeasureSpectrum(report, picturePath);
+        if (rules.spectrum) report.spectrum = figures;
+    }
     return report;
 }
 

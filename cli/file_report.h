@@ -1,42 +1,11 @@
 #pragma once
 // One file as tavlero-scan scans it, with the same rules as the list.
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "cli/collect_files.h"
-#include "engine/integrity_report.h"
-#include "engine/mp3_result.h"
-#include "engine/mp3_texts.h"
-
-enum class FileStatus { Scanned, NotMp3, Failed, Unreadable };
-
-// "scanned", "not MP3", "failed", "unreadable".
-const char* StatusText(FileStatus status);
-
-// The spectrum's figures for one file, as --spectrum gives them.
-struct SpectrumFigures {
-    std::optional<double> cutoffHz;  // none when no cliff was found
-    double expectedCutoffHz = 0.0;
-    std::optional<double> cliffDb;
-    const char* verdict = "inconclusive";
-    std::optional<int> sourceKbps;  // only for a lossy source
-    double confidence = 0.0;
-};
-
-struct FileReport {
-    std::string path;
-    FileStatus status = FileStatus::Unreadable;
-    std::string error;  // the engine's text for Failed, the system's reason for Unreadable
-    Mp3Result result{};
-    Mp3Texts texts;
-    IntegrityReport integrity;                // empty unless Scanned
-    std::optional<SpectrumFigures> spectrum;  // with --spectrum, for files that make a row
-
-    // Scanned files and files the engine gave up on make rows, as in the list, where a
-    // failed file is shown with "--" texts; the others are dropped.
-    bool HasRow() const { return status == FileStatus::Scanned || status == FileStatus::Failed; }
-};
+#include "filelist/scan_report.h"
 
 struct ScanRules {
     int frameLimit = 1000;  // 0 = every frame
@@ -48,6 +17,20 @@ struct ScanRules {
 
 // Never throws for a file: every failure becomes the report's status.
 FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules);
+
+class CScanCache;
+// Where --cache looks files up: the cache and the key of the rules' results.
+struct ReportCache {
+    CScanCache* cache = nullptr;
+    std::uint64_t optionsKey = 0;
+};
+std::uint64_t ResultKeyOf(const ScanRules& rules);
+
+// The same, asking the cache first and keeping what the engine found there; a file that cannot
+// be read is never kept, and the spectrum is always measured afresh. With a picture path, the
+// file's spectrogram is written there.
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules, const ReportCache& cache,
+                         const std::string& picturePath = {});
 
 // One line for the standard error, e.g. "song.mp3: not MP3".
 std::string ReportProblemLine(const FileReport& report);

@@ -1,5 +1,7 @@
 #include "cli/scan_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "cache/scan_cache.h"
 #include "cli/collect_files.h"
 #include "cli/file_report.h"
 #include "cli/interrupt_cleanup.h"
@@ -15,11 +18,14 @@
 #include "cli/progress_bar.h"
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
+#include "cli/spectrogram_files.h"
 #include "engine/read_plan.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
+#include "spectrum/spectrum_analysis.h"
 
 namespace {
 
@@ -102,6 +108,19 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
     reports = std::move(sorted);
 }
 
+// After a scan with the cache: the rows of files gone from the folders named are deleted.
+void ForgetGoneFiles(CScanCache& cache, const ScanOptions& options,
+                     const std::vector<ScanTarget>& targets) {
+    std::vector<std::string> listed;
+    listed.reserve(targets.size());
+    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path));
+    for (const std::string& path : options.paths) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            cache.ForgetGone(AbsolutePath(path), options.recursive, listed);
+    }
+}
+
 }  // namespace
 
 int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
@@ -124,6 +143,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
             break;
     }
     const ScanOptions& options = parsed.options;
+    // Only the JSON and CSV outputs show the spectrum: for the others decoding is wasted.
+    const bool measureSpectrum =
+        options.spectrum && !options.details &&
+        (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
+    // The decoder's libraries are loaded here and only for the spectrum or its pictures: without
+    // them it cannot be measured, and nothing is written.
+    if (measureSpectrum || !options.spectrogramFolder.empty()) {
+        if (const std::string problem = SpectrumLibrariesProblem(); !problem.empty()) {
+            Say(err, (measureSpectrum ? "--spectrum: " : "--spectrogram: ") + problem);
+            return 1;
+        }
+    }
 
     // Opened before the scan, so that a wrong name costs nothing.
     COutputFile outputFile;
@@ -135,10 +166,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         }
     }
     COutput output(toFile ? outputFile.Stream() : out);
+    const std::string& pictures = options.spectrogramFolder;
+    if (!pictures.empty()) {
+        if (const std::string problem = PrepareSpectrogramFolder(pictures); !problem.empty())
+            return UsageError(
+                err, "cannot write pictures to '" + PrintableUtf8(pictures) + "': " + problem);
+    }
 
     const CollectedTargets collected =
         CollectScanTargets(options.paths, options.recursive, options.fileTypes);
     bool allScanned = collected.problems.empty();
+    const std::vector<std::string> pictureNames =
+        pictures.empty() ? std::vector<std::string>{} : SpectrogramFileNames(collected.targets);
 
     CProgressBar bar(err, progress, collected.targets.size());
     if (progress) SetInterruptBarFd(fileno(err));
@@ -147,12 +186,22 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     for (const std::string& note : collected.notes)
         bar.Message(std::string(kProgram) + ": " + PrintableUtf8(note));
 
+    std::unique_ptr<CScanCache> cache;
+    if (options.cache) cache = std::make_unique<CScanCache>();
+    auto sayCacheProblem = [&] {
+        if (!cache) return;
+        if (const auto problem = cache->TakeProblem())
+            bar.Message(std::string(kProgram) + ": " + PrintableUtf8(CacheProblemLine(*problem)));
+    };
+    sayCacheProblem();
+
     ScanRules rules;
     rules.frameLimit = options.details || options.verify ? 0 : options.frameLimit;
     rules.readAllUnknown = options.readAllUnknown;
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
-    rules.spectrum = options.spectrum;
+    rules.spectrum = measureSpectrum;
+    const ReportCache reportCache{cache.get(), ResultKeyOf(rules)};
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
@@ -178,8 +227,11 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
         [&](std::size_t i) {
-            AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
-            return ScanOneTarget(collected.targets[i], rules);
+            // With the cache most files are not read at all: announcing them would read them.
+            if (!cache) AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
+            return ScanOneTarget(
+                collected.targets[i], rules, reportCache,
+                pictures.empty() ? std::string{} : JoinPath(pictures, pictureNames[i]));
         },
         [&](std::size_t, FileReport&& report) {
             bar.Update(++emitted);
@@ -187,12 +239,24 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                 allScanned = false;
                 bar.Message(std::string(kProgram) + ": " + ReportProblemLine(report));
             }
+            if (!report.pictureNote.empty())
+                bar.Message(std::string(kProgram) + ": " + PrintableUtf8(report.path) + ": " +
+                            report.pictureNote);
+            if (!report.pictureError.empty()) {
+                allScanned = false;
+                bar.Message(std::string(kProgram) + ": " + report.pictureError);
+            }
             if (options.sorted)
                 held.push_back(std::move(report));
             else
                 write(writer->Entry(report));
         },
         [&](std::size_t done) { bar.Update(done); });
+    if (cache) {
+        ForgetGoneFiles(*cache, options, collected.targets);
+        cache->Flush();
+        sayCacheProblem();
+    }
     bar.Clear();
 
     if (options.sorted) {

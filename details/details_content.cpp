@@ -1,5 +1,7 @@
 #include "details/details_content.h"
 
+#include <QtCore/QtGlobal>
+
 #include "engine/mp3_texts.h"
 #include "engine/mpeg_header.h"
 
@@ -22,18 +24,19 @@ DetailsContent MakeDetailsContent(const Mp3Result& r) {
     }
     c.flags = {r.xingFound != 0, r.vbr != 0,      r.padding != 0,   r.scalefacScale != 0,
                r.scfsi != 0,     r.original != 0, r.copyright != 0, r.lastFrameWhole != 0};
+    // The labels as written; the dialog shows them in the interface's language.
     c.rows = {
-        {"Type", texts.typeText},
-        {"Bitrate Moyen  ", texts.bitrateText},
-        {"Mode", texts.modeText},
-        {"Fréquence", texts.frequencyText + "Hz"},
-        {"Nombre of Trames", texts.framesText},
-        {"Durée ", texts.durationText},
-        {"Réservoir Max", std::to_string(r.maxReservoir)},
-        {"Erreur Sync", texts.syncErrorsText},
-        {"Renfort ", texts.emphasisText},
-        {"Réparat°", texts.scalefacUse},
-        {"Codeur ", texts.encoder},
+        {QT_TRANSLATE_NOOP("Details", "Type"), texts.typeText},
+        {QT_TRANSLATE_NOOP("Details", "Bitrate Moyen  "), texts.bitrateText},
+        {QT_TRANSLATE_NOOP("Details", "Mode"), texts.modeText},
+        {QT_TRANSLATE_NOOP("Details", "Fréquence"), texts.frequencyText + "Hz"},
+        {QT_TRANSLATE_NOOP("Details", "Nombre of Trames"), texts.framesText},
+        {QT_TRANSLATE_NOOP("Details", "Durée "), texts.durationText},
+        {QT_TRANSLATE_NOOP("Details", "Réservoir Max"), std::to_string(r.maxReservoir)},
+        {QT_TRANSLATE_NOOP("Details", "Erreur Sync"), texts.syncErrorsText},
+        {QT_TRANSLATE_NOOP("Details", "Renfort "), texts.emphasisText},
+        {QT_TRANSLATE_NOOP("Details", "Réparat°"), texts.scalefacUse},
+        {QT_TRANSLATE_NOOP("Details", "Codeur "), texts.encoder},
     };
     return c;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/mp3_result.h"
+#include "platform/runtime/window_text.h"
 
 struct DetailsContent {
     std::vector<std::pair<std::string, std::string>> rows;  // label, value
@@ -20,9 +21,12 @@ struct DetailsContent {
     std::vector<std::string> bitrateCaptions;
 };
 
+// As written; the dialog shows them in the interface's language.
 inline constexpr std::array<const char*, 8> kDetailsFlagTexts = {
-    "En-tête Xing", "Vbr (estimation)", "Delayage",  "Répartition des défauts",
-    "Scfsi",        "Original",         "Copyright", "Complet"};
+    WINDOW_TEXT("Details", "En-tête Xing"), WINDOW_TEXT("Details", "Vbr (estimation)"),
+    WINDOW_TEXT("Details", "Delayage"),     WINDOW_TEXT("Details", "Répartition des défauts"),
+    WINDOW_TEXT("Details", "Scfsi"),        WINDOW_TEXT("Details", "Original"),
+    WINDOW_TEXT("Details", "Copyright"),    WINDOW_TEXT("Details", "Complet")};
 
 DetailsContent MakeDetailsContent(const Mp3Result& result);
 

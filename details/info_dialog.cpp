@@ -1,5 +1,6 @@
 #include "details/info_dialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "details/integrity_content.h"
+#include "details/spectrum_page.h"
 #include "filelist/product_info.h"
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
@@ -33,6 +36,20 @@ constexpr int kFirstColumnWidth = 150;
 const QColor kEvenRowColor(235, 235, 255);
 // How often a closed dialog looks whether its worker has ended.
 constexpr int kWorkerEndPollMs = 10;
+// An attribute's value as the engine wrote it, but for the one French word among the engine's
+// values ("non " for no emphasis), which the copied report keeps and the dialog translates.
+QString ShownValue(const std::string& value) {
+    static const char* const kFrenchWords[] = {QT_TRANSLATE_NOOP("Details", "non ")};
+    for (const char* word : kFrenchWords)
+        if (value == word) return QCoreApplication::translate("Details", word);
+    return QString::fromUtf8(value.data(), static_cast<int>(value.size()));
+}
+
+// A chart caption in the interface's language.
+std::string ChartLabel(const char* text) {
+    return QCoreApplication::translate("Details", text).toStdString();
+}
+
 }  // namespace
 
 CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
@@ -53,25 +70,40 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     const QFontMetrics metrics(font());
     m_dluX = metrics.averageCharWidth() / 4.0;
     m_dluY = metrics.height() / 8.0;
-    resize(static_cast<int>(kWidthDlu * m_dluX), static_cast<int>(kHeightDlu * m_dluY));
+    // The tabs above the page the window always had, which keeps its size and layout.
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->addTab(QCoreApplication::translate("Details", "Détails"));
+    m_tabs->addTab(QCoreApplication::translate("Details", "Spectre"));
+    m_mainPage = new QWidget(this);
+    m_mainPage->setObjectName(QStringLiteral("detailsPage"));
+    QWidget* const page = m_mainPage;
+    m_spectrumPage = new CSpectrumPage(m_strPath, this);
+    m_spectrumPage->hide();
+    resize(static_cast<int>(kWidthDlu * m_dluX),
+           static_cast<int>(kHeightDlu * m_dluY) + m_tabs->sizeHint().height());
     m_startClient = size();
+    PlacePages();
 
-    auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("Details", "Fermer"), page);
     close->setObjectName(QStringLiteral("close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copy = new QPushButton(QStringLiteral("Copier les infos"), this);
+    auto* copy = new QPushButton(QCoreApplication::translate("Details", "Copier les infos"), page);
     copy->setObjectName(QStringLiteral("copyInfo"));
     connect(copy, &QPushButton::clicked, this, &CInfoDlg::CopyInfo);
-    m_group = new QGroupBox(QStringLiteral("Informations"), this);
-    auto* bitrateCaption = new QLabel(QStringLiteral("Bitrate"), this);
-    m_blockCaption = new QLabel(QStringLiteral("Taille des Blocs"), this);
-    m_stereoCaption = new QLabel(QStringLiteral("Trames en Joint Stereo"), this);
+    m_group = new QGroupBox(QCoreApplication::translate("Details", "Informations"), page);
+    auto* bitrateCaption = new QLabel(QCoreApplication::translate("Details", "Bitrate"), page);
+    m_blockCaption = new QLabel(QCoreApplication::translate("Details", "Taille des Blocs"), page);
+    m_stereoCaption =
+        new QLabel(QCoreApplication::translate("Details", "Trames en Joint Stereo"), page);
 
-    m_hList = new QTreeWidget(this);
+    m_hList = new QTreeWidget(page);
     m_hList->setObjectName(QStringLiteral("attributes"));
     m_hList->setColumnCount(2);
-    m_hList->setHeaderLabels({QStringLiteral("Attributs Mp3"), QStringLiteral("Value")});
+    m_hList->setHeaderLabels({QCoreApplication::translate("Details", "Attributs Mp3"),
+                              QCoreApplication::translate("Details", "Value")});
     m_hList->setRootIsDecorated(false);
     m_hList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_hList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,7 +122,8 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     Place(m_stereoCaption, 260, 87, 85, 8);
     Place(m_hList, 7, 172, 211, 124);
     for (std::size_t i = 0; i < kDetailsFlagTexts.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(kDetailsFlagTexts[i]), this);
+        auto* box =
+            new QCheckBox(QCoreApplication::translate("Details", kDetailsFlagTexts[i]), page);
         // They show the record and are never read back: no click changes them.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
@@ -105,12 +138,14 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     for (QCheckBox* box : m_flags) m_moving.push_back({box, box->geometry(), true});
     m_moving.push_back({m_hList, m_hList->geometry(), false});
 
-    m_integrityGroup = new QGroupBox(QString::fromUtf8(kIntegritySectionTitle), this);
+    m_integrityGroup =
+        new QGroupBox(QCoreApplication::translate("Details", kIntegritySectionTitle), page);
     m_integrityGroup->setObjectName(QStringLiteral("integrity"));
     m_integrityList = new QTreeWidget(m_integrityGroup);
     m_integrityList->setObjectName(QStringLiteral("integrityRows"));
     m_integrityList->setColumnCount(2);
-    m_integrityList->setHeaderLabels({QStringLiteral("Champ"), QStringLiteral("Valeur")});
+    m_integrityList->setHeaderLabels({QCoreApplication::translate("Details", "Champ"),
+                                      QCoreApplication::translate("Details", "Valeur")});
     m_integrityList->setRootIsDecorated(false);
     m_integrityList->header()->setSectionsClickable(false);
     auto* integrityLayout = new QVBoxLayout(m_integrityGroup);
@@ -119,13 +154,15 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_integrityStart = m_integrityGroup->geometry();
 
     const QString face = font().family();
-    m_histBitrate = new CHistogram(0, this);
-    m_histBlock = new CHistogram(1, this);
-    m_histStereo = new CHistogram(1, this);
+    m_histBitrate = new CHistogram(0, page);
+    m_histBlock = new CHistogram(1, page);
+    m_histStereo = new CHistogram(1, page);
     m_histStereo->m_colors = {QColor(202, 100, 42), QColor(227, 130, 61)};
-    m_histStereo->SetLabels({"ss", "is", "ms", "mixé "});
+    m_histStereo->SetLabels({"ss", "is", "ms", ChartLabel(QT_TRANSLATE_NOOP("Details", "mixé "))});
     m_histBlock->m_colors = {QColor(100, 202, 42), QColor(130, 227, 61)};
-    m_histBlock->SetLabels({"long", "court", "mixé "});
+    m_histBlock->SetLabels({ChartLabel(QT_TRANSLATE_NOOP("Details", "long")),
+                            ChartLabel(QT_TRANSLATE_NOOP("Details", "court")),
+                            ChartLabel(QT_TRANSLATE_NOOP("Details", "mixé "))});
     for (CHistogram* chart : {m_histBitrate, m_histBlock, m_histStereo}) {
         chart->m_strFontName = face.toStdString();
         chart->hide();
@@ -137,16 +174,43 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_histBitrate->show();
     setMinimumSize(size());
 
+    connect(m_tabs, &QTabBar::currentChanged, this, &CInfoDlg::ShowPage);
     if (m_bHaveResult) {
         m_thread.MarkDone();
         ShowResult();
         if (integrity)
             ShowIntegrity(*integrity);
         else
-            ShowIntegrityPlaceholder("non disponible");
+            ShowIntegrityPlaceholder(QT_TRANSLATE_NOOP("Details", "non disponible"));
+        if (integrity && integrity->lameTag) m_lowpassHz = integrity->lameTag->lowpassHz;
+        m_spectrumPage->ShowWaiting(QCoreApplication::translate(
+            "Details", "Le fichier sera décodé à l'ouverture de cet onglet."));
     } else {
-        ShowIntegrityPlaceholder("lecture du fichier en cours");
+        ShowIntegrityPlaceholder(QT_TRANSLATE_NOOP("Details", "lecture du fichier en cours"));
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("Details", "Lecture du fichier en cours..."));
+        m_thread.DecodeSpectrumAfterScan();
         m_thread.Start(this);
+    }
+}
+
+void CInfoDlg::PlacePages() {
+    if (!m_tabs) return;
+    const int bar = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, width(), bar);
+    const QRect below(0, bar, width(), std::max(0, height() - bar));
+    m_mainPage->setGeometry(below);
+    m_spectrumPage->setGeometry(below);
+}
+
+void CInfoDlg::ShowPage(int index) {
+    m_mainPage->setVisible(index == 0);
+    m_spectrumPage->setVisible(index == 1);
+    // A given result was never decoded: its spectrum waits until someone looks at it.
+    if (index == 1 && m_bHaveResult && !m_thread.Started() && !m_closed) {
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("Details", "Décodage du fichier..."));
+        m_thread.StartSpectrumOnly(this, m_result, m_lowpassHz);
     }
 }
 
@@ -186,8 +250,8 @@ void CInfoDlg::ShowResult() {
     m_hList->clear();
     for (const auto& [label, value] : content.rows) {
         auto* item = new QTreeWidgetItem(m_hList);
-        item->setText(0, QString::fromUtf8(label.data(), static_cast<int>(label.size())));
-        item->setText(1, QString::fromUtf8(value.data(), static_cast<int>(value.size())));
+        item->setText(0, QCoreApplication::translate("Details", label.c_str()));
+        item->setText(1, ShownValue(value));
         // Even rows (the first included) tinted; odd rows and the list below the last row keep
         // the plain window colour.
         if (m_hList->indexOfTopLevelItem(item) % 2 == 0)
@@ -215,8 +279,8 @@ void CInfoDlg::ShowIntegrity(const IntegrityReport& report) {
 void CInfoDlg::ShowIntegrityPlaceholder(const char* text) {
     m_integrityList->clear();
     auto* item = new QTreeWidgetItem(m_integrityList);
-    item->setText(0, QStringLiteral("Rapport"));
-    item->setText(1, QString::fromUtf8(text));
+    item->setText(0, QCoreApplication::translate("Details", "Rapport"));
+    item->setText(1, QCoreApplication::translate("Details", text));
 }
 
 void CInfoDlg::FitColumns() {
@@ -242,6 +306,7 @@ void CInfoDlg::LayoutHistograms() {
 
 void CInfoDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    PlacePages();
     if (m_moving.empty() || !m_integrityGroup) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
@@ -257,6 +322,11 @@ bool CInfoDlg::event(QEvent* e) {
     if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
     auto& message = *static_cast<CMessageEvent*>(e);
     if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);
+    if (std::optional<DetailsSpectrumUpdate> spectrum = message.Take<DetailsSpectrumUpdate>()) {
+        if (!m_closed) m_spectrumPage->Show(std::move(*spectrum));
+        message.setResult(0);
+        return true;
+    }
     std::optional<DetailsUpdate> update = message.Take<DetailsUpdate>();  // freed on return
     if (m_closed || !update) return true;
     if (update->kind == kDetailsProgress) {

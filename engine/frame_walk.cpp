@@ -75,6 +75,11 @@ int CMp3File::ProcessFrames(Mp3Result& result, int limit, sink* progress) {
     if (m_collector) {
         m_collector->Start(firstPos, first, firstLength, m_audioStart,
                            m_id3v1Pos >= 0 ? m_id3v1Pos : m_fileSize);
+        // The frames the walk will read, from the first frame's length (a VBR stream's first
+        // frame is mostly shorter than the rest, so the sample comes out smaller by about the
+        // ratio of the rates: still thousands of granules).
+        const int64_t expected = (m_fileSize - firstPos) / firstLength;
+        m_collector->SampleBandwidthOver(limit > 0 ? std::min<int64_t>(expected, limit) : expected);
         StopByteCrc();
         // A walk cut at a frame limit rarely reaches the end: its bytes are not worth the sums.
         if (m_collector->wantMusicCrc && limit < 0) StartMusicCrc(firstPos, first, firstLength);
@@ -233,35 +238,65 @@ struct GranuleCounts {
 // The side information from the byte after the header (CRC skipped), laid out as the bit
 // reader would return it. Both forms of a granule's window fields take 22 bits, so every
 // field sits at a fixed place: MPEG-1 granules take 59 bits (window_switching_flag at 33,
-// scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61). One instance per stream
-// kind, so that every place is a constant.
+// scalefac_scale at 57), MPEG-2/2.5 granules 63 (at 38 and 61); big_values follows
+// part2_3_length in both. One instance per stream kind, so that every place is a constant.
+template <bool kMpeg1, int kChannels>
+struct SideInfoLayout {
+    static constexpr unsigned kPrivate =
+        kMpeg1 ? (kChannels == 1 ? 5 : 3) : (kChannels == 1 ? 1 : 2);
+    static constexpr unsigned kBegin = kMpeg1 ? 9 : 8;
+    static constexpr unsigned kScfsi = kMpeg1 ? 4 * kChannels : 0;
+    static constexpr unsigned kFirst = kBegin + kPrivate + kScfsi;
+    static constexpr unsigned kGranuleBits = kMpeg1 ? 59 : 63;
+    static constexpr unsigned kBigValuesAt = 12;
+    static constexpr unsigned kWindowAt = kMpeg1 ? 33 : 38;
+    static constexpr unsigned kScaleAt = kMpeg1 ? 57 : 61;
+    static constexpr int kGranules = (kMpeg1 ? 2 : 1) * kChannels;
+};
+
 template <bool kMpeg1, int kChannels>
 GranuleCounts SideInfoFields(const uint8_t* bytes, int& mainDataBegin, bool& scfsi) {
-    constexpr unsigned kPrivate = kMpeg1 ? (kChannels == 1 ? 5 : 3) : (kChannels == 1 ? 1 : 2);
-    constexpr unsigned kBegin = kMpeg1 ? 9 : 8;
-    constexpr unsigned kScfsi = kMpeg1 ? 4 * kChannels : 0;
-    constexpr unsigned kFirst = kBegin + kPrivate + kScfsi;
-    constexpr unsigned kGranuleBits = kMpeg1 ? 59 : 63;
-    constexpr unsigned kWindowAt = kMpeg1 ? 33 : 38;
-    constexpr unsigned kScaleAt = kMpeg1 ? 57 : 61;
-    constexpr int kGranules = (kMpeg1 ? 2 : 1) * kChannels;
-
-    mainDataBegin = int(BitsAt(bytes, 0, int(kBegin)));
-    if constexpr (kMpeg1) scfsi = BitsAt(bytes, kBegin + kPrivate, int(kScfsi)) != 0;
+    using L = SideInfoLayout<kMpeg1, kChannels>;
+    mainDataBegin = int(BitsAt(bytes, 0, int(L::kBegin)));
+    if constexpr (kMpeg1) scfsi = BitsAt(bytes, L::kBegin + L::kPrivate, int(L::kScfsi)) != 0;
     GranuleCounts c;
-    for (int g = 0; g < kGranules; ++g) {
-        const unsigned at = kFirst + unsigned(g) * kGranuleBits;
+    for (int g = 0; g < L::kGranules; ++g) {
+        const unsigned at = L::kFirst + unsigned(g) * L::kGranuleBits;
         // window_switching_flag, block_type and mixed_block_flag: 1 10 0 is a short block,
         // 1 10 1 a mixed one, anything else long.
-        const uint32_t window = BitsAt(bytes, at + kWindowAt, 4);
+        const uint32_t window = BitsAt(bytes, at + L::kWindowAt, 4);
         c.shortCount += window == 0b1100;
         c.mixedCount += window == 0b1101;
-        c.scaleCount += int(BitsAt(bytes, at + kScaleAt, 1));
+        c.scaleCount += int(BitsAt(bytes, at + L::kScaleAt, 1));
     }
     return c;
 }
 
+template <bool kMpeg1, int kChannels>
+void LongBigValues(const uint8_t* bytes, CodedBandwidthHistogram& histogram) {
+    using L = SideInfoLayout<kMpeg1, kChannels>;
+    for (int g = 0; g < L::kGranules; ++g) {
+        const unsigned at = L::kFirst + unsigned(g) * L::kGranuleBits;
+        const uint32_t window = BitsAt(bytes, at + L::kWindowAt, 4);
+        // Not window-switched, or switched with block_type 0: the 576 lines in one block.
+        histogram.Add(unsigned(g), BitsAt(bytes, at + L::kBigValuesAt, 9),
+                      ((window & 0b1000) == 0) | ((window & 0b0110) == 0));
+    }
+}
+
 }  // namespace
+
+void AddLongBigValues(const MpegHeader& h, const uint8_t* afterHeader,
+                      CodedBandwidthHistogram& histogram) {
+    const uint8_t* bytes = h.protectionBit == 0 ? afterHeader + 2 : afterHeader;  // CRC
+    const bool mono = h.channels == 1;
+    if (h.id == 1) {
+        mono ? LongBigValues<true, 1>(bytes, histogram) : LongBigValues<true, 2>(bytes, histogram);
+    } else {
+        mono ? LongBigValues<false, 1>(bytes, histogram)
+             : LongBigValues<false, 2>(bytes, histogram);
+    }
+}
 
 void CMp3File::ReadSideInfo(Mp3Result& result, const MpegHeader& h, const uint8_t* bytes) {
     if (h.protectionBit == 0) bytes += 2;  // CRC, not verified

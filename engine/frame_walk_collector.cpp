@@ -24,6 +24,7 @@ void FrameWalkCollector::Start(int64_t firstPos, const MpegHeader& first, int fi
                                int64_t audioStart, int64_t audioEnd) {
     m_figures = WalkFigures{};
     m_pending = Pending{};
+    SampleBandwidthOver(1);
     m_figures.firstFramePos = firstPos;
     m_figures.firstHeader = first;
     m_figures.firstLength = firstLength;
@@ -55,6 +56,10 @@ void FrameWalkCollector::OnFrame(int64_t pos, uint32_t word, const MpegHeader& h
         m_pending.pos = -1;
     }
     AddLength(header, pos, length);
+    if (m_figures.frames >= m_nextBandwidthFrame && header.layer == 3) {
+        m_nextBandwidthFrame = m_figures.frames + m_bandwidthStride;
+        AddLongBigValues(header, afterHeader, m_figures.longBigValues);
+    }
     if (header.protectionBit == 0 && header.layer == 3) {
         ++m_figures.protectedFrames;
         const uint16_t stored = uint16_t((afterHeader[0] << 8) | afterHeader[1]);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/coded_bandwidth.h"
 #include "engine/mpeg_header.h"
 
 struct WalkFigures {
@@ -35,6 +36,7 @@ struct WalkFigures {
     // they start with 0xFF, else a sync error; counted in neither yet.
     int64_t shortTailPos = -1;
     bool allFramesRead = false;
+    CodedBandwidthHistogram longBigValues;  // of a sample of the accepted Layer III frames
 };
 
 class FrameWalkCollector {
@@ -54,6 +56,11 @@ public:
     // A frame rejected at `pos` with the header word read there (ones past the file's end).
     void OnRejected(int64_t pos, uint32_t word);
     void End(bool allFramesRead);
+    // The coded bandwidth's sample: one frame in every (expected frames / kSampledFrames).
+    void SampleBandwidthOver(int64_t expectedFrames) {
+        m_bandwidthStride = expectedFrames > kSampledFrames ? expectedFrames / kSampledFrames : 1;
+        m_nextBandwidthFrame = m_figures.frames + 1;
+    }
 
     const WalkFigures& Figures() const { return m_figures; }
 
@@ -61,6 +68,8 @@ private:
     void AddLength(const MpegHeader& header, int64_t pos, int length);
 
     WalkFigures m_figures;
+    int64_t m_bandwidthStride = 1;
+    int64_t m_nextBandwidthFrame = 1;  // the count of frames at the next one sampled
     // A frame rejected only because the sample rate or channel count moved: still audio when
     // the next accepted frame starts right at its end.
     struct Pending {
@@ -69,6 +78,12 @@ private:
         MpegHeader header;
     } m_pending;
 };
+
+// Adds the big_values of a Layer III frame's granules to the histogram, the long-block ones
+// counted; `afterHeader` as OnFrame gets it (in frame_walk.cpp, beside the walk's own reading
+// of the side information).
+void AddLongBigValues(const MpegHeader& header, const uint8_t* afterHeader,
+                      CodedBandwidthHistogram& histogram);
 
 // Bytes of Layer III side information: 32 or 17 for MPEG-1, 17 or 9 for MPEG-2/2.5.
 size_t SideInfoBytes(const MpegHeader& header);

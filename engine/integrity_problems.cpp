@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/coded_bandwidth.h"
+
 namespace {
 
 // Severities, chosen before any file was measured:
@@ -95,6 +97,17 @@ void AddHeaderMismatch(std::vector<Problem>& out, const IntegrityReport& report,
     }
 }
 
+// A suspect only, no harm to the audio: a note.
+void AddCodedBandwidth(std::vector<Problem>& out, const IntegrityReport& report,
+                       const ProblemFacts& facts) {
+    const CodedBandwidth bandwidth{report.codedBandwidthHz, report.codedBandwidthGranules};
+    if (!CodedBandwidthSuspect(bandwidth, facts.codedBandwidthExpectedHz)) return;
+    Add(out, "codedBandwidth", ProblemSeverity::Info,
+        "Bande passante suspecte : " + FrenchKhz(*bandwidth.hz) + " kHz codés, " +
+            FrenchKhz(facts.codedBandwidthExpectedHz) + " kHz attendus",
+        -1);
+}
+
 }  // namespace
 
 std::string FrenchSeconds(double seconds) {
@@ -104,6 +117,8 @@ std::string FrenchSeconds(double seconds) {
     std::replace(s.begin(), s.end(), '.', ',');
     return s;
 }
+
+std::string FrenchKhz(double hz) { return FrenchSeconds(hz / 1000.0); }
 
 std::vector<Problem> ListProblems(const IntegrityReport& report, const ProblemFacts& facts) {
     std::vector<Problem> out;
@@ -157,6 +172,7 @@ std::vector<Problem> ListProblems(const IntegrityReport& report, const ProblemFa
         Add(out, "freeFormat", ProblemSeverity::Info,
             "Trames en format libre : leur débit n'est pas dans l'en-tête", -1);
     }
+    AddCodedBandwidth(out, report, facts);
     SortProblems(out);
     return out;
 }

@@ -31,10 +31,14 @@ struct ProblemFacts {
     int64_t musicCrcOffset = -1;  // where the music CRC's range starts
     int64_t musicCrcBytes = 0;    // for the texts: bytes missing or added
     double musicCrcSeconds = 0;
+    // The cut-off the coded bandwidth is held against; 0 where the settings leave it unjudged.
+    double codedBandwidthExpectedHz = 0;
 };
 
 // Seconds with one decimal and a decimal comma ("48,3").
 std::string FrenchSeconds(double seconds);
+// Hz as kHz with one decimal and a decimal comma ("17,2").
+std::string FrenchKhz(double hz);
 
 // Every problem the report and the facts show, sorted.
 std::vector<Problem> ListProblems(const IntegrityReport& report, const ProblemFacts& facts);

@@ -90,6 +90,10 @@ struct IntegrityReport {
     std::vector<std::int64_t> firstSyncErrorOffsets;  // where the walk lost the stream
     std::vector<Problem> problems;                    // most severe first, then by offset
     std::string evidence;  // which mark or which branch of the estimate gave the encoder's name
+    // The highest frequency the side information says is coded (engine/coded_bandwidth.h),
+    // none without a long-block granule, and the granules it rests on.
+    std::optional<double> codedBandwidthHz;
+    std::int64_t codedBandwidthGranules = 0;
 
     // The most severe problem, or none.
     const Problem* WorstProblem() const { return problems.empty() ? nullptr : &problems.front(); }

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/big_endian.h"
+#include "engine/coded_bandwidth.h"
 #include "engine/crc16.h"
 #include "engine/encoder_estimate.h"
+#include "engine/expected_cutoff.h"
 #include "engine/frame_walk_collector.h"
 #include "engine/id3_tag.h"
 #include "engine/integrity_problems.h"
@@ -246,6 +248,21 @@ IntegrityReport CIntegrityScan::Finish(const Mp3Result& result, const Mp3Texts&,
         if (counting.frames >= 0 && h.sampleRate > 0)
             facts.headerSeconds = double(counting.frames) * SamplesPerFrame(h) / h.sampleRate;
         facts.streamBytes = totals.streamBytes;
+    }
+    const CodedBandwidth bandwidth = EstimateCodedBandwidth(walk.longBigValues, h.sampleRate);
+    report.codedBandwidthHz = bandwidth.hz;
+    report.codedBandwidthGranules = bandwidth.granules;
+    CodedBandwidthSettings settings;
+    settings.vbr = result.vbr != 0;
+    settings.bitrateKbps = result.avgBitrate;
+    if (report.lameTag) {
+        settings.vbrMethod = report.lameTag->vbrMethod;
+        settings.presetCode = report.lameTag->presetCode;
+    }
+    if (h.layer == 3 && CodedBandwidthJudged(settings)) {
+        const int lowpassHz = report.lameTag ? report.lameTag->lowpassHz : 0;
+        facts.codedBandwidthExpectedHz =
+            ExpectedCutoffHz(result.avgBitrate, h.sampleRate, lowpassHz);
     }
     report.problems = ListProblems(report, facts);
     return report;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "filelist/list_item.h"
+#include "platform/runtime/window_text.h"
 #include "settings/list_settings.h"
 
 // The settings store one width per catalogue column: a new column needs room there too.
@@ -33,6 +34,7 @@ const std::string& NoText() {
     return none;
 }
 const std::string& ProblemText(const LVItemData& i) {
+    if (i.unreadable) return i.unreadable->reason;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? worst->text : NoText();
 }
@@ -54,8 +56,9 @@ std::int64_t Frames(const LVItemData& i) { return i.result.frames; }
 std::int64_t Duration(const LVItemData& i) { return i.result.duration; }
 std::int64_t MaxReservoir(const LVItemData& i) { return i.result.maxReservoir; }
 std::int64_t SyncErrors(const LVItemData& i) { return i.result.syncErrors; }
-// Errors first, then warnings, notes and files without a problem.
+// Files that gave no result first, then errors, warnings, notes and files without a problem.
 std::int64_t ProblemRank(const LVItemData& i) {
+    if (i.unreadable) return -static_cast<std::int64_t>(ProblemSeverity::Error) - 1;
     const Problem* worst = i.integrity.WorstProblem();
     return worst ? -static_cast<std::int64_t>(worst->severity) : 1;
 }
@@ -86,25 +89,30 @@ ColumnDesc Text(const char* title, int width, ColumnDesc::TextField text,
 }  // namespace
 
 CColumnCatalogue::CColumnCatalogue() {
-    Add(kColumnName, Text("Nom ", -1, NameText));
-    Add(kColumnEncoder, Text("Codeur (estim°)", 100, EncoderText));
-    Add(kColumnMode, Text("Stereo Mode", 80, ModeText));
-    Add(kColumnComplete, Text("Complet ", 50, CompleteText));
-    Add(kColumnType, Text("Type", 100, TypeText));
-    Add(kColumnSize, Text("Taille (bytes)", 100, SizeText, FileSize));
-    Add(kColumnQuality, Text("Qualité", 50, QualityText, Quality));
-    Add(kColumnBitrate, Text("Bitrate (kbps)", 60, BitrateText, AvgBitrate));
-    Add(kColumnVbr, Text("Vbr", 40, VbrText, Vbr));
-    Add(kColumnIndex, Text("Index    ", 40, IndexText, CueSheet));
-    Add(kColumnFrequency, Text("Fréq. (Hz)", 70, FrequencyText, SampleRate));
-    Add(kColumnFrames, Text("Trames", 50, FramesText, Frames));
-    Add(kColumnDuration, Text("Durée  (h:m:s)", 100, DurationText, Duration));
-    Add(kColumnReservoir, Text("Réservoir Maxr", 80, ReservoirText, MaxReservoir));
-    Add(kColumnSyncErrors, Text("Erreur Sync", 40, SyncErrorsText, SyncErrors));
-    Add(kColumnProblems, Text("Problèmes", 150, ProblemText, ProblemRank));
-    Add(kColumnCutoff, Text("Coupure (kHz)", 60, CutoffText, CutoffHz, HasCutoff));
-    Add(kColumnSource, Text("Source", 150, SourceText, SourceRank, HasSpectrum));
-    Add(kColumnFolder, Text("Dossier", 150, FolderText));
+    Add(kColumnName, Text(WINDOW_TEXT("Column", "Nom "), -1, NameText));
+    Add(kColumnEncoder, Text(WINDOW_TEXT("Column", "Codeur (estim°)"), 100, EncoderText));
+    Add(kColumnMode, Text(WINDOW_TEXT("Column", "Stereo Mode"), 80, ModeText));
+    Add(kColumnComplete, Text(WINDOW_TEXT("Column", "Complet "), 50, CompleteText));
+    Add(kColumnType, Text(WINDOW_TEXT("Column", "Type"), 100, TypeText));
+    Add(kColumnSize, Text(WINDOW_TEXT("Column", "Taille (bytes)"), 100, SizeText, FileSize));
+    Add(kColumnQuality, Text(WINDOW_TEXT("Column", "Qualité"), 50, QualityText, Quality));
+    Add(kColumnBitrate, Text(WINDOW_TEXT("Column", "Bitrate (kbps)"), 60, BitrateText, AvgBitrate));
+    Add(kColumnVbr, Text(WINDOW_TEXT("Column", "Vbr"), 40, VbrText, Vbr));
+    Add(kColumnIndex, Text(WINDOW_TEXT("Column", "Index    "), 40, IndexText, CueSheet));
+    Add(kColumnFrequency, Text(WINDOW_TEXT("Column", "Fréq. (Hz)"), 70, FrequencyText, SampleRate));
+    Add(kColumnFrames, Text(WINDOW_TEXT("Column", "Trames"), 50, FramesText, Frames));
+    Add(kColumnDuration,
+        Text(WINDOW_TEXT("Column", "Durée  (h:m:s)"), 100, DurationText, Duration));
+    Add(kColumnReservoir,
+        Text(WINDOW_TEXT("Column", "Réservoir Maxr"), 80, ReservoirText, MaxReservoir));
+    Add(kColumnSyncErrors,
+        Text(WINDOW_TEXT("Column", "Erreur Sync"), 40, SyncErrorsText, SyncErrors));
+    Add(kColumnProblems, Text(WINDOW_TEXT("Column", "Problèmes"), 150, ProblemText, ProblemRank));
+    Add(kColumnCutoff,
+        Text(WINDOW_TEXT("Column", "Coupure (kHz)"), 60, CutoffText, CutoffHz, HasCutoff));
+    Add(kColumnSource,
+        Text(WINDOW_TEXT("Column", "Source"), 150, SourceText, SourceRank, HasSpectrum));
+    Add(kColumnFolder, Text(WINDOW_TEXT("Column", "Dossier"), 150, FolderText));
 }
 
 void CColumnCatalogue::Add(int id, ColumnDesc desc) {

@@ -10,6 +10,7 @@
 #include "engine/integrity_report.h"
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
+#include "filelist/scan_report.h"
 #include "spectrum/cutoff_verdict.h"
 
 // What the spectrum pass found for one file, with the two cells it fills.
@@ -51,6 +52,9 @@ struct LVItemData {
     IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
                                 // "Problèmes" cell)
     std::optional<ItemSpectrum> spectrum;  // none until the spectrum pass analysed the file
+    // Set on a file that gave no result (empty, unreadable, not MP3) and is listed all the same:
+    // its reason is the "Problèmes" cell and every figure reads "--".
+    std::optional<UnreadableFile> unreadable;
 };
 
 // A fresh, unscanned item for the file at `path` (bytes as the file system gives them); with a

@@ -4,6 +4,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,17 @@ std::uint32_t CodeUnitOrderKey(char32_t c) {
 int CompareCodePoints(std::string_view a, std::string_view b, locale_t ctype) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // Most names are ASCII: two such bytes fold and compare as they are, with no decoding
+        // (a sort of a large list makes millions of these comparisons).
+        const auto ba = static_cast<unsigned char>(a[i]), bb = static_cast<unsigned char>(b[j]);
+        if (ba < 0x80 && bb < 0x80) {
+            const unsigned fa = ba >= 'A' && ba <= 'Z' ? ba + ('a' - 'A') : ba;
+            const unsigned fb = bb >= 'A' && bb <= 'Z' ? bb + ('a' - 'A') : bb;
+            if (fa != fb) return fa < fb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const std::uint32_t ka = CodeUnitOrderKey(NextFolded(a, i, ctype));
         const std::uint32_t kb = CodeUnitOrderKey(NextFolded(b, j, ctype));
         if (ka != kb) return ka < kb ? -1 : 1;
@@ -122,4 +134,37 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
     FoldInto(a, locales.ctype, foldedA);
     FoldInto(b, locales.ctype, foldedB);
     return CollateFolded(foldedA, foldedB, locales.collate);
+}
+
+bool ContainsTextNoCase(std::string_view text, std::string_view part) {
+    text = WithoutByteOrderMark(text);
+    part = WithoutByteOrderMark(part);
+    if (part.empty()) return true;
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+    };
+    // Plain ASCII folds byte by byte: no decoding, no buffer.
+    if (ascii(text) && ascii(part)) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+        return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                           [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+    }
+    const locale_t ctype = TheLocales().ctype;
+    // Buffers of this thread, kept between calls: a filter looks at every row.
+    thread_local std::u32string foldedText, foldedPart;
+    const auto fold = [ctype](std::string_view s, std::u32string& out) {
+        out.clear();
+        for (std::size_t i = 0; i < s.size();) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            if (byte < 0x80) {
+                out += FoldCase(byte, ctype);
+                ++i;
+            } else {
+                out += NextFolded(s, i, ctype);
+            }
+        }
+    };
+    fold(text, foldedText);
+    fold(part, foldedPart);
+    return foldedText.find(foldedPart) != std::u32string::npos;
 }

@@ -8,3 +8,7 @@
 // user's locale (LC_ALL, LC_COLLATE or LANG). In the C, POSIX and C.UTF-8 locales, and in one
 // that is not installed, by UTF-16 code unit. The window and the scanner both sort with this.
 int CompareTextNoCase(std::string_view a, std::string_view b);
+
+// Whether `text` holds `part`, with the same case folding as CompareTextNoCase (ABC finds abc,
+// an ill-formed byte reads as U+FFFD). An empty part is in every text.
+bool ContainsTextNoCase(std::string_view text, std::string_view part);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/integrity_scan.h"
 #include "engine/mp3_file.h"
 #include "engine/mp3_texts.h"
 #include "engine/scan_error.h"
@@ -15,6 +16,8 @@
 #include "settings/mainframe_settings.h"
 #include "settings/tree_settings.h"
 #include "settings/view_settings.h"
+#include "spectrum/cutoff_verdict.h"
+#include "spectrum/spectrum_analysis.h"
 
 namespace fuzz_replay {
 
@@ -36,6 +39,49 @@ inline void ScanBytes(const std::uint8_t* data, std::size_t size) {
             return;
         }
     }
+}
+
+// The scan with the integrity report gathered, a partial walk then a full one on the same
+// collector, the music CRC asked for. Returns false when the problems are not in their order
+// (most severe first).
+inline bool IntegrityBytes(const std::uint8_t* data, std::size_t size) {
+    CMp3File file;
+    if (!file.OpenMemory(data, size, "fuzz.mp3")) return true;
+    CIntegrityScan scan(file);
+    Mp3Result result{};
+    Mp3Texts texts;
+    IntegrityOptions options;
+    options.checkMusicCrc = true;
+    for (int limit : {3, -1}) {
+        try {
+            if (!file.ProcessFrames(result, limit, nullptr)) return true;
+        } catch (const Mp3Error&) {
+            return true;
+        }
+        MakeTexts(texts, result, false);
+        const IntegrityReport report = scan.Finish(result, texts, options);
+        if (report.problems.size() > 1 &&
+            report.problems[0].severity < report.problems.back().severity)
+            return false;
+    }
+    return true;
+}
+
+// The spectrum's decoder path with a small spectrogram, and the verdict on what it measured.
+// Returns false when the progress it reports leaves 0..1.
+inline bool DecodeBytes(const std::uint8_t* data, std::size_t size) {
+    SpectrumOptions options;
+    options.gridColumns = 8;
+    options.gridRows = 16;
+    int calls = 0;
+    bool inRange = true;
+    options.progress = [&](double share) {
+        if (!(share >= 0.0 && share <= 1.0)) inRange = false;
+        return inRange && ++calls < 1000;
+    };
+    const SpectrumAnalysis analysis = AnalyseSpectrumMemory(data, size, options);
+    JudgeSpectrum(analysis, ExpectedCutoffHz(128, analysis.sampleRate, 0));
+    return inRange;
 }
 
 // A settings file of arbitrary bytes: read, every window's keys loaded from it, written again.

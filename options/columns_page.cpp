@@ -1,5 +1,6 @@
 #include "options/columns_page.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -8,6 +9,7 @@
 
 #include "options/option_pages.h"
 #include "options/prop_pages.h"
+#include "platform/shown_text.h"
 
 // Draws the shown marks over the page and its lists; the mouse goes through it.
 class CColumnsPage::CMarkLayer : public QWidget {
@@ -45,18 +47,21 @@ CColumnsPage::CColumnsPage(CPropListColumns& values)
     : m_values(values),
       m_available(MakeList(this, "available")),
       m_used(MakeList(this, "used")),
-      m_autosize(
-          new QCheckBox(QStringLiteral("Ajuster automatiquement la taille des colonnes"), this)),
+      m_autosize(new QCheckBox(
+          QCoreApplication::translate("Options", "Ajuster automatiquement la taille des colonnes"),
+          this)),
       m_layer(new CMarkLayer(this)) {
-    setWindowTitle(QStringLiteral("Affichage des Colonnes"));
+    setWindowTitle(QCoreApplication::translate("Options", "Affichage des Colonnes"));
     m_autosize->setObjectName(QStringLiteral("autosize"));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Disponibles"), this), 0, 0);
-    layout->addWidget(new QLabel(QString::fromUtf8("Utilisées"), this), 0, 1);
+    layout->addWidget(new QLabel(QCoreApplication::translate("Options", "Disponibles"), this), 0,
+                      0);
+    layout->addWidget(new QLabel(QCoreApplication::translate("Options", "Utilisées"), this), 0, 1);
     layout->addWidget(m_available, 1, 0);
     layout->addWidget(m_used, 1, 1);
-    layout->addWidget(new QLabel(QString::fromUtf8("Utiliser le Glisser/Déposer..."), this), 2, 0,
-                      1, 2);
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("Options", "Utiliser le Glisser/Déposer..."), this),
+        2, 0, 1, 2);
     layout->addWidget(m_autosize, 3, 0, 1, 2);
 
     m_markAvailable.list = m_available;
@@ -78,15 +83,22 @@ void CColumnsPage::OnApply() {
 
 std::vector<std::string> CColumnsPage::Titles(const QListWidget* list) {
     std::vector<std::string> titles;
-    for (int row = 0; row < list->count(); ++row)
-        titles.push_back(list->item(row)->text().toStdString());
+    // Each item keeps the catalogue's title beside the one it shows.
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        const QVariant title = item->data(Qt::UserRole);
+        titles.push_back((title.isValid() ? title.toString() : item->text()).toStdString());
+    }
     return titles;
 }
 
 void CColumnsPage::SetTitles(QListWidget* list, const std::vector<std::string>& titles,
                              int selected) {
     list->clear();
-    for (const std::string& title : titles) list->addItem(QString::fromStdString(title));
+    for (const std::string& title : titles) {
+        auto* item = new QListWidgetItem(ShownColumnTitle(title), list);
+        item->setData(Qt::UserRole, QString::fromStdString(title));
+    }
     if (selected >= 0 && selected < list->count()) list->setCurrentRow(selected);
 }
 

@@ -1,4 +1,6 @@
 // "Types de Fichiers lus": the extensions the list shows.
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -15,29 +17,39 @@ namespace {
 class CFiletypesPage : public COptionsPage {
 public:
     explicit CFiletypesPage(CPropListFiletypes& values) : m_values(values) {
-        setWindowTitle(QString::fromUtf8("Types de Fichiers lus"));
+        setWindowTitle(QCoreApplication::translate("Options", "Types de Fichiers lus"));
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("extensions"));
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
         m_edit = new QLineEdit(this);
         m_edit->setObjectName(QStringLiteral("newExtension"));
-        auto* add = new QPushButton(QStringLiteral("Ajouter"), this);
+        auto* add = new QPushButton(QCoreApplication::translate("Options", "Ajouter"), this);
         add->setObjectName(QStringLiteral("add"));
         add->setAutoDefault(false);
-        auto* remove = new QPushButton(QStringLiteral("Retirer"), this);
+        auto* remove = new QPushButton(QCoreApplication::translate("Options", "Retirer"), this);
         remove->setObjectName(QStringLiteral("remove"));
         remove->setAutoDefault(false);
 
         auto* layout = new QGridLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Extensions prises en compte :"), this), 0, 1);
+        layout->addWidget(
+            new QLabel(QCoreApplication::translate("Options", "Extensions prises en compte :"),
+                       this),
+            0, 1);
         layout->addWidget(m_list, 1, 1, 3, 1);
         layout->addWidget(add, 1, 0);
         layout->addWidget(remove, 2, 0);
-        auto* editLabel = new QLabel(QStringLiteral("Nouvelles extensions :"), this);
+        auto* editLabel =
+            new QLabel(QCoreApplication::translate("Options", "Nouvelles extensions :"), this);
         editLabel->setBuddy(m_edit);
         layout->addWidget(editLabel, 4, 0);
         layout->addWidget(m_edit, 4, 1);
         layout->setRowStretch(3, 1);
+        m_listUnreadable = new QCheckBox(
+            QCoreApplication::translate("CFiletypesPage", "Lister aussi les fichiers illisibles"),
+            this);
+        m_listUnreadable->setObjectName(QStringLiteral("listUnreadable"));
+        m_listUnreadable->setChecked(m_values.m_nListUnreadable != 0);
+        layout->addWidget(m_listUnreadable, 5, 0, 1, 2);
 
         for (const std::string& entry : m_values.Entries())
             m_list->addItem(QString::fromStdString(entry));
@@ -50,6 +62,7 @@ public:
         for (int row = 0; row < m_list->count(); ++row)
             entries.push_back(m_list->item(row)->text().toStdString());
         m_values.Apply(entries);
+        m_values.ApplyListUnreadable(m_listUnreadable->isChecked() ? 1 : 0);
     }
 
 private:
@@ -68,6 +81,7 @@ private:
     CPropListFiletypes& m_values;
     QListWidget* m_list;
     QLineEdit* m_edit;
+    QCheckBox* m_listUnreadable;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "options/options_sheet.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QDialogButtonBox>
@@ -17,15 +18,16 @@ void COptionsPage::showEvent(QShowEvent* event) {
 
 COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent), m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("optionsSheet"));
-    setWindowTitle(QString::fromUtf8(kOptionsSheetCaption));
+    setWindowTitle(QCoreApplication::translate("Options", kOptionsSheetCaption));
     setModal(true);
     m_tabs->setUsesScrollButtons(false);  // every page's tab in view
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons = buttons;
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("Options", "OK"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QCoreApplication::translate("Options", "Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

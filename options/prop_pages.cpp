@@ -18,6 +18,12 @@ bool CPropListGeneral::Apply(const std::string& framesText, int readAllUnknown,
     return parsed.has_value();
 }
 
+void CPropListFiletypes::ApplyListUnreadable(int listUnreadable) {
+    const int before = m_nListUnreadable;
+    m_nListUnreadable = listUnreadable;
+    if (m_pChanged && before != m_nListUnreadable) *m_pChanged = 1;
+}
+
 void CPropListQuality::Apply(int monoQuality) {
     const int before = m_nMonoQuality;
     m_nMonoQuality = monoQuality;

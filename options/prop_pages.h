@@ -16,6 +16,7 @@ struct CPropListGeneral {
     int m_nReadAllUnknown = 0;
     int m_nReadAllInitial = 0;
     int* m_pChanged = nullptr;
+    int m_nInterfaceLanguage = 0;  // an InterfaceLanguage; taken at the next start, no rescan
 
     // Takes the controls' values. A frame text that is no whole number from 0 to 65535 stores 0,
     // leaves both check values alone and returns false (the page beeps). Any value that differs
@@ -46,11 +47,15 @@ struct CPropListColumns {
 // "Types de Fichiers lus": the extension list, each entry followed by ";".
 struct CPropListFiletypes {
     std::string m_strFiletypes;
-    int* m_pChanged = nullptr;  // never set by this page
+    int* m_pChanged = nullptr;  // set only by the box below
+    // "Lister aussi les fichiers illisibles": files of these types that give no result get rows.
+    int m_nListUnreadable = 0;
 
     // The entries the list box starts with.
     std::vector<std::string> Entries() const;
     void Apply(const std::vector<std::string>& entries);
+    // A change sets the changed flag: the list fills again to add or drop those rows.
+    void ApplyListUnreadable(int listUnreadable);
 };
 
 // "Démarrage": the tree's start-up folder.

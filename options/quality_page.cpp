@@ -1,4 +1,5 @@
 // "Qualité": the grade colours and the mono rule.
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
@@ -60,26 +61,30 @@ private:
 class CQualityPage : public COptionsPage {
 public:
     explicit CQualityPage(CPropListQuality& values) : m_values(values) {
-        setWindowTitle(QString::fromUtf8("Qualité"));
-        auto* colours = new QGroupBox(QStringLiteral("&Code des Couleurs "), this);
+        setWindowTitle(QCoreApplication::translate("Options", "Qualité"));
+        auto* colours =
+            new QGroupBox(QCoreApplication::translate("Options", "&Code des Couleurs "), this);
         auto* grid = new QGridLayout(colours);
-        const std::pair<const char*, int*> rows[] = {{"Bon :", &m_values.m_crGood},
-                                                     {"Satisfaisant :", &m_values.m_crNotBad},
-                                                     {"Médiocre :", &m_values.m_crBad}};
+        const std::pair<QString, int*> rows[] = {
+            {QCoreApplication::translate("Options", "Bon :"), &m_values.m_crGood},
+            {QCoreApplication::translate("Options", "Satisfaisant :"), &m_values.m_crNotBad},
+            {QCoreApplication::translate("Options", "Médiocre :"), &m_values.m_crBad}};
         const char* names[] = {"colorGood", "colorNotBad", "colorBad"};
         int row = 0;
         for (const auto& [text, field] : rows) {
             auto* button = new CColorButton(*field, colours);
             button->setObjectName(QString::fromLatin1(names[row]));
-            grid->addWidget(new QLabel(QString::fromUtf8(text), colours), row, 0);
+            grid->addWidget(new QLabel(text, colours), row, 0);
             grid->addWidget(button, row, 1);
             ++row;
         }
         grid->setColumnStretch(2, 1);
 
-        auto* mono = new QGroupBox(QStringLiteral("&Fichiers en Mono "), this);
+        auto* mono =
+            new QGroupBox(QCoreApplication::translate("Options", "&Fichiers en Mono "), this);
         auto* monoLayout = new QVBoxLayout(mono);
-        m_mono = new QCheckBox(QString::fromUtf8("Doubler la qualité par bitrate"), mono);
+        m_mono = new QCheckBox(
+            QCoreApplication::translate("Options", "Doubler la qualité par bitrate"), mono);
         m_mono->setObjectName(QStringLiteral("monoQuality"));
         monoLayout->addWidget(m_mono);
 

@@ -1,4 +1,5 @@
 // "Démarrage": the folder the tree opens at start-up.
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -14,14 +15,16 @@ namespace {
 class CStartupPage : public COptionsPage {
 public:
     explicit CStartupPage(CPropTree& values) : m_values(values) {
-        setWindowTitle(QString::fromUtf8("Démarrage"));
-        auto* box = new QGroupBox(QString::fromUtf8("Répertoire &Ouvert au démarrage "), this);
+        setWindowTitle(QCoreApplication::translate("Options", "Démarrage"));
+        auto* box = new QGroupBox(
+            QCoreApplication::translate("Options", "Répertoire &Ouvert au démarrage "), this);
         auto* boxLayout = new QVBoxLayout(box);
         m_path = new QLineEdit(box);
         m_path->setObjectName(QStringLiteral("initDir"));
-        auto* label = new QLabel(QStringLiteral("Chemin actuel :"), box);
+        auto* label = new QLabel(QCoreApplication::translate("Options", "Chemin actuel :"), box);
         label->setBuddy(m_path);
-        m_recent = new QCheckBox(QString::fromUtf8("Utiliser le plus récent"), box);
+        m_recent =
+            new QCheckBox(QCoreApplication::translate("Options", "Utiliser le plus récent"), box);
         m_recent->setObjectName(QStringLiteral("useRecent"));
         boxLayout->addWidget(label);
         boxLayout->addWidget(m_path);

@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/runtime/path_names.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ public:
         if (!m_dialog) {
             if (m_before + m_clock.elapsed() < kShowAfterMs) return true;
             m_dialog = std::make_unique<QProgressDialog>(
-                QString::fromUtf8(m_move ? "D\xC3\xA9placement des fichiers..."
-                                         : "Copie des fichiers..."),
-                QStringLiteral("Annuler"), 0, 1000, m_owner);
+                m_move ? QCoreApplication::translate("Desktop", "Déplacement des fichiers...")
+                       : QCoreApplication::translate("Desktop", "Copie des fichiers..."),
+                QCoreApplication::translate("Desktop", "Annuler"), 0, 1000, m_owner);
             m_dialog->setWindowTitle(QStringLiteral("Tavlero"));
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setMinimumDuration(0);
@@ -118,11 +119,14 @@ void CDesktopServices::ShowError(QWidget* owner, const std::string& text) {
 }
 
 bool CDesktopServices::ConfirmDelete(QWidget* owner, const std::vector<std::string>& paths) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer la suppression"),
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("Desktop", "Confirmer la suppression"),
                     QString::fromStdString(DeleteQuestionText(Names(paths))), QMessageBox::NoButton,
                     Owner(owner));
-    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("Desktop", "&Oui"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("Desktop", "&Non"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
@@ -133,14 +137,14 @@ bool CDesktopServices::ConfirmDelete(QWidget* owner, const std::vector<std::stri
 bool CDesktopServices::ConfirmPermanentDelete(QWidget* owner,
                                               const std::vector<std::string>& paths) {
     QMessageBox box(QMessageBox::Warning,
-                    QString::fromUtf8("Supprimer d\xC3\xA9"
-                                      "finitivement"),
+                    QCoreApplication::translate("Desktop", "Supprimer définitivement"),
                     QString::fromStdString(PermanentDeleteQuestionText(Names(paths))),
                     QMessageBox::NoButton, Owner(owner));
-    QPushButton* erase = box.addButton(QString::fromUtf8("&Supprimer d\xC3\xA9"
-                                                         "finitivement"),
-                                       QMessageBox::AcceptRole);
-    QPushButton* keep = box.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+    QPushButton* erase =
+        box.addButton(QCoreApplication::translate("Desktop", "&Supprimer définitivement"),
+                      QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box.addButton(QCoreApplication::translate("Desktop", "&Annuler"), QMessageBox::RejectRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
@@ -148,13 +152,18 @@ bool CDesktopServices::ConfirmPermanentDelete(QWidget* owner,
 }
 
 OverwriteAnswer CDesktopServices::AskOverwrite(QWidget* owner, const std::string& target) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmer le remplacement"),
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("Desktop", "Confirmer le remplacement"),
                     QString::fromStdString(OverwriteQuestionText(FileNameOfPath(target))),
                     QMessageBox::NoButton, Owner(owner));
-    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* all = box.addButton(QStringLiteral("Oui pour &tout"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("Desktop", "&Oui"), QMessageBox::YesRole);
+    QPushButton* all = box.addButton(QCoreApplication::translate("Desktop", "Oui pour &tout"),
+                                     QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("Desktop", "&Non"), QMessageBox::NoRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("Desktop", "Annuler"), QMessageBox::RejectRole);
     box.setDefaultButton(no);
     box.setEscapeButton(cancel);
     box.exec();
@@ -178,9 +187,31 @@ bool CDesktopServices::RunDrag(QWidget* source, std::unique_ptr<QMimeData> data)
 std::string CDesktopServices::ChooseExportPath(QWidget* owner) {
     QFileDialog dialog(Owner(owner));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(
-        {QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text Files (*.txt)")});
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    // The record documents come after the list's own two, the first of which stays the default.
+    const QStringList filters = {
+        QCoreApplication::translate("Desktop", "XML Files (*.xml)"),
+        QCoreApplication::translate("Desktop", "Text Files (*.txt)"),
+        QCoreApplication::translate("CDesktopServices", "Fichiers CSV (*.csv)"),
+        QCoreApplication::translate("CDesktopServices", "Fichiers JSON (*.json)")};
+    const QStringList suffixes = {QStringLiteral("xml"), QStringLiteral("txt"),
+                                  QStringLiteral("csv"), QStringLiteral("json")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes.front());
+    // A name typed without an extension takes the chosen type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        if (index >= 0) dialog.setDefaultSuffix(suffixes[index]);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return FileNameFromQString(dialog.selectedFiles().front());
+}
+
+std::string CDesktopServices::ChooseImagePath(QWidget* owner, const std::string& suggested) {
+    QFileDialog dialog(Owner(owner));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QCoreApplication::translate("CDesktopServices", "Images PNG (*.png)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(FileNameToQString(suggested));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileNameFromQString(dialog.selectedFiles().front());
 }
@@ -203,40 +234,49 @@ void CDesktopServices::Alert(const std::string& text) { ReportAlertOnStandardErr
 
 std::string DeleteQuestionText(const std::vector<std::string>& names) {
     if (names.size() == 1)
-        return "Voulez-vous vraiment mettre \xC2\xAB " + names.front() +
-               " \xC2\xBB \xC3\xA0 la corbeille ?";
-    return "Voulez-vous vraiment mettre ces " + std::to_string(names.size()) +
-           " \xC3\xA9l\xC3\xA9ments \xC3\xA0 la corbeille ?";
+        return FilledText(QCoreApplication::translate(
+                              "Desktop", "Voulez-vous vraiment mettre « %1 » à la corbeille ?"),
+                          {names.front()});
+    return FilledText(
+        QCoreApplication::translate("Desktop",
+                                    "Voulez-vous vraiment mettre ces %1 éléments à la corbeille ?"),
+        {std::to_string(names.size())});
 }
 
 std::string PermanentDeleteQuestionText(const std::vector<std::string>& names) {
     if (names.size() == 1)
-        return "\xC2\xAB " + names.front() +
-               " \xC2\xBB ne peut pas \xC3\xAAtre mis \xC3\xA0 la corbeille. Voulez-vous le "
-               "supprimer d\xC3\xA9"
-               "finitivement ? Il ne pourra pas \xC3\xAAtre r\xC3\xA9"
-               "cup\xC3\xA9r\xC3\xA9.";
-    return "Ces " + std::to_string(names.size()) +
-           " \xC3\xA9l\xC3\xA9ments ne peuvent pas \xC3\xAAtre mis \xC3\xA0 la corbeille. "
-           "Voulez-vous les supprimer d\xC3\xA9"
-           "finitivement ? Ils ne pourront pas \xC3\xAAtre "
-           "r\xC3\xA9"
-           "cup\xC3\xA9r\xC3\xA9s.";
+        return FilledText(QCoreApplication::translate("Desktop",
+                                                      "« %1 » ne peut pas être mis à la corbeille. "
+                                                      "Voulez-vous le supprimer définitivement ? "
+                                                      "Il ne pourra pas être récupéré."),
+                          {names.front()});
+    return FilledText(QCoreApplication::translate(
+                          "Desktop",
+                          "Ces %1 éléments ne peuvent pas être mis à la corbeille. Voulez-vous les "
+                          "supprimer définitivement ? Ils ne pourront pas être récupérés."),
+                      {std::to_string(names.size())});
 }
 
 std::string OpenFailureText(const QUrl& url) {
     const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     const std::string tried =
-        opener.isEmpty() ? std::string("xdg-open, introuvable dans le PATH")
-                         : "xdg-open (" + FileNameFromQString(opener) + "), sans succ\xC3\xA8s";
-    return "Aucune application n'a pu ouvrir \xC2\xAB " + shown.toStdString() +
-           " \xC2\xBB.\n\nEssay\xC3\xA9 : l'application par d\xC3\xA9"
-           "faut du bureau pour ce type, par " +
-           tried + ".";
+        opener.isEmpty()
+            ? QCoreApplication::translate("Desktop", "xdg-open, introuvable dans le PATH")
+                  .toStdString()
+            : FilledText(QCoreApplication::translate("Desktop", "xdg-open (%1), sans succès"),
+                         {FileNameFromQString(opener)});
+    return FilledText(
+        QCoreApplication::translate("Desktop",
+                                    "Aucune application n'a pu ouvrir « %1 ».\n\nEssayé : "
+                                    "l'application par défaut du bureau "
+                                    "pour ce type, par %2."),
+        {shown.toStdString(), tried});
 }
 
 std::string OverwriteQuestionText(const std::string& name) {
-    return "Le fichier \xC2\xAB " + name +
-           " \xC2\xBB existe d\xC3\xA9j\xC3\xA0 dans ce dossier. Voulez-vous le remplacer ?";
+    return FilledText(
+        QCoreApplication::translate(
+            "Desktop", "Le fichier « %1 » existe déjà dans ce dossier. Voulez-vous le remplacer ?"),
+        {name});
 }

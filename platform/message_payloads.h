@@ -114,3 +114,4 @@ using DeleteRequest = CommandMessage<UWM_DELETE>;
 using StopScanRequest = CommandMessage<UWM_STOPSCAN>;
 using ExportRequest = CommandMessage<UWM_EXPORT>;
 using SwitchPaneRequest = CommandMessage<UWM_SWITCHPANE>;
+using AnalyseSpectrumRequest = CommandMessage<UWM_ANALYSESPECTRUM>;

@@ -14,8 +14,12 @@
 //   UWM_PROCESSITEMS  list -> worker  ScanRequest
 //   UWM_SCANDONE      worker -> list  ScanDone, one per item read
 //   UWM_BADFILE       worker -> list  BadFileNotice, for an item that is no MP3 or cannot be opened
+//
+// A bad file's item goes, unless the list shows such files: then it becomes a row of its own,
+// through a ScanDone the list makes that carries what the file is.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "engine/mp3_result.h"
 #include "engine/mp3_texts.h"
 #include "platform/messages.h"
+#include "platform/runtime/unscanned_file.h"
 
 struct ScanItem {
     std::uint64_t nId = 0;  // the list item's id, never reused while the list lives
@@ -52,13 +57,17 @@ struct ScanDone {
     std::uint64_t nId = 0;
     Mp3Result result{};
     Mp3Texts texts;
-    IntegrityReport integrity;  // empty when the scan stopped or failed
-    unsigned generation = 0;    // the request's
-    bool last = false;          // the last item of its request
+    IntegrityReport integrity;                 // empty when the scan stopped or failed
+    unsigned generation = 0;                   // the request's
+    bool last = false;                         // the last item of its request
+    std::optional<UnreadableFile> unreadable;  // set by the list for a bad file it shows
 };
 
-// An item that is no MP3 or cannot be opened: the list drops it.
+// An item that is no MP3 or cannot be opened: the list drops it, or shows it with its reason.
 struct BadFileNotice {
     static constexpr int kMessage = UWM_BADFILE;
+    BadFileNotice() = default;
+    BadFileNotice(std::uint64_t id, UnreadableFile what = {}) : nId(id), file(std::move(what)) {}
     std::uint64_t nId = 0;
+    UnreadableFile file;  // empty, unreadable or not MP3, and why; no reason text yet
 };

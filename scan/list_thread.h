@@ -27,6 +27,8 @@ public:
     void SetListWindow(QObject* list) { Worker().SetListWindow(list); }
     void SetMonoQuality(int value) { Worker().SetMonoQuality(value); }
     void SetReadAllUnknown(int value) { Worker().SetReadAllUnknown(value); }
+    // Null when a test's own scan replaces the engine's.
+    const std::shared_ptr<CListScanCache>& ScanCache() const { return Worker().ScanCache(); }
 
     // Posts one batch, also an empty one, as UWM_PROCESSITEMS.
     bool PostItems(unsigned generation, unsigned frameLimit, std::vector<ScanItem> items);

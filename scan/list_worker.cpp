@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "cache/scan_options_key.h"
 #include "engine/log.h"
 #include "engine/read_plan.h"
 #include "engine/scan_error.h"
@@ -27,6 +28,7 @@ CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, ScanFunction scan
 
 CListWorker::CListWorker(std::shared_ptr<CThreadState> thread, IntegrityScanFunction scan)
     : m_thread(std::move(thread)),
+      m_cache(scan ? nullptr : std::make_shared<CListScanCache>()),
       m_scan(scan ? std::move(scan) : IntegrityScanFunction(ScanFileWithIntegrity)) {}
 
 IntegrityOptions CListWorker::ListIntegrityOptions() {
@@ -94,19 +96,57 @@ int CListWorker::DoProcess(const std::string& path, Mp3Result& result, Mp3Texts&
                            const ScanItem& item, int frameLimit, IntegrityReport& integrity) {
     Log("CListThread::DoProcess");
     thread_helper sink(m_thread->m_hAbort);
+    const bool readAllUnknown = m_readAllUnknown != 0;
+    const bool monoQuality = m_monoQuality != 0;
+    const std::shared_ptr<CScanCache> cache = m_cache ? m_cache->Get() : nullptr;
+    std::uint64_t key = 0;
+    CacheLookup lookup;
+    if (cache) {
+        ResultOptions options;
+        options.frameLimit = frameLimit;
+        options.readAllUnknown = readAllUnknown;
+        options.monoQuality = monoQuality;
+        options.checkMusicCrc = ListIntegrityOptions().checkMusicCrc;
+        key = ResultOptionsKey(options);
+        lookup = cache->Find(path, key);
+        if (lookup.record && lookup.record->outcome == CachedOutcome::NotMp3) {
+            Notice(BadFileNotice{item.nId});
+            return 0;
+        }
+        // A file the engine gave up on is scanned again: the list marks its own copy.
+        if (lookup.record && lookup.record->outcome == CachedOutcome::Scanned) {
+            result = lookup.record->result;
+            texts = std::move(lookup.record->texts);
+            integrity = std::move(lookup.record->integrity);
+            return 1;
+        }
+    }
     ScanOutcome outcome;
     try {
         // The scan takes 0 for "every frame" itself.
-        outcome = m_scan(path, frameLimit, m_readAllUnknown != 0, m_monoQuality != 0, &sink, result,
-                         texts, ListIntegrityOptions(), integrity);
+        outcome = m_scan(path, frameLimit, readAllUnknown, monoQuality, &sink, result, texts,
+                         ListIntegrityOptions(), integrity);
     } catch (const Mp3Error& e) {
         Log("CListThread::SetupItem exception in CMp3File::ProcessFrames ", e.what());
         throw;
     }
+    // Only whole results are kept: a stopped scan or a file that could not be opened is not.
+    if (cache && (outcome == ScanOutcome::Scanned || outcome == ScanOutcome::NotMp3)) {
+        ScanRecord record;
+        record.outcome =
+            outcome == ScanOutcome::NotMp3 ? CachedOutcome::NotMp3 : CachedOutcome::Scanned;
+        if (outcome == ScanOutcome::Scanned) {
+            record.result = result;
+            record.texts = texts;
+            record.integrity = integrity;
+        }
+        cache->Keep(lookup, key, record);
+    }
     switch (outcome) {
         case ScanOutcome::NotMp3:
         case ScanOutcome::CannotOpen:
-            Notice(BadFileNotice{item.nId});
+            // Looked at only now: a file that scans pays nothing for it.
+            Notice(BadFileNotice{item.nId, ExamineUnscannedFile(path)});
             return 0;
         case ScanOutcome::Scanned:
         case ScanOutcome::Stopped:

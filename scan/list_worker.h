@@ -12,6 +12,7 @@
 #include "engine/scan_file.h"
 #include "platform/messages.h"
 #include "platform/notice_receiver.h"
+#include "scan/list_scan_cache.h"
 #include "scan/list_scan_types.h"
 #include "scan/thread_state.h"
 
@@ -62,6 +63,9 @@ public:
     QObject* SetListWindow(QObject* list);
     void SetMonoQuality(int value) { m_monoQuality = value; }
     void SetReadAllUnknown(int value) { m_readAllUnknown = value; }
+    // The scan cache the engine's scan asks first; null for a scan of a test's own, whose
+    // results must not be kept.
+    const std::shared_ptr<CListScanCache>& ScanCache() const { return m_cache; }
 
 private:
     template <MessagePayloadType P>
@@ -70,6 +74,8 @@ private:
     }
 
     std::shared_ptr<CThreadState> m_thread;
+    // Before m_scan: made from whether a scan was given, before that is moved in.
+    std::shared_ptr<CListScanCache> m_cache;
     IntegrityScanFunction m_scan;
     CNoticeReceiver m_listWindow;
     std::atomic<int> m_monoQuality{0};

@@ -10,6 +10,7 @@ namespace {
 
 const std::string kColIdPrefix = "colid";
 const std::string kColWidthPrefix = "colwidth";
+const std::string kListUnreadableKey = "listunreadable";
 
 // The index of a key written as "colid" + decimal index without leading zeros, or -1.
 int ColIdKeyIndex(const std::string& key) {
@@ -82,6 +83,7 @@ void ListSettings::Load(const CIniFile& ini, ColumnWidths& catalogueWidths) {
     includeSubfolders =
         ini.ReadInt(kListGroup, "include_subfolders", defaults.includeSubfolders) != 0 ? 1 : 0;
     if (count == 0 && includeSubfolders != 0) columns.push_back(kSubfolderColumnId);
+    listUnreadable = ini.ReadInt(kListGroup, kListUnreadableKey, defaults.listUnreadable);
 }
 
 void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) const {
@@ -106,6 +108,9 @@ void ListSettings::Save(CIniFile& ini, const ColumnWidths& catalogueWidths) cons
     ini.WriteString(kListGroup, "filetypes", fileTypes);
     // Written only when on: a file that never had the toggle on stays as it always was.
     if (includeSubfolders != 0) ini.WriteInt(kListGroup, "include_subfolders", 1);
+    std::string stored;
+    if (listUnreadable != 0 || ini.Lookup(kListGroup, kListUnreadableKey, stored))
+        ini.WriteInt(kListGroup, kListUnreadableKey, listUnreadable);
 }
 
 std::vector<std::string> FileTypeParts(const std::string& fileTypes) {

@@ -48,6 +48,9 @@ struct ListSettings {
     std::vector<int> columns = DefaultVisibleColumnIds();  // visible column ids, in display order
     std::string fileTypes = ".mp3;";                       // accepted extensions, each with its dot
     int includeSubfolders = 0;  // 1: the list shows the files of the whole tree under the folder
+    // Empty, unreadable and non-MP3 files of an accepted type get a row with their reason. The
+    // key is written once it was ever set, so a file that never turned it on keeps its keys.
+    int listUnreadable = 0;
 
     // Reads every key, each with its default. Stored column widths other than 0 go into
     // `catalogueWidths`; with no stored column list the widths are left alone. The list copies

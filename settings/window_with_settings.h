@@ -5,6 +5,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/runtime/window_text.h"
+
 class CIniFile;
 class COptionsSheet;  // the options dialog; defined by the window layer
 
@@ -33,7 +35,7 @@ CWindowWithSettings* SettingsSide(Window* window) {
 }
 
 // Caption of the options sheet.
-inline constexpr const char* kOptionsSheetCaption = "Settings";
+inline constexpr const char* kOptionsSheetCaption = WINDOW_TEXT("Options", "Settings");
 
 // One run of the options sheet over the two panes that own pages (either may be missing): the
 // tree fills its pages, then the list; the list's pages are added first, then the tree's;

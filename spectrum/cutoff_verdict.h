@@ -1,21 +1,14 @@
 #pragma once
-// The cut-off a file's encoder settings lead to expect, and the verdict that sets the measured
-// cut-off beside it. The verdict never says a file is genuine: a band-limited master, a
-// re-encode at the same rate and an encode without low-pass look alike.
+// The verdict that sets the measured cut-off beside the one the file's encoder settings lead to
+// expect (engine/expected_cutoff.h). The verdict never says a file is genuine: a band-limited
+// master, a re-encode at the same rate and an encode without low-pass look alike.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/expected_cutoff.h"
 #include "spectrum/spectrum_analysis.h"
-
-// The LAME tag's low-pass (Hz) when it is given and not zero; otherwise the default cut-off of
-// lame 3.100 for the (average) bitrate, interpolated between the rates it was measured at.
-// Never above 0.95 x Nyquist nor 21 kHz.
-double ExpectedCutoffHz(int bitrateKbps, long sampleRate, int lameLowpassHz);
-
-// The bitrate whose default cut-off that is (the same table read backwards), in kbit/s.
-int SourceKbpsForCutoff(double cutoffHz);
 
 enum class SpectrumVerdict { Consistent, LossySource, Inconclusive };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 struct mpg123_handle_struct;
+struct Mpg123Calls;
 
 class CMpegDecoder {
 public:
@@ -34,6 +35,7 @@ private:
     bool Start();
     void Fail(const std::string& what);
 
+    const Mpg123Calls* m_lib = nullptr;  // the library's entry points, loaded on first use
     mpg123_handle_struct* m_handle = nullptr;
     long m_sampleRate = 0;
     bool m_ended = false;

@@ -1,13 +1,15 @@
 #include "spectrum/spectrum_accumulator.h"
 
-#include <kiss_fftr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "spectrum/audio_libraries.h"
+
+// Without the FFT's library no frame is analysed (AnalyseSpectrum* says why before it starts).
 struct CSpectrumAccumulator::Fft {
-    kiss_fftr_cfg cfg = kiss_fftr_alloc(kSpectrumFftSize, 0, nullptr, nullptr);
+    const KissFftCalls* lib = KissFftLibrary();
+    kiss_fftr_cfg cfg = lib ? lib->kiss_fftr_alloc(kSpectrumFftSize, 0, nullptr, nullptr) : nullptr;
     std::vector<kiss_fft_cpx> out = std::vector<kiss_fft_cpx>(kSpectrumBins);
     ~Fft() { kiss_fftr_free(cfg); }
 };
@@ -72,6 +74,7 @@ void CSpectrumAccumulator::Add(const float* samples, std::size_t count) {
 }
 
 void CSpectrumAccumulator::AnalyseFrame() {
+    if (!m_fft->cfg) return;
     double meanSquare = 0.0;
     for (float s : m_frame) meanSquare += static_cast<double>(s) * s;
     meanSquare /= kSpectrumFftSize;
@@ -84,7 +87,7 @@ void CSpectrumAccumulator::AnalyseFrame() {
 
     if (!silent || gridWanted) {
         for (int i = 0; i < kSpectrumFftSize; ++i) m_windowed[i] = m_frame[i] * m_window[i];
-        kiss_fftr(m_fft->cfg, m_windowed.data(), m_fft->out.data());
+        m_fft->lib->kiss_fftr(m_fft->cfg, m_windowed.data(), m_fft->out.data());
         for (int k = 0; k < kSpectrumBins; ++k) {
             const kiss_fft_cpx c = m_fft->out[k];
             m_framePower[k] = c.r * c.r + c.i * c.i;
@@ -121,6 +124,7 @@ SpectrogramGrid CSpectrumAccumulator::Grid() const {
     grid.db.assign(m_gridSum.size(), static_cast<float>(kSpectrumFloorDb));
     for (int c = 0; c < m_gridColumns; ++c) {
         if (m_gridFrames[c] == 0) continue;
+        grid.filledColumns = c + 1;
         for (int r = 0; r < m_gridRows; ++r) {
             // Bins per row: the rows split the bins as evenly as integers allow.
             const int first = (r * kSpectrumBins + m_gridRows - 1) / m_gridRows;

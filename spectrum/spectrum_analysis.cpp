@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "spectrum/audio_libraries.h"
 #include "spectrum/mpeg_decoder.h"
 
 namespace {
@@ -15,6 +16,7 @@ SpectrumAnalysis Analyse(CMpegDecoder& decoder, bool opened, const SpectrumOptio
         return result;
     }
     result.sampleRate = decoder.SampleRate();
+    if (!KissFftLibrary(&result.error)) return result;
     const std::int64_t expected = decoder.ExpectedSamples();
     CSpectrumAccumulator accumulator(options.gridColumns, options.gridRows, expected);
     std::vector<float> block(kBlockSamples);
@@ -23,6 +25,7 @@ SpectrumAnalysis Analyse(CMpegDecoder& decoder, bool opened, const SpectrumOptio
         if (got == 0) break;
         accumulator.Add(block.data(), got);
         result.samples += static_cast<std::int64_t>(got);
+        if (options.decodedBlock) options.decodedBlock(accumulator);
         if (options.progress) {  // once a block, about every 0.4 s of audio
             const double share =
                 expected > 0 ? std::min(1.0, static_cast<double>(result.samples) / expected) : 0.0;
@@ -59,4 +62,11 @@ SpectrumAnalysis AnalyseSpectrumMemory(const std::uint8_t* data, std::size_t siz
     CMpegDecoder decoder;
     const bool opened = decoder.OpenMemory(data, size);
     return Analyse(decoder, opened, options);
+}
+
+std::string SpectrumLibrariesProblem() {
+    std::string problem;
+    if (!Mpg123Library(&problem)) return problem;
+    if (!KissFftLibrary(&problem)) return problem;
+    return {};
 }

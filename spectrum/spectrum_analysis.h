@@ -18,6 +18,9 @@ struct SpectrumOptions {
     int gridRows = 0;
     // Called now and then with the share decoded (0..1, an estimate); returning false stops.
     std::function<bool(double)> progress;
+    // Called after each decoded block, before `progress`, with what was gathered so far: for a
+    // picture that fills as the file decodes.
+    std::function<void(const CSpectrumAccumulator&)> decodedBlock;
 };
 
 struct SpectrumAnalysis {
@@ -38,3 +41,7 @@ struct SpectrumAnalysis {
 SpectrumAnalysis AnalyseSpectrumFile(const std::string& path, const SpectrumOptions& options = {});
 SpectrumAnalysis AnalyseSpectrumMemory(const std::uint8_t* data, std::size_t size,
                                        const SpectrumOptions& options = {});
+
+// Empty when the decoder's and the FFT's libraries can be loaded (they are opened on first use);
+// else why not, e.g. "cannot load libmpg123.so.0: ...".
+std::string SpectrumLibrariesProblem();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -51,9 +52,10 @@ public:
 };
 
 QString DisplayName(const std::string& id, bool isRoot) {
-    if (isRoot) return QStringLiteral("Bureau");
-    if (id == "/") return QStringLiteral("Système de fichiers");
-    if (!id.empty() && id[0] == '/') return QStringLiteral("Dossier personnel");
+    if (isRoot) return QCoreApplication::translate("Tree", "Bureau");
+    if (id == "/") return QCoreApplication::translate("Tree", "Système de fichiers");
+    if (!id.empty() && id[0] == '/')
+        return QCoreApplication::translate("Tree", "Dossier personnel");
     return FileNameToQString(id);
 }
 
@@ -346,7 +348,7 @@ void CTavleroTree::OnContextMenu(const QPoint& position) {
     QTreeWidgetItem* hit = tree->itemAt(position);
     if (!hit) return;
     QMenu menu(tree);
-    QAction* scan = menu.addAction(QStringLiteral("&Scanner"));
+    QAction* scan = menu.addAction(QCoreApplication::translate("Tree", "&Scanner"));
     menu.setDefaultAction(scan);
     if (menu.exec(tree->viewport()->mapToGlobal(position)) == scan) SelectItem(hit);
 }

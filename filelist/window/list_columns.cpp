@@ -1,5 +1,6 @@
 #include "filelist/window/list_columns.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -8,6 +9,7 @@
 
 #include "filelist/column_catalogue.h"
 #include "filelist/window/list_model.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -162,7 +164,7 @@ void CListColumns::ShowHeaderMenu(const QPoint& at) {
     const std::vector<int> shown = m_model.Columns();
     std::vector<std::pair<QAction*, int>> checks;
     for (int id : m_catalogue.Order()) {
-        QAction* check = menu.addAction(QString::fromStdString(m_catalogue.GetColumnTitle(id)));
+        QAction* check = menu.addAction(ShownColumnTitle(m_catalogue.GetColumnTitle(id)));
         check->setCheckable(true);
         const bool isShown = std::find(shown.begin(), shown.end(), id) != shown.end();
         check->setChecked(isShown);
@@ -171,7 +173,7 @@ void CListColumns::ShowHeaderMenu(const QPoint& at) {
         checks.emplace_back(check, id);
     }
     menu.addSeparator();
-    QAction* customize = menu.addAction(QStringLiteral("&Customize"));
+    QAction* customize = menu.addAction(QCoreApplication::translate("FileList", "&Customize"));
     QAction* chosen = menu.exec(m_view->horizontalHeader()->mapToGlobal(at));
     if (chosen == customize) {
         if (m_customize) m_customize();

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/platform_services.h"
 #include "platform/runtime/path_names.h"
+#include "platform/shown_text.h"
 #include "transfer/drop_target.h"
 #include "transfer/file_list_data.h"
 
@@ -104,7 +105,10 @@ void CListFileOps::Delete() {
     }
     if (any) m_host.AfterOperation();  // the list follows behind the error box
     if (!errors.empty())
-        desktop.ShowError(m_host.FileOpsWidget(), "Impossible de supprimer :\n" + errors);
+        desktop.ShowError(
+            m_host.FileOpsWidget(),
+            QCoreApplication::translate("FileList", "Impossible de supprimer :\n").toStdString() +
+                errors);
 }
 
 std::optional<std::string> CListFileOps::Rename(const std::string& path, const std::string& name,
@@ -112,16 +116,21 @@ std::optional<std::string> CListFileOps::Rename(const std::string& path, const s
     if (!ValidFileName(typed)) {
         PlatformServices().ShowError(
             m_host.FileOpsWidget(),
-            "Impossible de renommer \xC2\xAB " + name +
-                " \xC2\xBB : un nom de fichier ne peut \xC3\xAAtre vide, \xC2\xAB . \xC2\xBB "
-                "ou \xC2\xAB .. \xC2\xBB, ni contenir \xC2\xAB / \xC2\xBB.");
+            FilledText(QCoreApplication::translate(
+                           "FileList",
+                           "Impossible de renommer « %1 » : un nom de fichier ne peut être vide, "
+                           "« . » ou « .. », ni contenir « / »."),
+                       {name}));
         return std::nullopt;
     }
     const std::string target = RenameTarget(path, typed);
     std::string error;
     if (!RenameNoReplace(path, target, error)) {
-        PlatformServices().ShowError(m_host.FileOpsWidget(), "Impossible de renommer \xC2\xAB " +
-                                                                 name + " \xC2\xBB : " + error);
+        PlatformServices().ShowError(
+            m_host.FileOpsWidget(),
+            FilledText(
+                QCoreApplication::translate("FileList", "Impossible de renommer « %1 » : %2"),
+                {name, error}));
         return std::nullopt;
     }
     return target;
@@ -187,7 +196,10 @@ bool CListFileOps::TransferInto(const std::vector<std::string>& paths, bool move
     if (left) *left = outcome.left;
     if (!outcome.written.empty()) m_host.AfterOperation();  // the list follows behind the box
     if (!outcome.errors.empty()) {
-        std::string text = move ? "Impossible de d\xC3\xA9placer :\n" : "Impossible de copier :\n";
+        std::string text =
+            (move ? QCoreApplication::translate("FileList", "Impossible de déplacer :\n")
+                  : QCoreApplication::translate("FileList", "Impossible de copier :\n"))
+                .toStdString();
         for (const std::string& error : outcome.errors) text += error + "\n";
         desktop.ShowError(owner, text);
     }
@@ -204,15 +216,15 @@ void CListFileOps::BeginDrag() {
 
 void CListFileOps::AddMenuEntries(QMenu& menu, const std::vector<std::string>& paths) {
     menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("&Ouvrir")), &QAction::triggered, &menu,
-                     [paths] {
+    QObject::connect(menu.addAction(QCoreApplication::translate("FileList", "&Ouvrir")),
+                     &QAction::triggered, &menu, [paths] {
                          for (const std::string& path : paths) OpenFileUrl(path);
                      });
-    QObject::connect(menu.addAction(QStringLiteral("Ouvrir le &dossier contenant")),
-                     &QAction::triggered, &menu,
-                     [paths] { OpenFileUrl(FolderOfPathOrDot(paths.front())); });
-    QObject::connect(menu.addAction(QStringLiteral("Copier le c&hemin")), &QAction::triggered,
-                     &menu, [paths] {
+    QObject::connect(
+        menu.addAction(QCoreApplication::translate("FileList", "Ouvrir le &dossier contenant")),
+        &QAction::triggered, &menu, [paths] { OpenFileUrl(FolderOfPathOrDot(paths.front())); });
+    QObject::connect(menu.addAction(QCoreApplication::translate("FileList", "Copier le c&hemin")),
+                     &QAction::triggered, &menu, [paths] {
                          QString text;
                          for (const std::string& path : paths) {
                              if (!text.isEmpty()) text += QLatin1Char('\n');

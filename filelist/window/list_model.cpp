@@ -8,12 +8,36 @@
 
 #include "filelist/window/readable_name.h"
 #include "platform/runtime/path_names.h"
+#include "platform/shown_text.h"
 
 namespace {
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
+
+std::string SpectrumReasonsText(const ItemSpectrum& spectrum) {
+    std::string text;
+    for (const std::string& reason : spectrum.reasons) text += (text.empty() ? "" : "\n") + reason;
+    return text;
+}
+
+QString VerdictCellText(const ItemSpectrum& spectrum) {
+    // The window's language; the exports keep the catalogue's French text.
+    switch (spectrum.verdict) {
+        case SpectrumVerdict::Consistent:
+            return QCoreApplication::translate("CListModel", "cohérent");
+        case SpectrumVerdict::LossySource:
+            if (!spectrum.sourceKbps)
+                return QCoreApplication::translate("CListModel", "source avec pertes probable");
+            return QCoreApplication::translate("CListModel",
+                                               "source avec pertes probable (~%1 kbit/s)")
+                .arg(*spectrum.sourceKbps);
+        case SpectrumVerdict::Inconclusive:
+            break;
+    }
+    return QCoreApplication::translate("CListModel", "non concluant");
+}
 
 QColor ColorFromRef(int colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
@@ -45,12 +69,24 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     const bool gradedCell = columnId == kColumnQuality && item->texts.quality >= 0 &&
                             item->texts.quality < int(m_colors.size());
     switch (role) {
-        case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            // Why the spectrum pass judged as it did: a file that did not decode says so here.
+            if (columnId == kColumnSource && item->spectrum && !item->spectrum->reasons.empty())
+                return FromUtf8(SpectrumReasonsText(*item->spectrum));
+            [[fallthrough]];
+        case Qt::DisplayRole:
             // The name as the eye reads it; the item keeps its plain valid text for the
             // exports and the sort.
             if (columnId == kColumnName)
                 return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
+            if (columnId == kColumnSource && item->spectrum)
+                return VerdictCellText(*item->spectrum);
+            // A file listed without a result says why in "Problèmes", or in "Codeur" while
+            // "Problèmes" is not shown, as an unread row does.
+            if (item->unreadable && columnId == kColumnEncoder &&
+                std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) ==
+                    m_columns.end())
+                return FromUtf8(item->unreadable->reason);
             return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
@@ -95,7 +131,8 @@ QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int sectio
 QVariant CListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const int columnId = ColumnIdAt(section);
-    return columnId < 0 ? QVariant() : QVariant(FromUtf8(m_catalogue.GetColumnTitle(columnId)));
+    return columnId < 0 ? QVariant()
+                        : QVariant(ShownColumnTitle(m_catalogue.GetColumnTitle(columnId)));
 }
 
 void CListModel::SetColumns(std::vector<int> columnIds) {
@@ -231,40 +268,65 @@ bool CListModel::ApplyScan(const ScanDone& done) {
     item->result = done.result;
     item->texts = done.texts;
     item->integrity = done.integrity;
+    item->unreadable = done.unreadable;
     item->bScanned = true;
+    if (wasShown) {
+        PutBackShown(k, std::move(item));
+        return true;
+    }
+    // Scanned items sort before unscanned ones, so the place is among the shown rows or right
+    // behind them.
+    const int place = std::min(SortedPlace(*item), m_shown);
+    beginInsertRows(QModelIndex(), place, place);
+    m_items.insert(m_items.begin() + place, std::move(item));
+    ++m_shown;
+    endInsertRows();
+    if (place + 1 < m_shown)
+        emit dataChanged(index(place + 1, 0), index(m_shown - 1, std::max(0, columnCount() - 1)));
+    return true;
+}
+
+bool CListModel::ApplySpectrum(std::uint64_t id, ItemSpectrum spectrum) {
+    const int k = IndexOf(id);
+    if (k < 0) return false;
+    const bool sortedBySpectrum =
+        m_order.columnId == kColumnCutoff || m_order.columnId == kColumnSource;
+    if (k >= m_shown || !sortedBySpectrum) {
+        // Its place stays: a move by an unrelated column would shuffle rows that compare equal.
+        m_items[size_t(k)]->spectrum = std::move(spectrum);
+        if (k < m_shown) emit dataChanged(index(k, 0), index(k, std::max(0, columnCount() - 1)));
+        return true;
+    }
+    std::unique_ptr<LVItemData> item = std::move(m_items[size_t(k)]);
+    m_items.erase(m_items.begin() + k);
+    item->spectrum = std::move(spectrum);
+    PutBackShown(k, std::move(item));
+    return true;
+}
+
+int CListModel::SortedPlace(const LVItemData& item) const {
     // The others stay in order (scanned ones sorted, unscanned ones behind them), so the first
     // that sorts after the item is found by halving rather than by a walk over every row.
     const auto after = std::partition_point(
         m_items.begin(), m_items.end(), [&](const std::unique_ptr<LVItemData>& other) {
-            return Compare(m_catalogue, m_order, *item, *other) != -1;
+            return Compare(m_catalogue, m_order, item, *other) != -1;
         });
-    int place = int(after - m_items.begin());
+    return int(after - m_items.begin());
+}
 
-    if (!wasShown) {
-        // Scanned items sort before unscanned ones, so the place is among the shown rows or
-        // right behind them.
-        place = std::min(place, m_shown);
-        beginInsertRows(QModelIndex(), place, place);
-        m_items.insert(m_items.begin() + place, std::move(item));
-        ++m_shown;
-        endInsertRows();
-    } else if (place == k) {
+void CListModel::PutBackShown(int k, std::unique_ptr<LVItemData> item) {
+    const int place = std::min(SortedPlace(*item), m_shown - 1);
+    if (place == k) {
         m_items.insert(m_items.begin() + place, std::move(item));
         emit dataChanged(index(k, 0), index(k, std::max(0, columnCount() - 1)));
-    } else {
-        place = std::min(place, m_shown - 1);
-        const bool moving = place != k;
-        if (moving)
-            beginMoveRows(QModelIndex(), k, k, QModelIndex(), place > k ? place + 1 : place);
-        m_items.insert(m_items.begin() + place, std::move(item));
-        if (moving) endMoveRows();
-        // Rows between the old and new place changed parity: their colours too.
-        const int first = std::min(k, place), last = std::max(k, place);
-        emit dataChanged(index(first, 0), index(last, std::max(0, columnCount() - 1)));
+        return;
     }
-    if (!wasShown && place + 1 < m_shown)
-        emit dataChanged(index(place + 1, 0), index(m_shown - 1, std::max(0, columnCount() - 1)));
-    return true;
+    beginMoveRows(QModelIndex(), k, k, QModelIndex(), place > k ? place + 1 : place);
+    m_items.insert(m_items.begin() + place, std::move(item));
+    endMoveRows();
+    // Rows between the old and new place changed parity: their colours too.
+    const int first = std::min(k, place), last = std::max(k, place);
+    emit dataChanged(index(first, 0), index(last, std::max(0, columnCount() - 1)));
 }
 
 const LVItemData* CListModel::Find(std::uint64_t id) const {
@@ -306,6 +368,7 @@ int CListModel::ApplyScans(std::vector<ScanDone> batch) {
         item->result = done.result;
         item->texts = done.texts;
         item->integrity = done.integrity;
+        item->unreadable = done.unreadable;
         item->bScanned = true;
     }
 

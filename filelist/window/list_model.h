@@ -84,6 +84,9 @@ public:
     // insertion and one reordering instead of a move per file. Notices of items that are gone
     // are skipped. Returns the number applied.
     int ApplyScans(std::vector<ScanDone> batch);
+    // The spectrum pass's figures for an item: its cells change, and its row moves to its place
+    // when the list is sorted by them. False when the item is gone (the answer is stale).
+    bool ApplySpectrum(std::uint64_t id, ItemSpectrum spectrum);
     // The item of an id, or none.
     const LVItemData* Find(std::uint64_t id) const;
     // A file that is not MP3: deletes its item. False when the item is gone.
@@ -102,6 +105,10 @@ private:
         std::vector<const LVItemData*> items;  // the item of each index in `before`
     };
     Reorder BeginReorder();
+    // Where an item taken out of the rows goes back in.
+    int SortedPlace(const LVItemData& item) const;
+    // A shown item taken out of row k goes back to its sorted place among the shown rows.
+    void PutBackShown(int k, std::unique_ptr<LVItemData> item);
     QVariant UnreadData(const LVItemData& item, int columnId, int section, int role) const;
     void EndReorder(const Reorder& reorder);
 
@@ -116,8 +123,12 @@ private:
     bool m_unreadShown = false;
 };
 
+// The "Source" cell as the window shows it: the verdict through the translation.
+QString VerdictCellText(const ItemSpectrum& spectrum);
+// The spectrum verdict's reasons, one a line: the "Source" cell's tooltip.
+std::string SpectrumReasonsText(const ItemSpectrum& spectrum);
 // The text an unread row shows in place of its figures.
-inline constexpr const char* kUnreadText = "non lu";
+inline constexpr const char* kUnreadText = QT_TRANSLATE_NOOP("CListModel", "non lu");
 
 // A stored 0x00BBGGRR colour as Qt's.
 QColor ColorFromRef(int colorRef);

@@ -138,14 +138,33 @@ CScanSession::BadFile CScanSession::TakeBadFile(std::uint64_t id) {
     return {true, !m_walking && int(m_model.Items().size()) <= ScannedCount()};
 }
 
-std::optional<std::string> CScanSession::Flush() {
-    if (!m_pending.empty()) {
+std::optional<std::string> CScanSession::Flush(size_t limit) {
+    if (m_pending.size() > limit) {
+        std::vector<ScanDone> first(
+            std::make_move_iterator(m_pending.begin()),
+            std::make_move_iterator(m_pending.begin() + std::ptrdiff_t(limit)));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(limit));
+        // Those applied are shown now, whatever else of them still waits.
+        for (const ScanDone& done : first) m_pendingNew.erase(done.nId);
+        m_model.ApplyScans(std::move(first));
+    } else if (!m_pending.empty()) {
         m_pendingNew.clear();
-        m_model.ApplyScans(std::exchange(m_pending, {}));
+        std::vector<ScanDone> all(std::make_move_iterator(m_pending.begin()),
+                                  std::make_move_iterator(m_pending.end()));
+        m_pending.clear();
+        m_model.ApplyScans(std::move(all));
     }
     if (std::exchange(m_progressDue, false) && m_model.Waiting() > 0)
         return ProgressText(m_model.Shown(), m_model.Waiting());
     return std::nullopt;
+}
+
+std::vector<std::uint64_t> CScanSession::PendingIds(size_t limit) const {
+    std::vector<std::uint64_t> ids;
+    const size_t count = std::min(limit, m_pending.size());
+    ids.reserve(count);
+    for (size_t i = 0; i < count; ++i) ids.push_back(m_pending[i].nId);
+    return ids;
 }
 
 void CScanSession::DropPending() {
@@ -161,7 +180,8 @@ std::vector<ScanItem> CScanSession::StartFullPass() {
     m_fullPass = true;
     std::vector<const LVItemData*> partial;
     for (const auto& item : m_model.Items())
-        if (!item->result.allFramesRead) partial.push_back(item.get());
+        // A file listed without a result would only fail again.
+        if (!item->result.allFramesRead && !item->unreadable) partial.push_back(item.get());
     return m_model.RequestFor(partial);
 }
 

@@ -5,6 +5,7 @@
 // requests and the status texts, and runs the timer that flushes the waiting completions.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -68,10 +69,15 @@ public:
     };
     // A file that is not MP3: its item goes, with an earlier completion of it still waiting.
     BadFile TakeBadFile(std::uint64_t id);
-    // The waiting completions join the rows. Returns the progress text when one is due: a
-    // completion came since the last flush and items still wait.
-    std::optional<std::string> Flush();
+    // The waiting completions join the rows, at most `limit` of them (the oldest first): a
+    // scan faster than the window leaves tens of thousands waiting, and joining them a few
+    // thousand at a time keeps the window drawing in between. Returns the progress text when
+    // one is due: a completion came since the last flush and items still wait.
+    std::optional<std::string> Flush(size_t limit = size_t(-1));
     bool HasPending() const { return !m_pending.empty(); }
+    size_t PendingCount() const { return m_pending.size(); }
+    // The items of the completions a Flush(limit) joins: the rows it changes.
+    std::vector<std::uint64_t> PendingIds(size_t limit = size_t(-1)) const;
     // The waiting completions are dropped: their items are going.
     void DropPending();
     // Shown rows and completions still waiting.
@@ -99,7 +105,9 @@ private:
     bool m_stopped = false;
     std::optional<std::string> m_currentFolder;  // the folder shown; none for dropped files
     std::vector<std::string> m_folderSnapshot;
-    std::vector<ScanDone> m_pending;
+    // A deque: tens of thousands may wait behind a busy window, and a vector's growth would
+    // move them all now and then.
+    std::deque<ScanDone> m_pending;
     std::unordered_set<std::uint64_t> m_pendingNew;  // pending items that were not shown yet
     bool m_progressDue = false;                      // a progress text waits for the flush
 };

@@ -2,8 +2,12 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
@@ -14,6 +18,7 @@
 #include "engine/log.h"
 #include "filelist/file_types.h"
 #include "filelist/utf8_text.h"
+#include "filelist/window/cache_status.h"
 #include "filelist/window/folder_listing.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
@@ -33,6 +38,9 @@ constexpr int kWatchPeriodMs = 5000;
 // counts move 25 times a second at most, which the eye takes for at once, and a window over
 // thousands of rows repaints that often rather than once per file.
 constexpr int kFlushDelayMs = 40;
+// At most this many completions join the rows in one go: about 20 ms of the window's time on a
+// list of 100,000 rows.
+constexpr size_t kFlushShare = 1500;
 
 // The wait cursor for the life of a fill.
 class CWaitCursor {
@@ -48,11 +56,18 @@ public:
 CTavleroList::CTavleroList(QWidget** parentHandle) : CTavleroList(parentHandle, ScanFunction{}) {}
 
 CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
+    : CTavleroList(parentHandle, std::move(scan), CSpectrumPool::Measure{}) {}
+
+CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan,
+                           CSpectrumPool::Measure measure)
     : m_phParent(parentHandle),
       m_model(std::make_unique<CListModel>(m_catalogue)),
       m_session(*m_model),
       m_columns(m_catalogue, *m_model),
       m_progress([this](ProgressNotice notice) { PostToParent(std::move(notice)); }),
+      m_spectrum(
+          *m_model, [this](ProgressNotice notice) { PostToParent(std::move(notice)); }, 0,
+          std::move(measure)),
       m_thread(true, std::move(scan)) {
     m_model->SetColumns(m_settings.columns);
     m_model->SetColors(m_settings.colors);
@@ -62,7 +77,11 @@ CTavleroList::CTavleroList(QWidget** parentHandle, ScanFunction scan)
 }
 
 CTavleroList::~CTavleroList() {
-    delete m_hWnd;  // runs OnDestroy while every member is whole
+    // Runs OnDestroy while every member is whole; the pane takes its view with it.
+    if (m_pane)
+        delete m_pane.data();
+    else
+        delete m_hWnd;
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
 }
@@ -70,10 +89,26 @@ CTavleroList::~CTavleroList() {
 QTableView* CTavleroList::View() const { return static_cast<QTableView*>(m_hWnd); }
 
 QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
-    auto* view = new CWindowWidget<QTableView>(parent);
+    // The view is the list's window, the one messages go to; the pane holds it under the filter.
+    // Laid out by hand on the pane's resizes only, so the view keeps a size given to it directly.
+    auto* pane = new CWindowWidget<QWidget>(parent);
+    m_pane = pane;
+    pane->setObjectName(QStringLiteral("fileListPane"));
+    QWidget* filterBar = CreateFilterBar(pane);
+    auto* view = new CWindowWidget<QTableView>(pane);
+    pane->setFocusProxy(view);
+    pane->afterEvent = [bar = QPointer<QWidget>(filterBar),
+                        table = QPointer<QWidget>(view)](QEvent* e) {
+        if (e->type() != QEvent::Resize || !bar || !table) return;
+        const QSize size = static_cast<QResizeEvent*>(e)->size();
+        const int barHeight = bar->sizeHint().height();
+        bar->setGeometry(0, 0, size.width(), barHeight);
+        table->setGeometry(0, barHeight + 2, size.width(),
+                           std::max(0, size.height() - barHeight - 2));
+    };
+    if (rect && !rect->isEmpty()) pane->setGeometry(*rect);
     m_hWnd = view;
     view->setObjectName(QStringLiteral("fileList"));
-    if (rect && !rect->isEmpty()) view->setGeometry(*rect);
     view->setModel(m_model.get());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -101,7 +136,8 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             const int row = View()->currentIndex().row();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (const LVItemData* item = m_model->ItemAt(row)) RequestDetails(*item);
+                const LVItemData* item = RowHidden(row) ? nullptr : m_model->ItemAt(row);
+                if (item) RequestDetails(*item);
                 return true;
             }
             if (key == Qt::Key_Delete) {
@@ -116,12 +152,14 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
                      [this](const QPoint& at) { ShowContextMenu(at); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex& i) {
         FlushCompletions();
+        if (RowHidden(i.row())) return;
         if (const LVItemData* item = m_model->ItemAt(i.row())) RequestDetails(*item);
     });
 
     PostStatus(1, FrameLimitText(m_settings.frameres));
     PostToParent(SubfoldersState{m_settings.includeSubfolders != 0});
     m_thread.SetListWindow(view);
+    m_spectrum.SetReceiver(view);
     m_watch = new QTimer(view);
     m_watch->setInterval(kWatchPeriodMs);
     QObject::connect(m_watch, &QTimer::timeout, view, [this] { CheckFolder(); });
@@ -129,9 +167,47 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_flush = new QTimer(view);
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushDelayMs);
-    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushCompletions(); });
+    QObject::connect(m_flush, &QTimer::timeout, view, [this] { FlushSome(); });
     m_fileOps.SetUpView(view, [this]() -> QObject* { return m_phParent ? *m_phParent : nullptr; });
-    return m_hWnd;
+    // Rows listed behind the read ones (a stopped scan's unread files) come without a flush.
+    QObject::connect(m_model.get(), &QAbstractItemModel::rowsInserted, view,
+                     [this](const QModelIndex&, int first, int) {
+                         const std::vector<std::uint64_t> none;
+                         if (m_rowsHidden && first >= m_model->Shown()) ApplyFilter(&none);
+                     });
+    // The bar's signals reach the list only while its view lives.
+    QObject::connect(m_filterText, &QLineEdit::textChanged, view, [this](const QString& text) {
+        RowFilter filter = m_filter;
+        filter.text = text.toStdString();
+        SetFilter(std::move(filter));
+    });
+    QObject::connect(m_filterCategory, &QComboBox::currentIndexChanged, view, [this](int index) {
+        RowFilter filter = m_filter;
+        filter.category = RowCategory(std::max(0, index));
+        SetFilter(std::move(filter));
+    });
+    return pane;
+}
+
+QWidget* CTavleroList::CreateFilterBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("fileListFilter"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_filterText = new QLineEdit(bar);
+    m_filterText->setObjectName(QStringLiteral("filterText"));
+    m_filterText->setPlaceholderText(
+        QCoreApplication::translate("CTavleroList", "Filtrer par nom ou dossier"));
+    m_filterText->setClearButtonEnabled(true);
+    m_filterCategory = new QComboBox(bar);
+    m_filterCategory->setObjectName(QStringLiteral("filterCategory"));
+    // In the order of RowCategory.
+    m_filterCategory->addItems({QCoreApplication::translate("CTavleroList", "tout"),
+                                QCoreApplication::translate("CTavleroList", "à problèmes"),
+                                QCoreApplication::translate("CTavleroList", "mauvais")});
+    layout->addWidget(m_filterText, 1);
+    layout->addWidget(m_filterCategory);
+    return bar;
 }
 
 void CTavleroList::OnDestroy() {
@@ -140,6 +216,8 @@ void CTavleroList::OnDestroy() {
     m_treeWatch.Stop();
     m_thread.Stop();
     m_thread.SetListWindow(nullptr);
+    m_spectrum.Stop();
+    m_spectrum.SetReceiver(nullptr);
     m_columns.Detach();
     if (auto* view = static_cast<CWindowWidget<QTableView>*>(m_hWnd)) view->onEvent = nullptr;
     m_hWnd = nullptr;
@@ -172,7 +250,11 @@ bool CTavleroList::FileTypeAccepted(const std::string& path) const {
 
 bool CTavleroList::OnMessage(CMessageEvent& message) {
     // Whatever else comes sees every completion that arrived before it in the rows.
-    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE) FlushCompletions();
+    // A batch of the tree's walk only adds items behind the rows; a spectrum answer only
+    // changes cells.
+    if (message.message() != UWM_SCANDONE && message.message() != UWM_BADFILE &&
+        message.message() != UWM_TREEFILES && message.message() != UWM_SPECTRUMDONE)
+        FlushCompletions();
     switch (message.message()) {
         case UWM_FILLFOLDER:
             if (std::optional<FillFolderRequest> fill = message.Take<FillFolderRequest>())
@@ -182,8 +264,13 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             if (std::optional<ScanDone> done = message.Take<ScanDone>())
                 OnThreadDone(std::move(*done));
             return true;
+        case UWM_SPECTRUMDONE:
+            if (std::optional<SpectrumDone> done = message.Take<SpectrumDone>())
+                OnSpectrumDone(std::move(*done));
+            return true;
         case UWM_BADFILE:
-            if (const BadFileNotice* bad = message.Peek<BadFileNotice>()) OnBadFile(bad->nId);
+            if (std::optional<BadFileNotice> bad = message.Take<BadFileNotice>())
+                OnBadFile(std::move(*bad));
             return true;
         case UWM_ADDFILES:
             if (std::optional<AddFilesRequest> files = message.Take<AddFilesRequest>())
@@ -205,6 +292,9 @@ bool CTavleroList::OnMessage(CMessageEvent& message) {
             return true;
         case UWM_EXPORT:
             OnExport();
+            return true;
+        case UWM_ANALYSESPECTRUM:
+            AnalyseSpectrum(SelectedItems());
             return true;
         case UWM_SELECTALL:
             if (const SelectAllRequest* select = message.Peek<SelectAllRequest>())
@@ -232,6 +322,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
         m_treeFill.Cancel();
         m_treeWatch.Stop();
         m_progress.End();
+        StopSpectrum(false);
         PostToParent(AnimateRequest{false});
         m_session.ForgetFolder();
         return;
@@ -248,6 +339,7 @@ bool CTavleroList::FillFolder(const std::string& folder) {
     m_treeFill.Cancel();
     m_treeWatch.Stop();
     m_progress.End();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     CWaitCursor wait;
     if (!IsFolder(folder)) {
@@ -296,7 +388,7 @@ void CTavleroList::OnTreeFiles(TreeFilesNotice batch) {
     if (m_session.Stopped()) {
         // Esc came during the walk: the files found since are listed, unread.
         m_model->ShowUnread();
-        PostStatus(0, StoppedText(m_progress.Done(), int(m_model->Items().size())));
+        PostStatus(0, StoppedText(m_model->Shown(), int(m_model->Items().size())));
     } else if (!request.empty()) {
         if (first) PostToParent(AnimateRequest{true});
         CountJob(request);
@@ -398,9 +490,11 @@ void CTavleroList::StepJob() {
 }
 
 void CTavleroList::FinishFill() {
+    m_finishDue = false;
     FlushCompletions();
     m_progress.End();
     PostTotals();
+    ReportCacheProblem();
     AfterLastScan();
 }
 
@@ -418,18 +512,49 @@ void CTavleroList::OnThreadDone(ScanDone done) {
     ++m_jobDone;
     Log("CTavleroList::OnThreadDone: inserting item  ", completion.item->strName);
     if (last && !m_session.Walking()) PostToParent(AnimateRequest{false});
-    if (!completion.allScanned) {
-        if (!m_flush)
-            FlushCompletions();
-        else if (!m_flush->isActive())
-            m_flush->start();
+    if (!m_flush) {
+        FlushCompletions();
+        if (completion.allScanned) FinishFill();
         return;
     }
-    FinishFill();
+    if (completion.allScanned && m_session.PendingCount() <= kFlushShare) {
+        FinishFill();
+        return;
+    }
+    m_finishDue = m_finishDue || completion.allScanned;
+    if (!m_flush->isActive()) m_flush->start(kFlushDelayMs);
 }
 
-void CTavleroList::OnBadFile(std::uint64_t id) {
-    const CScanSession::BadFile bad = m_session.TakeBadFile(id);
+std::optional<std::string> CTavleroList::JoinCompletions(size_t limit) {
+    const std::vector<std::uint64_t> joined =
+        m_rowsHidden ? m_session.PendingIds(limit) : std::vector<std::uint64_t>();
+    std::optional<std::string> progress = m_session.Flush(limit);
+    if (!joined.empty()) ApplyFilter(&joined);
+    return progress;
+}
+
+void CTavleroList::FlushSome() {
+    if (const std::optional<std::string> progress = JoinCompletions(kFlushShare))
+        PostStatus(0, *progress);
+    StepJob();
+    if (m_session.HasPending()) {
+        m_flush->start(0);  // the rest after the window had its turn
+        return;
+    }
+    if (std::exchange(m_finishDue, false)) FinishFill();
+}
+
+void CTavleroList::OnBadFile(BadFileNotice notice) {
+    if (m_settings.listUnreadable) {
+        // The file gets a row of its own, through the path of every completed scan: "--" in each
+        // figure, its reason in "Problèmes". Checked by its item alone, as a rescan is.
+        if (!m_model->Find(notice.nId)) return;
+        OnThreadDone(UnreadableCompletion(std::move(notice)));
+        // As for the last file of a fill being dropped: the animation ends with it.
+        if (m_model->Waiting() == 0) PostToParent(AnimateRequest{false});
+        return;
+    }
+    const CScanSession::BadFile bad = m_session.TakeBadFile(notice.nId);
     if (!bad.removed) return;
     ++m_jobDone;
     Log("CTavleroList::OnBadFile");
@@ -437,24 +562,53 @@ void CTavleroList::OnBadFile(std::uint64_t id) {
     FlushCompletions();
     m_progress.End();
     PostTotals();
+    ReportCacheProblem();
     PostToParent(AnimateRequest{false});
     // The last file of a fill being bad changes nothing about the rest of it.
     AfterLastScan();
 }
 
+void CTavleroList::ReportCacheProblem() {
+    const std::shared_ptr<CListScanCache>& cache = m_thread.ScanCache();
+    if (!cache) return;
+    const std::optional<CacheProblem> problem = cache->TakeProblem();
+    if (!problem) return;
+    Log("CTavleroList ", CacheProblemLine(*problem));
+    PostStatus(0, CacheProblemStatusText(*problem));
+}
+
+CScanCache::Cleared CTavleroList::ClearScanCache() {
+    const std::shared_ptr<CListScanCache>& holder = m_thread.ScanCache();
+    const std::shared_ptr<CScanCache> cache = holder ? holder->Get() : nullptr;
+    if (!cache) return {};
+    const CScanCache::Cleared cleared = cache->Clear();
+    Log("CTavleroList::ClearScanCache ", std::to_string(cleared.rows), " rows, ",
+        std::to_string(cleared.bytes), " bytes");
+    ReportCacheProblem();
+    return cleared;
+}
+
 void CTavleroList::AfterLastScan() {
+    // The rows of files gone from the folder go too; after the scan, so that a renamed file was
+    // found under its new name first.
+    if (const std::shared_ptr<CListScanCache>& holder = m_thread.ScanCache())
+        if (const auto& folder = m_session.CurrentFolder())
+            if (const std::shared_ptr<CScanCache> cache = holder->Get())
+                cache->ForgetGone(*folder, m_settings.includeSubfolders != 0, {});
     if (m_settings.autosize && !m_session.FullPass()) m_columns.AutoSizeFirstColumn();
     if (m_settings.readAllInitial) StartFullPass();
 }
 
 void CTavleroList::FlushCompletions() {
     if (m_flush) m_flush->stop();
-    if (const std::optional<std::string> progress = m_session.Flush()) PostStatus(0, *progress);
+    if (const std::optional<std::string> progress = JoinCompletions()) PostStatus(0, *progress);
     StepJob();
+    if (m_finishDue) FinishFill();  // the timer that would have ended the fill is stopped
 }
 
 void CTavleroList::DropPendingCompletions() {
     if (m_flush) m_flush->stop();
+    m_finishDue = false;
     m_session.DropPending();
 }
 
@@ -474,9 +628,27 @@ void CTavleroList::ScanItems(const std::vector<const LVItemData*>& items) {
     PostRequest(0, 0, std::move(request));
 }
 
+void CTavleroList::AnalyseSpectrum(const std::vector<const LVItemData*>& items) {
+    FlushCompletions();
+    if (m_spectrum.Start(items.empty() ? m_model->ShownItems() : items))
+        PostStatus(0, SpectrumProgressText(0, m_spectrum.Total()));
+}
+
+void CTavleroList::OnSpectrumDone(SpectrumDone done) {
+    if (m_spectrum.Apply(std::move(done)))
+        PostStatus(0, SpectrumProgressText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
+void CTavleroList::StopSpectrum(bool say) {
+    if (!m_spectrum.Running()) return;
+    m_spectrum.Stop();
+    if (say) PostStatus(0, SpectrumStoppedText(m_spectrum.Done(), m_spectrum.Total()));
+}
+
 void CTavleroList::OnDrop(AddFilesRequest files) {
     Log("CTavleroList::OnDrop");
     m_thread.Stop();
+    StopSpectrum(false);
     PostToParent(AnimateRequest{false});
     m_treeFill.Cancel();
     const std::vector<std::string>& paths = files.paths;
@@ -506,6 +678,7 @@ void CTavleroList::OnDrop(AddFilesRequest files) {
 
 void CTavleroList::OnStopScan() {
     m_thread.Stop();
+    StopSpectrum(true);
     PostToParent(AnimateRequest{false});
     FlushCompletions();
     if (!m_progress.Running()) return;
@@ -532,7 +705,7 @@ void CTavleroList::OnExport() {
     if (path.empty()) return;
     errno = 0;
     const ExportOutcome outcome =
-        WriteExport(path, m_catalogue, m_model->Columns(), m_model->ShownItems());
+        WriteExport(path, m_catalogue, m_model->Columns(), VisibleItems());
     if (outcome != ExportOutcome::Written) {
         // Which file, and why when the system said.
         const std::string reason =
@@ -540,9 +713,10 @@ void CTavleroList::OnExport() {
         const std::string file = PrintableUtf8(path);
         Log("CTavleroList::OnExport " + ExportFailureText(outcome) + ": " + file +
             (reason.empty() ? "" : ": " + reason));
-        ShowMessageBox(
-            ExportFailureText(outcome) + "\n" + file + (reason.empty() ? "" : "\n" + reason),
-            std::string());
+        ShowMessageBox(QCoreApplication::translate("FileList", ExportFailureText(outcome).c_str())
+                               .toStdString() +
+                           "\n" + file + (reason.empty() ? "" : "\n" + reason),
+                       std::string());
         return;
     }
     PlatformServices().OpenFile(path);
@@ -560,7 +734,65 @@ void CTavleroList::OnSelectAll(bool select) {
 
 bool CTavleroList::RowSelected(int row) const {
     const QTableView* view = View();
-    return view && view->selectionModel()->isRowSelected(row, QModelIndex());
+    return view && view->selectionModel()->isRowSelected(row, QModelIndex()) && !RowHidden(row);
+}
+
+bool CTavleroList::RowHidden(int row) const {
+    const QTableView* view = View();
+    return view && m_rowsHidden && view->isRowHidden(row);
+}
+
+std::vector<const LVItemData*> CTavleroList::VisibleItems() const {
+    if (!m_rowsHidden) return m_model->ShownItems();
+    std::vector<const LVItemData*> visible;
+    for (int row = 0; row < m_model->Shown(); ++row)
+        if (!RowHidden(row)) visible.push_back(m_model->ItemAt(row));
+    return visible;
+}
+
+void CTavleroList::SetFilter(RowFilter filter) {
+    filter.root = m_session.CurrentFolder().value_or(std::string());
+    if (filter == m_filter) return;
+    m_filter = std::move(filter);
+    FlushCompletions();
+    ApplyFilter();
+    if (m_model->Waiting() == 0 && m_model->Shown() > 0) PostTotals();
+}
+
+void CTavleroList::ApplyFilter(const std::vector<std::uint64_t>* changed) {
+    QTableView* view = View();
+    if (!view) return;
+    const bool active = m_filter.Active();
+    if (!active && !m_rowsHidden) return;  // no row was ever hidden: nothing to walk
+    // Answers of items gone with earlier fills are dropped once they outnumber the rows.
+    std::string root = m_session.CurrentFolder().value_or(std::string());
+    if (!changed || root != m_filter.root ||
+        m_filterVerdicts.size() > 2 * m_model->Items().size() + 64) {
+        m_filterVerdicts.clear();
+        m_filter.root = std::move(root);
+    } else {
+        for (const std::uint64_t id : *changed) m_filterVerdicts.erase(id);
+    }
+    // Every row is looked at, so a row the view lost track of while rows moved is put right too;
+    // only the items without an answer are asked.
+    QItemSelection leaving;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        bool hide = false;
+        if (active) {
+            const LVItemData& item = *m_model->ItemAt(row);
+            auto verdict = m_filterVerdicts.find(item.nId);
+            if (verdict == m_filterVerdicts.end())
+                verdict = m_filterVerdicts.emplace(item.nId, m_filter.Accepts(item)).first;
+            hide = !verdict->second;
+        }
+        if (view->isRowHidden(row) != hide) view->setRowHidden(row, hide);
+        if (hide && view->selectionModel()->isRowSelected(row, QModelIndex()))
+            leaving.select(m_model->index(row, 0),
+                           m_model->index(row, std::max(0, m_model->columnCount() - 1)));
+    }
+    if (!leaving.isEmpty()) view->selectionModel()->select(leaving, QItemSelectionModel::Deselect);
+    if (!active) m_filterVerdicts.clear();
+    m_rowsHidden = active;
 }
 
 std::vector<const LVItemData*> CTavleroList::SelectedItems() const {
@@ -585,20 +817,22 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
     const std::vector<const LVItemData*> selected = SelectedItems();
     if (selected.empty()) return;
     QMenu menu(m_hWnd);
-    QAction* details = menu.addAction(QString::fromUtf8("&Détails"));
-    QAction* scanAll = menu.addAction(QStringLiteral("&Scanner tout"));
-    QAction* rename = menu.addAction(QStringLiteral("&Renommer"));
+    QAction* details = menu.addAction(QCoreApplication::translate("FileList", "&Détails"));
+    QAction* scanAll = menu.addAction(QCoreApplication::translate("FileList", "&Scanner tout"));
+    QAction* rename = menu.addAction(QCoreApplication::translate("FileList", "&Renommer"));
+    QAction* spectrum =
+        menu.addAction(QCoreApplication::translate("CTavleroList", "&Analyser le spectre"));
     std::vector<std::string> paths;
     for (const LVItemData* item : selected) paths.push_back(item->strPath);
     m_fileOps.AddMenuEntries(menu, paths);
     // The Edit menu's commands, through the same requests its entries post.
     menu.addSeparator();
     const std::pair<QAction*, int> clipboard[] = {
-        {menu.addAction(QStringLiteral("Couper")), ID_EDIT_CUT},
-        {menu.addAction(QStringLiteral("Copier")), ID_EDIT_COPY},
-        {menu.addAction(QStringLiteral("Coller")), ID_EDIT_PASTE},
+        {menu.addAction(QCoreApplication::translate("FileList", "Couper")), ID_EDIT_CUT},
+        {menu.addAction(QCoreApplication::translate("FileList", "Copier")), ID_EDIT_COPY},
+        {menu.addAction(QCoreApplication::translate("FileList", "Coller")), ID_EDIT_PASTE},
     };
-    QAction* remove = menu.addAction(QStringLiteral("Supprimer"));
+    QAction* remove = menu.addAction(QCoreApplication::translate("FileList", "Supprimer"));
     menu.setDefaultAction(details);
     std::vector<std::uint64_t> ids;
     for (const LVItemData* item : selected) ids.push_back(item->nId);
@@ -613,6 +847,8 @@ void CTavleroList::ShowContextMenu(const QPoint& at) {
         for (const LVItemData* item : still) RequestDetails(*item);
     } else if (chosen == scanAll) {
         if (!still.empty()) ScanItems(still);
+    } else if (chosen == spectrum) {
+        if (!still.empty()) AnalyseSpectrum(still);
     } else if (chosen == rename) {
         PostMessage(m_hWnd, RenameRequest{});
     } else if (chosen == remove) {
@@ -637,4 +873,4 @@ void CTavleroList::PostStatus(int pane, std::string text) {
     PostToParent(StatusTextNotice{unsigned(pane), std::move(text)});
 }
 
-void CTavleroList::PostTotals() { PostStatus(0, TotalsText(m_model->ShownItems())); }
+void CTavleroList::PostTotals() { PostStatus(0, ListTotalsText(VisibleItems(), m_model->Shown())); }

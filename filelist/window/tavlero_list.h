@@ -14,14 +14,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "filelist/column_catalogue.h"
+#include "filelist/row_filter.h"
 #include "filelist/window/list_columns.h"
 #include "filelist/window/list_file_ops.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/scan_progress.h"
 #include "filelist/window/scan_session.h"
+#include "filelist/window/spectrum_pass.h"
 #include "filelist/window/tree_fill.h"
 #include "filelist/window/tree_watch.h"
 #include "platform/message_payloads.h"
@@ -31,6 +34,7 @@
 #include "settings/window_with_settings.h"
 
 class CMessageEvent;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 struct CListOptionPages;
@@ -56,6 +60,8 @@ public:
     explicit CTavleroList(QWidget** parentHandle);
     // `scan` replaces the engine's scan of one file (tests).
     CTavleroList(QWidget** parentHandle, ScanFunction scan);
+    // `measure` replaces the spectrum analysis of one file as well (tests).
+    CTavleroList(QWidget** parentHandle, ScanFunction scan, CSpectrumPool::Measure measure);
     ~CTavleroList() override;
 
     QWidget* Create(QWidget* parent, const QRect* rect) override;
@@ -69,6 +75,9 @@ public:
     bool FileTypeAccepted(const std::string& path) const;
     // The context menu's "&Scanner tout": the given items again, every frame.
     void ScanItems(const std::vector<const LVItemData*>& items);
+    // "Analyser le spectre": the spectrum pass over the given items, every shown row for none.
+    void AnalyseSpectrum(const std::vector<const LVItemData*>& items);
+    bool SpectrumPassRunning() const { return m_spectrum.Running(); }
 
     // For a look from outside.
     const CListModel& Model() const { return *m_model; }
@@ -88,7 +97,19 @@ public:
     bool IncludesSubfolders() const { return m_settings.includeSubfolders != 0; }
     // The shown items the view has selected, top to bottom: what the file commands act on.
     std::vector<const LVItemData*> SelectedItems() const;
+    // Selected and not hidden by the filter: a hidden row is never acted on.
     bool RowSelected(int row) const;
+    // "Vider le cache": every row of the scan cache removed (done false when there is no cache
+    // to empty: switched off, or it could not be used).
+    CScanCache::Cleared ClearScanCache();
+
+    // The filter above the list: it hides the rows it does not let through, without a rescan.
+    // The bar's field and choice set it; so may a test.
+    void SetFilter(RowFilter filter);
+    const RowFilter& Filter() const { return m_filter; }
+    bool RowHidden(int row) const;
+    // The rows the filter lets through, top to bottom: what the totals and the exports count.
+    std::vector<const LVItemData*> VisibleItems() const;
 
 private:
     // The widget, null before Create and after its destruction; GetHwnd() reads it.
@@ -109,10 +130,18 @@ private:
     // The fill is over: totals, the room for the names, the full pass.
     void FinishFill();
     void OnThreadDone(ScanDone done);
-    void OnBadFile(std::uint64_t id);
+    void OnBadFile(BadFileNotice bad);
+    void OnSpectrumDone(SpectrumDone done);
+    // Ends the spectrum pass; the status says so when it was still running and `say` is set.
+    void StopSpectrum(bool say);
     // Completed scans not yet in the rows: they join them in one go, a few milliseconds after
     // the first of them arrived, and before anything else reads the rows.
     void FlushCompletions();
+    // Waiting completions join the rows, at most `limit` of them, and the filter hears of them.
+    std::optional<std::string> JoinCompletions(size_t limit = size_t(-1));
+    // The timer's flush: a share of the completions, and the timer again at once while more
+    // wait; the fill ends (FinishFill) once none does and its last scan came.
+    void FlushSome();
     void DropPendingCompletions();  // their items are going
     // No item waits any more: the name column takes the room left, the full pass may start.
     void AfterLastScan();
@@ -128,6 +157,12 @@ private:
     }
     void PostStatus(int pane, std::string text);
     void PostTotals();
+    // Why the scan cache went off, once: in the log, and on the status bar after the totals.
+    void ReportCacheProblem();
+    QWidget* CreateFilterBar(QWidget* parent);
+    // Hides and shows rows as the filter says; the rows it hides leave the selection. With
+    // `changed`, only those items are asked again, the others keep the answer they had.
+    void ApplyFilter(const std::vector<std::uint64_t>* changed = nullptr);
     void RequestDetails(const LVItemData& item);
     void ShowContextMenu(const QPoint& at);
     // The columns to show, as the options or the header menu chose them; the settings keep them.
@@ -157,13 +192,23 @@ private:
     QPointer<QTimer> m_watch;
     QPointer<QTimer> m_flush;
     CProgressReport m_progress;
-    int m_jobDone = 0;                      // items of the job behind it, bad ones included
+    bool m_finishDue = false;  // the last scan of the fill came; its completions still wait
+    int m_jobDone = 0;         // items of the job behind it, bad ones included
     std::vector<std::uint64_t> m_jobOrder;  // the job's items in the order the worker reads them
     CTreeFill m_treeFill;
     CTreeWatch m_treeWatch;
     QPointer<QLineEdit> m_renameEdit;
+    QPointer<QWidget> m_pane;  // the filter bar above the view, the two as one pane
+    QPointer<QLineEdit> m_filterText;
+    QPointer<QComboBox> m_filterCategory;
+    RowFilter m_filter;
+    bool m_rowsHidden = false;  // the filter hid rows at its last application
+    // The filter's answer for each item since it last changed: a batch of completions asks it
+    // only about the items the batch changed.
+    std::unordered_map<std::uint64_t, bool> m_filterVerdicts;
     CListFileOps m_fileOps{*this};
     std::shared_ptr<CListOptionPages> m_optionPages;  // made when the sheet first opens
+    CSpectrumPass m_spectrum;
     // Last: it stops before the items it reports on go.
     CListThread m_thread;
 };

@@ -9,7 +9,7 @@ namespace {
 
 // A batch goes when it holds this many files or has waited this long: the first rows come at
 // once, and later batches are few enough that each costs the window little.
-constexpr size_t kBatchFiles = 4096;
+constexpr size_t kBatchFiles = 1000;
 constexpr auto kBatchWait = std::chrono::milliseconds(30);
 
 }  // namespace

@@ -307,11 +307,17 @@ TEST_F(MainFrameTest, CommandsReachTheListThroughTheView) {
         int message;
         int argument;
     } cases[] = {
-        {ID_FILE_EXPORT, UWM_EXPORT, 0},        {ID_EDIT_CUT, UWM_CLIPBOARD, 57635},
-        {ID_EDIT_COPY, UWM_CLIPBOARD, 57634},   {ID_EDIT_PASTE, UWM_CLIPBOARD, 57637},
-        {ID_EDIT_DELETE, UWM_DELETE, 0},        {ID_EDIT_RENAME, UWM_RENAME, 0},
-        {ID_EDIT_SELECT_ALL, UWM_SELECTALL, 1}, {ID_EDIT_DESELECT, UWM_SELECTALL, 0},
-        {ID_VIEW_REFRESH, UWM_REFRESH, 0},      {ID_STOP_SCAN, UWM_STOPSCAN, 0},
+        {ID_FILE_EXPORT, UWM_EXPORT, 0},
+        {ID_EDIT_CUT, UWM_CLIPBOARD, 57635},
+        {ID_EDIT_COPY, UWM_CLIPBOARD, 57634},
+        {ID_EDIT_PASTE, UWM_CLIPBOARD, 57637},
+        {ID_EDIT_DELETE, UWM_DELETE, 0},
+        {ID_EDIT_RENAME, UWM_RENAME, 0},
+        {ID_EDIT_SELECT_ALL, UWM_SELECTALL, 1},
+        {ID_EDIT_DESELECT, UWM_SELECTALL, 0},
+        {ID_VIEW_REFRESH, UWM_REFRESH, 0},
+        {ID_STOP_SCAN, UWM_STOPSCAN, 0},
+        {ID_EDIT_SPECTRUM, UWM_ANALYSESPECTRUM, 0},
     };
     for (const Case& c : cases) {
         const size_t before = List().ReceivedMessages().size();

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 
 #include "cli/report_writers.h"
@@ -153,11 +154,17 @@ TEST_F(IntegrityOutput, CsvAppendsTheSameFieldsAsFlatColumns) {
                                             "problems.text",
                                             "problems.offset",
                                             "evidence"};
-    ASSERT_GT(names.size(), added.size());
-    EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(added.size()),
-                                       names.end()),
-              added);
-    EXPECT_EQ(names[names.size() - added.size() - 1], "xing.toc") << "appended after the old";
+    // Right after the old ones; the coded bandwidth's columns came later and follow them.
+    const auto toc = std::find(names.begin(), names.end(), "xing.toc");
+    ASSERT_NE(toc, names.end());
+    ASSERT_GE(names.end() - toc, static_cast<std::ptrdiff_t>(added.size()) + 1);
+    EXPECT_EQ(
+        std::vector<std::string>(toc + 1, toc + 1 + static_cast<std::ptrdiff_t>(added.size())),
+        added)
+        << "appended after the old";
+    EXPECT_EQ(
+        std::vector<std::string>(toc + 1 + static_cast<std::ptrdiff_t>(added.size()), names.end()),
+        (std::vector<std::string>{"codedBandwidthHz", "codedBandwidthGranules"}));
 
     // Every row has a cell for every column, with a result or without one.
     const RunResult r =
@@ -325,6 +332,45 @@ TEST_F(IntegrityOutput, TheProblemColumnInTheTableAndXmlOnlyWhenAsked) {
         EXPECT_EQ(cells, (std::vector<std::pair<std::string, std::string>>{{"Problèmes", worst},
                                                                            {"Nom", name}}));
     }
+}
+
+// Two tones at 320 kbit/s code next to nothing above them: the walk's coded bandwidth marks
+// the file as a suspect, as it would an up-transcode (and a band-limited master alike).
+TEST_F(IntegrityOutput, CodedBandwidthLastAndItsSuspectAmongTheProblems) {
+    EncodeWithLame(File("tones320.mp3"), 3, "-b 320");
+    const QJsonObject plain = JsonOf(File("cbr.mp3"), {});
+    EXPECT_GT(plain["codedBandwidthHz"].toDouble(), 0.0);
+    EXPECT_GT(plain["codedBandwidthGranules"].toInt(), 0);
+    EXPECT_EQ(WorstProblemText(plain), "") << "128 kbit/s is not judged";
+
+    const QJsonObject o = JsonOf(File("tones320.mp3"), {});
+    const double hz = o["codedBandwidthHz"].toDouble();
+    EXPECT_GT(hz, 0.0);
+    EXPECT_LT(hz, 19500.0);
+    EXPECT_GE(o["codedBandwidthGranules"].toInt(), 200);
+    const QJsonArray problems = o["problems"].toArray();
+    ASSERT_EQ(problems.size(), 1);
+    const QJsonObject p = problems[0].toObject();
+    EXPECT_EQ(p["kind"].toString(), QStringLiteral("codedBandwidth"));
+    EXPECT_EQ(p["severity"].toString(), QStringLiteral("info"));
+    EXPECT_TRUE(p["offset"].isNull());
+    const std::string text = p["text"].toString().toStdString();
+    EXPECT_EQ(text.rfind("Bande passante suspecte : ", 0), 0u) << text;
+    EXPECT_NE(text.find(" kHz codés, 20,5 kHz attendus"), std::string::npos) << text;
+
+    // After the integrity members, before the spectrum's that only --spectrum adds.
+    const RunResult r = RunScan({"--format", "json", "--spectrum", File("tones320.mp3")});
+    const std::size_t evidence = r.out.find("\"evidence\":");
+    const std::size_t coded = r.out.find("\"codedBandwidthHz\":");
+    const std::size_t granules = r.out.find("\"codedBandwidthGranules\":");
+    const std::size_t spectrum = r.out.find("\"spectrum\":{");
+    ASSERT_NE(spectrum, std::string::npos) << r.out;
+    EXPECT_LT(evidence, coded);
+    EXPECT_LT(coded, granules);
+    EXPECT_LT(granules, spectrum);
+
+    const RunResult table = RunScan({"--columns", "Problemes", File("tones320.mp3")});
+    EXPECT_NE(table.out.find("Bande passante suspecte"), std::string::npos) << table.out;
 }
 
 }  // namespace

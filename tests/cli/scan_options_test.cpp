@@ -96,6 +96,11 @@ TEST(ScanOptions, EveryOptionInItsForms) {
          [](const ScanOptions& o) { return o.recursive && o.frameLimit == 10; }},
         {{"-rrofile", "x"},
          [](const ScanOptions& o) { return o.recursive && o.outputPath == "file"; }},
+        // The cache is off unless asked for; the last of the two options wins.
+        {{"x"}, [](const ScanOptions& o) { return !o.cache; }},
+        {{"--cache", "x"}, [](const ScanOptions& o) { return o.cache; }},
+        {{"--cache", "--no-cache", "x"}, [](const ScanOptions& o) { return !o.cache; }},
+        {{"--no-cache", "--cache", "x"}, [](const ScanOptions& o) { return o.cache; }},
     };
     for (const Case& c : cases) {
         std::string joined;

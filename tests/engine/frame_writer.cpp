@@ -95,7 +95,10 @@ static Bytes HeaderAndSideInfo(const FrameSpec& s) {
         for (int c = 0; c < ch; ++c) {
             const GranuleSpec& g = s.granules[gr][c];
             fill(12);
-            fill(9);
+            if (g.bigValues >= 0)
+                w.Put(uint32_t(g.bigValues), 9);
+            else
+                fill(9);
             fill(8);
             fill(mpeg1 ? 4 : 9);
             w.Put(g.windowSwitching ? 1 : 0, 1);

@@ -15,6 +15,7 @@ struct GranuleSpec {
     int blockType = 0;
     bool mixedBlock = false;
     bool scalefacScale = false;
+    int bigValues = -1;  // -1: filled like the fields the scanner does not count
 };
 
 struct FrameSpec {

@@ -11,20 +11,11 @@
 #include "engine/mp3_file.h"
 #include "engine/mp3_texts.h"
 #include "frame_writer.h"
+#include "walk_bytes.h"
 
 namespace {
 
-IntegrityReport ReportOf(const Bytes& data, const std::string& name = "memory.mp3",
-                         int limit = -1) {
-    CMp3File f;
-    EXPECT_TRUE(f.OpenMemory(data.data(), data.size(), name));
-    CIntegrityScan scan(f);
-    Mp3Result r{};
-    f.ProcessFrames(r, limit, nullptr);
-    Mp3Texts t;
-    MakeTexts(t, r, false);
-    return scan.Finish(r, t, IntegrityOptions{});
-}
+using tavlero_test::ReportOf;
 
 // The frame CRC computed bit by bit, apart from the engine's table.
 uint16_t BitwiseCrc(const uint8_t* bytes, size_t n, uint16_t crc) {

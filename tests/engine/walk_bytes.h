@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/integrity_scan.h"
 #include "engine/mp3_file.h"
+#include "engine/mp3_texts.h"
 #include "frame_writer.h"
 
 namespace tavlero_test {
@@ -18,6 +22,19 @@ inline Mp3Result ScanBytes(const Bytes& data, int limit = -1, CMp3File::sink* si
     const int got = f.ProcessFrames(r, limit, sink);
     if (rc) *rc = got;
     return r;
+}
+
+// The integrity report of a walk over `data`, named `name`, up to `limit` frames (-1: all).
+inline IntegrityReport ReportOf(const Bytes& data, const std::string& name = "memory.mp3",
+                                int limit = -1) {
+    CMp3File f;
+    EXPECT_TRUE(f.OpenMemory(data.data(), data.size(), name));
+    CIntegrityScan scan(f);
+    Mp3Result r{};
+    f.ProcessFrames(r, limit, nullptr);
+    Mp3Texts t;
+    MakeTexts(t, r, false);
+    return scan.Finish(r, t, IntegrityOptions{});
 }
 
 inline FrameSpec Mpeg2(int bitrateIndex = 12) {

@@ -31,7 +31,7 @@ TEST(ListExport, WritesTheDocumentTheExtensionNames) {
         {"list.xml", ExportOutcome::Written, BuildXmlExport(catalogue, columns, rows)},
         {"list.txt", ExportOutcome::Written, BuildTextExport(catalogue, columns, rows)},
         {"list.XML", ExportOutcome::UnrecognizedType, ""},
-        {"list.csv", ExportOutcome::UnrecognizedType, ""},
+        {"list.CSV", ExportOutcome::UnrecognizedType, ""},
         {"list", ExportOutcome::UnrecognizedType, ""},
         {"missing/list.xml", ExportOutcome::Unwritable, ""},
     };

@@ -238,3 +238,25 @@ TEST_F(ScanSessionTest, ATreeFillEndsWithItsWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flush of a share of the waiting completions: the oldest join the rows, the counts count
+// the rest still, and a file scanned twice ends with its last result.
+TEST_F(ScanSessionTest, AFlushOfAShareKeepsTheRestWaitingAndCounted) {
+    const auto request = Fill({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"});
+    for (int k = 0; k < 4; ++k) session.TakeCompletion(1, Done(request[size_t(k)], 100 + k));
+    session.TakeCompletion(0, Done(request[0], 320));  // a rescan of a, after its first scan
+    EXPECT_EQ(session.ScannedCount(), 4);
+    EXPECT_TRUE(session.Flush(2)) << "a progress text: items still wait";
+    EXPECT_EQ(model.Shown(), 2);
+    EXPECT_EQ(session.PendingCount(), 3u);
+    EXPECT_EQ(session.ScannedCount(), 4) << "shown or waiting, each once";
+    session.Flush(2);
+    session.Flush(2);
+    EXPECT_FALSE(session.HasPending());
+    EXPECT_EQ(model.Shown(), 4);
+    EXPECT_EQ(model.Find(request[0].nId)->result.avgBitrate, 320);
+}
+
+}  // namespace

@@ -227,14 +227,16 @@ TEST_F(OptionsSheetTest, TheKeyboardStartsOnTheFrameFieldAndTabGoesThroughThePag
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(sheet, "frames"));
         std::vector<QString> order;
-        for (int press = 0; press < 4; ++press) {
+        for (int press = 0; press < 5; ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* focus = QApplication::focusWidget();
             auto* button = qobject_cast<QPushButton*>(focus);
             order.push_back(button ? button->text() : focus->objectName());
         }
+        // The interface language, the page's last control, comes before the buttons.
         EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("readAllUnknown"),
                                                QStringLiteral("readAllInitial"),
+                                               QStringLiteral("interfaceLanguage"),
                                                QStringLiteral("OK"), QStringLiteral("Annuler")}));
         return false;
     });
@@ -342,6 +344,21 @@ TEST_F(OptionsSheetTest, TheMonoRuleRescans) {
     });
     EXPECT_EQ(m_list->Settings().monoQuality, 1);
     EXPECT_TRUE(Rescanned());
+}
+
+TEST_F(OptionsSheetTest, TheUnreadableFilesBoxIsStoredAndFillsTheListAgain) {
+    for (const int expected : {1, 0}) {
+        Run([&](COptionsSheet& sheet) {
+            ShowTab(sheet, 3);
+            auto* box = Find<QCheckBox>(sheet, "listUnreadable");
+            EXPECT_EQ(box->isChecked(), expected == 0) << "shows the setting";
+            box->click();
+            return true;
+        });
+        EXPECT_EQ(m_list->Settings().listUnreadable, expected);
+        EXPECT_TRUE(Rescanned()) << expected;
+        m_scansBefore = m_scans.load();
+    }
 }
 
 TEST_F(OptionsSheetTest, AddedAndRemovedExtensionsAreStoredInListOrder) {

@@ -41,6 +41,26 @@ TEST(FuzzRegressions, EveryEngineInputScansWithoutFault) {
     }
 }
 
+// The integrity target starts from the walk's seeds (fuzz/run.sh) and keeps its own finds.
+TEST(FuzzRegressions, EveryIntegrityInputListsItsProblemsInOrder) {
+    auto files = Inputs("fuzz_integrity_scan");
+    const auto walkSeeds = Inputs("fuzz_process_frames");
+    files.insert(files.end(), walkSeeds.begin(), walkSeeds.end());
+    for (const fs::path& file : files) {
+        const auto bytes = Bytes(file);
+        EXPECT_TRUE(fuzz_replay::IntegrityBytes(bytes.data(), bytes.size())) << file;
+    }
+}
+
+TEST(FuzzRegressions, EveryDecoderInputDecodesWithoutFault) {
+    const auto files = Inputs("fuzz_decode_audio");
+    EXPECT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        const auto bytes = Bytes(file);
+        EXPECT_TRUE(fuzz_replay::DecodeBytes(bytes.data(), bytes.size())) << file;
+    }
+}
+
 TEST(FuzzRegressions, EverySettingsInputLoadsAndWritesWhatReadsBack) {
     const auto files = Inputs("fuzz_settings_file");
     EXPECT_FALSE(files.empty());

@@ -270,6 +270,7 @@ TEST(ListSettings, WhatIsSavedLoadsBackTheSame) {
     saved.autosize = 0;
     saved.columns = {14, 0, 7, 15, 3, 11};
     saved.fileTypes = ".mp3;.MP3;.mp2;";
+    saved.listUnreadable = 1;
     ColumnWidths savedWidths = kCatalogueWidths;
     savedWidths[14] = 321;
     savedWidths[15] = 333;
@@ -286,6 +287,34 @@ TEST(ListSettings, WhatIsSavedLoadsBackTheSame) {
     loaded.Load(reread, loadedWidths);
     EXPECT_EQ(loaded, saved);
     EXPECT_EQ(loadedWidths, savedWidths);
+}
+
+// The key of the unreadable-files option is written once it was ever on: a file that never
+// turned it on keeps exactly the keys it had.
+TEST(ListSettings, TheUnreadableFilesKeyIsWrittenOnceItWasSet) {
+    const auto keyLine = [](const CIniFile& ini) {
+        const std::string bytes = Bytes(ini);
+        const auto at = bytes.find("listunreadable\t");
+        return at == std::string::npos ? std::string()
+                                       : bytes.substr(at, bytes.find('\r', at) - at);
+    };
+    ColumnWidths widths = kCatalogueWidths;
+    ListSettings settings;
+    CIniFile ini("unused.ini");
+    settings.Save(ini, widths);
+    EXPECT_EQ(keyLine(ini), "");
+    settings.listUnreadable = 1;
+    settings.Save(ini, widths);
+    EXPECT_EQ(keyLine(ini), "listunreadable\t1");
+    settings.listUnreadable = 0;
+    settings.Save(ini, widths);
+    EXPECT_EQ(keyLine(ini), "listunreadable\t0") << "turned off again, it stays off";
+
+    ListSettings loaded;
+    loaded.Load(WithListKeys({{"listunreadable", "1"}}), widths);
+    EXPECT_EQ(loaded.listUnreadable, 1);
+    loaded.Load(WithListKeys({}), widths);
+    EXPECT_EQ(loaded.listUnreadable, 0) << "off by default";
 }
 
 // The sub-folder toggle has a key of its own, written only while on, so a file that never had it

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scan_file.h"
 #include "spectrum/cutoff_verdict.h"
 #include "tests/spectrum/encoder_facts.h"
 
@@ -86,6 +87,56 @@ TEST(SpectrumLabelledSet, GenuineNeverLossyTranscodesFound) {
         100.0 * classRight / transcodes);
     EXPECT_GE(found, 0.95 * transcodes);
     EXPECT_GE(classRight, 0.90 * transcodes);
+}
+
+// The coded bandwidth of the frame walk over the same set (its thresholds are in
+// engine/coded_bandwidth.h). It judges only the settings that code every band, so it is scored
+// on the transcodes whose last encode is CBR 256, CBR 320 or V0; it must never mark a genuine
+// encode. The floor was fixed before the set was first measured.
+constexpr double kTranscodesMarkedFloor = 0.90;
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool LastEncodeCodesEveryBand(const Labelled& row) {
+    return EndsWith(row.made, "lame -b 256") || EndsWith(row.made, "lame -b 320") ||
+           EndsWith(row.made, "lame -V 0");
+}
+
+TEST(SpectrumLabelledSet, CodedBandwidthMarksNoGenuineEncode) {
+    const auto rows = ReadLabels();
+    ASSERT_GT(rows.size(), 100u);
+    int genuine = 0, genuineMarked = 0, transcodes = 0, marked = 0;
+    std::printf(
+        "| file | made | group | coded kHz | granules | marked |\n|---|---|---|---:|---:|---|\n");
+    for (const Labelled& row : rows) {
+        const std::string path = SpectrumSetDir() + "/" + row.file;
+        Mp3Result result{};
+        Mp3Texts texts;
+        IntegrityReport report;
+        ASSERT_EQ(ScanFileWithIntegrity(path, 0, true, false, nullptr, result, texts,
+                                        IntegrityOptions{}, report),
+                  ScanOutcome::Scanned)
+            << row.file;
+        bool isMarked = false;
+        for (const Problem& p : report.problems) isMarked = isMarked || p.kind == "codedBandwidth";
+        std::printf("| %s | %s | %s | %.2f | %lld | %s |\n", row.file.c_str(), row.made.c_str(),
+                    row.group.c_str(), report.codedBandwidthHz.value_or(0) / 1000,
+                    static_cast<long long>(report.codedBandwidthGranules), isMarked ? "yes" : "");
+        if (row.group == "genuine") {
+            ++genuine;
+            if (isMarked) ++genuineMarked;
+            EXPECT_FALSE(isMarked) << row.file << " (" << row.made << ")";
+        } else if (row.group == "transcode" && LastEncodeCodesEveryBand(row)) {
+            ++transcodes;
+            if (isMarked) ++marked;
+        }
+    }
+    std::printf("genuine %d (marked %d); transcodes to 256/320/V0 %d, marked %d (%.1f%%)\n",
+                genuine, genuineMarked, transcodes, marked, 100.0 * marked / transcodes);
+    EXPECT_GE(marked, kTranscodesMarkedFloor * transcodes);
 }
 
 }  // namespace

@@ -197,8 +197,8 @@ protected:
     // A list over the fake scan (or the engine's with `realScan`), its window made.
     void Start(const std::vector<std::pair<std::string, int>>& settings = {},
                bool realScan = false) {
-        m_list = std::make_unique<CTavleroList>(&m_parentHandle,
-                                                realScan ? ScanFunction{} : m_scan.Function());
+        m_list = std::make_unique<CTavleroList>(
+            &m_parentHandle, realScan ? ScanFunction{} : m_scan.Function(), m_spectrumMeasure);
         if (!settings.empty()) {
             CIniFile file(m_dir + "/../list-test.ini");
             for (const auto& [key, value] : settings) file.WriteInt(kListGroup, key, value);
@@ -256,6 +256,7 @@ protected:
     CWindowWidget<QWidget>* m_parent = nullptr;
     QWidget* m_parentHandle = nullptr;
     CFakeScan m_scan;
+    CSpectrumPool::Measure m_spectrumMeasure;  // empty: the real spectrum analysis
     std::unique_ptr<CTavleroList> m_list;
     std::vector<Received> m_received;
 };

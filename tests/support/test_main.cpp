@@ -3,8 +3,11 @@
 // Built three ways, for tests that need widgets, only Qt Gui, or only Qt Core.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #if defined(TAVLERO_TEST_APP_WIDGETS)
 #include <QtWidgets/QApplication>
@@ -17,8 +20,31 @@ using TestApplicationType = QGuiApplication;
 using TestApplicationType = QCoreApplication;
 #endif
 
+namespace {
+
+// The window keeps a scan cache: a test run gets one of its own, gone at its end, and never
+// writes into the user's.
+std::string g_cacheFolder;
+
+void RemoveCacheFolder() {
+    std::error_code ignored;
+    if (!g_cacheFolder.empty()) std::filesystem::remove_all(g_cacheFolder, ignored);
+}
+
+void UsePrivateCache() {
+    if (std::getenv("TAVLERO_CACHE_DIR")) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavlero-test-cache-XXXXXX");
+    if (!mkdtemp(pattern.data())) return;
+    g_cacheFolder = pattern;
+    ::setenv("TAVLERO_CACHE_DIR", g_cacheFolder.c_str(), 1);
+    std::atexit(RemoveCacheFolder);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UsePrivateCache();
     ::testing::InitGoogleTest(&argc, argv);
     // Left alive on purpose: widgets and workers a test leaves behind may still reach it while
     // the program ends.
