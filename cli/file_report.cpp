@@ -1,5 +1,6 @@
 #include "cli/file_report.h"
 
+#include <cstring>
 #include <exception>
 
 #include "cache/scan_cache.h"
@@ -8,6 +9,8 @@
 #include "engine/scan_file.h"
 #include "filelist/utf8_text.h"
 #include "spectrum/cutoff_verdict.h"
+#include "spectrum/png_writer.h"
+#include "spectrum/spectrogram_picture.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
@@ -28,9 +31,15 @@ std::string OneLine(const std::string& text) {
 }
 
 // The expected cut-off takes the LAME tag's low-pass when the file has one, else its bitrate.
-// A file that does not decode is judged inconclusive by the library, with its reason.
-SpectrumFigures MeasureSpectrum(const FileReport& report) {
-    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path);
+// A file that does not decode is judged inconclusive by the library, with its reason. With a
+// picture path, the spectrogram of the same decode is written there.
+SpectrumFigures MeasureSpectrum(FileReport& report, const std::string& picturePath) {
+    SpectrumOptions options;
+    if (!picturePath.empty()) {
+        options.gridColumns = kSpectrogramColumns;
+        options.gridRows = kSpectrogramRows;
+    }
+    const SpectrumAnalysis analysis = AnalyseSpectrumFile(report.path, options);
     const int lowpassHz = report.integrity.lameTag ? report.integrity.lameTag->lowpassHz : 0;
     const long sampleRate =
         report.result.sampleRate > 0 ? report.result.sampleRate : analysis.sampleRate;
@@ -45,6 +54,15 @@ SpectrumFigures MeasureSpectrum(const FileReport& report) {
     figures.verdict = VerdictName(judgement.verdict);
     figures.sourceKbps = judgement.sourceKbps;
     figures.confidence = judgement.confidence;
+    if (picturePath.empty()) return figures;
+    if (!analysis.decoded) {
+        report.pictureNote = "no spectrogram: " + analysis.error;
+    } else if (const int code = WritePngFile(
+                   picturePath, RenderAnalysedSpectrogram(analysis, judgement.expectedCutoffHz));
+               code != 0) {
+        report.pictureError =
+            "cannot write '" + PrintableUtf8(picturePath) + "': " + std::strerror(code);
+    }
     return figures;
 }
 
@@ -129,8 +147,8 @@ std::uint64_t ResultKeyOf(const ScanRules& rules) {
     return ResultOptionsKey(options);
 }
 
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
-                         const ReportCache& cache) {
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules, const ReportCache& cache,
+                         const std::string& picturePath) {
     FileReport report;
     report.path = target.path;
     if (!target.error.empty()) {
@@ -152,7 +170,10 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
         if (cache.cache && report.status != FileStatus::Unreadable)
             cache.cache->Keep(lookup, cache.optionsKey, RecordOf(report));
     }
-    if (rules.spectrum && report.HasRow()) report.spectrum = MeasureSpectrum(report);
+    if ((rules.spectrum || !picturePath.empty()) && report.HasRow()) {
+        SpectrumFigures figures = MeasureSpectrum(report, picturePath);
+        if (rules.spectrum) report.spectrum = figures;
+    }
     return report;
 }
 

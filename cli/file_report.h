@@ -28,9 +28,10 @@ struct ReportCache {
 std::uint64_t ResultKeyOf(const ScanRules& rules);
 
 // The same, asking the cache first and keeping what the engine found there; a file that cannot
-// be read is never kept, and the spectrum is always measured afresh.
-FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules,
-                         const ReportCache& cache);
+// be read is never kept, and the spectrum is always measured afresh. With a picture path, the
+// file's spectrogram is written there.
+FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules, const ReportCache& cache,
+                         const std::string& picturePath = {});
 
 // One line for the standard error, e.g. "song.mp3: not MP3".
 std::string ReportProblemLine(const FileReport& report);

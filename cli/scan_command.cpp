@@ -18,11 +18,13 @@
 #include "cli/progress_bar.h"
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
+#include "cli/spectrogram_files.h"
 #include "engine/read_plan.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
+#include "platform/runtime/path_names.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
@@ -146,11 +148,11 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     const bool measureSpectrum =
         options.spectrum && !options.details &&
         (options.format == OutputFormat::Json || options.format == OutputFormat::Csv);
-    // The decoder's libraries are loaded here and only for the spectrum: without them it cannot
-    // be measured, and nothing is written.
-    if (measureSpectrum) {
+    // The decoder's libraries are loaded here and only for the spectrum or its pictures: without
+    // them it cannot be measured, and nothing is written.
+    if (measureSpectrum || !options.spectrogramFolder.empty()) {
         if (const std::string problem = SpectrumLibrariesProblem(); !problem.empty()) {
-            Say(err, "--spectrum: " + problem);
+            Say(err, (measureSpectrum ? "--spectrum: " : "--spectrogram: ") + problem);
             return 1;
         }
     }
@@ -165,10 +167,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         }
     }
     COutput output(toFile ? outputFile.Stream() : out);
+    const std::string& pictures = options.spectrogramFolder;
+    if (!pictures.empty()) {
+        if (const std::string problem = PrepareSpectrogramFolder(pictures); !problem.empty())
+            return UsageError(
+                err, "cannot write pictures to '" + PrintableUtf8(pictures) + "': " + problem);
+    }
 
     const CollectedTargets collected =
         CollectScanTargets(options.paths, options.recursive, options.fileTypes);
     bool allScanned = collected.problems.empty();
+    const std::vector<std::string> pictureNames =
+        pictures.empty() ? std::vector<std::string>{} : SpectrogramFileNames(collected.targets);
 
     CProgressBar bar(err, progress, collected.targets.size());
     if (progress) SetInterruptBarFd(fileno(err));
@@ -220,13 +230,22 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         [&](std::size_t i) {
             // With the cache most files are not read at all: announcing them would read them.
             if (!cache) AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
-            return ScanOneTarget(collected.targets[i], rules, reportCache);
+            return ScanOneTarget(
+                collected.targets[i], rules, reportCache,
+                pictures.empty() ? std::string{} : JoinPath(pictures, pictureNames[i]));
         },
         [&](std::size_t, FileReport&& report) {
             bar.Update(++emitted);
             if (report.status != FileStatus::Scanned) {
                 allScanned = false;
                 bar.Message(std::string(kProgram) + ": " + ReportProblemLine(report));
+            }
+            if (!report.pictureNote.empty())
+                bar.Message(std::string(kProgram) + ": " + PrintableUtf8(report.path) + ": " +
+                            report.pictureNote);
+            if (!report.pictureError.empty()) {
+                allScanned = false;
+                bar.Message(std::string(kProgram) + ": " + report.pictureError);
             }
             if (options.sorted)
                 held.push_back(std::move(report));

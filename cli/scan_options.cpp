@@ -116,6 +116,14 @@ public:
             } else if (name == "--spectrum") {
                 if (!NoValue(name, attached)) break;
                 o.spectrum = true;
+            } else if (name == "--spectrogram") {
+                const auto v = Value(name, attached);
+                if (!v) break;
+                if (v->empty()) {
+                    Fail(name + " needs a folder");
+                    break;
+                }
+                o.spectrogramFolder = *v;
             } else if (name == "--cache" || name == "--no-cache") {
                 if (!NoValue(name, attached)) break;
                 o.cache = name == "--cache";
@@ -317,6 +325,10 @@ std::string UsageText() {
            "                          its bitrate or LAME tag leads to expect and a verdict:\n"
            "                          consistent, lossy-source (with the likely source's\n"
            "                          kbit/s) or inconclusive\n"
+           "      --spectrogram DIR   decode each file and write its spectrogram to DIR (made\n"
+           "                          when missing) as a PNG picture named after the file\n"
+           "                          (song.mp3.png); files of the same name in different\n"
+           "                          folders take their whole path, '/' written %2F\n"
            "  -o, --output FILE       write to FILE instead of the standard output\n"
            "  -j, --jobs N            files scanned at once (default: one per core)\n"
            "      --cache             take each unchanged file's result from the scan cache\n"

@@ -18,11 +18,12 @@ struct ScanOptions {
     std::vector<int> columns = DefaultVisibleColumns();
     OutputFormat format = OutputFormat::Table;
     bool details = false;
-    bool verify = false;     // every frame read and the music CRC checked
-    bool spectrum = false;   // each file decoded, its cut-off measured and judged
-    std::string outputPath;  // empty: standard output
-    int jobs = 0;            // 0: one per core
-    bool cache = false;      // results taken from and kept in the scan cache
+    bool verify = false;            // every frame read and the music CRC checked
+    bool spectrum = false;          // each file decoded, its cut-off measured and judged
+    std::string spectrogramFolder;  // with a folder, each file's spectrogram as a PNG there
+    std::string outputPath;         // empty: standard output
+    int jobs = 0;                   // 0: one per core
+    bool cache = false;             // results taken from and kept in the scan cache
     bool sorted = false;
     SortOrder sortOrder;
     std::vector<std::string> paths;

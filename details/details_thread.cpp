@@ -9,6 +9,8 @@
 
 void CDetailsThread::State::Post(DetailsUpdate update) { window.Post(std::move(update)); }
 
+void CDetailsThread::State::Post(DetailsSpectrumUpdate update) { window.Post(std::move(update)); }
+
 void CDetailsThread::State::Detach() { window.Set(nullptr); }
 
 void CDetailsThread::State::Attach(QObject* w) { window.Set(w); }
@@ -38,6 +40,20 @@ void CDetailsThread::Start(QObject* window) {
     std::thread([state = m_state] { Run(state); }).detach();
 }
 
+void CDetailsThread::DecodeSpectrumAfterScan() {
+    if (!m_started) m_state->spectrum = true;
+}
+
+void CDetailsThread::StartSpectrumOnly(QObject* window, const Mp3Result& result, int lowpassHz) {
+    if (m_started) return;
+    m_state->scan = false;
+    m_state->spectrum = true;
+    m_state->known = result;
+    m_state->knownLowpassHz = lowpassHz;
+    m_state->done.Reset();  // MarkDone said no worker would run; one does now
+    Start(window);
+}
+
 bool CDetailsThread::Stop(int timeoutMs) {
     m_state->stop.Set();
     const bool ended = !m_started || m_state->done.Wait(timeoutMs);
@@ -46,21 +62,39 @@ bool CDetailsThread::Stop(int timeoutMs) {
 }
 
 void CDetailsThread::Run(const std::shared_ptr<State>& state) {
+    Mp3Result result = state->known;
+    int lowpassHz = state->knownLowpassHz;
+    bool decode = state->spectrum;
+    if (state->scan) {
+        std::optional<IntegrityReport> integrity;
+        result = Scan(*state, integrity);
+        // Only a file read to its end is decoded: a failure closes the window, a stop ends all.
+        decode = decode && integrity && !state->stop.IsSet();
+        if (integrity && integrity->lameTag) lowpassHz = integrity->lameTag->lowpassHz;
+    }
+    if (decode)
+        DecodeDetailsSpectrum(
+            state->path, result, lowpassHz,
+            [&state](DetailsSpectrumUpdate update) { state->Post(std::move(update)); },
+            [&state] { return state->stop.IsSet(); });
+    state->done.Set();
+}
+
+Mp3Result CDetailsThread::Scan(State& state, std::optional<IntegrityReport>& integrity) {
     Mp3Result result{};
-    CDetailsSink sink(*state);
+    CDetailsSink sink(state);
     std::string failure;
-    std::optional<IntegrityReport> integrity;
     {
         CMp3File file;
-        if (!file.Open(state->path)) {
-            failure = kFileNotFoundText + state->path;
+        if (!file.Open(state.path)) {
+            failure = kFileNotFoundText + state.path;
         } else {
             try {
                 IntegrityOptions options;
                 options.checkMusicCrc = true;
                 CIntegrityScan gather(file, options);
                 // Stopped or empty: no report, as no last progress record either.
-                if (file.ProcessFrames(result, -1, &sink) && !state->stop.IsSet()) {
+                if (file.ProcessFrames(result, -1, &sink) && !state.stop.IsSet()) {
                     Mp3Texts texts;
                     MakeTexts(texts, result, false);
                     integrity = gather.Finish(result, texts, options);
@@ -74,8 +108,8 @@ void CDetailsThread::Run(const std::shared_ptr<State>& state) {
     }
     // The window shows the box on its own thread and then closes; a box cannot be shown here.
     if (!failure.empty())
-        state->Post(DetailsUpdate{kDetailsFailed, {}, std::move(failure), {}});
+        state.Post(DetailsUpdate{kDetailsFailed, {}, std::move(failure), {}});
     else if (integrity)
-        state->Post(DetailsUpdate{kDetailsIntegrity, {}, {}, std::move(*integrity)});
-    state->done.Set();
+        state.Post(DetailsUpdate{kDetailsIntegrity, {}, {}, *integrity});
+    return result;
 }

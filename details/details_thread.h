@@ -1,7 +1,8 @@
 #pragma once
 // The worker of one details window: a thread of its own scans the whole file and posts a copy of
 // the growing result to the window every 2000 frames and at the end, then the file's integrity
-// report.
+// report. When asked, it then decodes the file for its spectrum (details/details_spectrum.h), or
+// decodes only, for a result the window was given.
 //
 // The window and the thread share only a small state block: the stop and done events and the
 // window to post to. The window clears that address before it goes, so a thread that is still
@@ -9,8 +10,10 @@
 
 #include <QtCore/QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "details/details_spectrum.h"
 #include "engine/integrity_report.h"
 #include "engine/mp3_file.h"
 #include "engine/mp3_result.h"
@@ -49,6 +52,11 @@ public:
 
     // Starts the scan on its own thread; its notices go to window. Only once.
     void Start(QObject* window);
+    // Before Start: the spectrum is decoded after a scan that read the file to its end.
+    void DecodeSpectrumAfterScan();
+    // Instead of a scan, only the spectrum of a file whose scan gave `result` (and the LAME tag's
+    // low-pass, 0 for none); also after MarkDone. Only once, as Start.
+    void StartSpectrumOnly(QObject* window, const Mp3Result& result, int lowpassHz);
     // No worker will run: marks the worker done.
     void MarkDone();
 
@@ -66,6 +74,9 @@ public:
     static void Run(const std::shared_ptr<State>& state);
 
 private:
+    // The full scan; the integrity report only when it read the file to its end.
+    static Mp3Result Scan(State& state, std::optional<IntegrityReport>& integrity);
+
     std::string m_strPath;
     std::shared_ptr<State> m_state;
     bool m_started = false;
@@ -76,8 +87,14 @@ struct CDetailsThread::State {
     const std::string path;
     CEvent stop;
     CEvent done;
+    // Set before the thread starts and only read by it.
+    bool scan = true;
+    bool spectrum = false;
+    Mp3Result known{};  // without a scan: the result the spectrum's expectation comes from
+    int knownLowpassHz = 0;
     // Posts to the window unless it has gone.
     void Post(DetailsUpdate update);
+    void Post(DetailsSpectrumUpdate update);
     void Detach();
     void Attach(QObject* w);
 

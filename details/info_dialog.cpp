@@ -9,6 +9,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "details/copy_info.h"
 #include "details/histogram.h"
 #include "details/integrity_content.h"
+#include "details/spectrum_page.h"
 #include "filelist/product_info.h"
 #include "filelist/window/readable_name.h"
 #include "platform/message_box.h"
@@ -68,23 +70,36 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     const QFontMetrics metrics(font());
     m_dluX = metrics.averageCharWidth() / 4.0;
     m_dluY = metrics.height() / 8.0;
-    resize(static_cast<int>(kWidthDlu * m_dluX), static_cast<int>(kHeightDlu * m_dluY));
+    // The tabs above the page the window always had, which keeps its size and layout.
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->addTab(QCoreApplication::translate("Details", "Détails"));
+    m_tabs->addTab(QCoreApplication::translate("Details", "Spectre"));
+    m_mainPage = new QWidget(this);
+    m_mainPage->setObjectName(QStringLiteral("detailsPage"));
+    QWidget* const page = m_mainPage;
+    m_spectrumPage = new CSpectrumPage(m_strPath, this);
+    m_spectrumPage->hide();
+    resize(static_cast<int>(kWidthDlu * m_dluX),
+           static_cast<int>(kHeightDlu * m_dluY) + m_tabs->sizeHint().height());
     m_startClient = size();
+    PlacePages();
 
-    auto* close = new QPushButton(QCoreApplication::translate("Details", "Fermer"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("Details", "Fermer"), page);
     close->setObjectName(QStringLiteral("close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copy = new QPushButton(QCoreApplication::translate("Details", "Copier les infos"), this);
+    auto* copy = new QPushButton(QCoreApplication::translate("Details", "Copier les infos"), page);
     copy->setObjectName(QStringLiteral("copyInfo"));
     connect(copy, &QPushButton::clicked, this, &CInfoDlg::CopyInfo);
-    m_group = new QGroupBox(QCoreApplication::translate("Details", "Informations"), this);
-    auto* bitrateCaption = new QLabel(QCoreApplication::translate("Details", "Bitrate"), this);
-    m_blockCaption = new QLabel(QCoreApplication::translate("Details", "Taille des Blocs"), this);
+    m_group = new QGroupBox(QCoreApplication::translate("Details", "Informations"), page);
+    auto* bitrateCaption = new QLabel(QCoreApplication::translate("Details", "Bitrate"), page);
+    m_blockCaption = new QLabel(QCoreApplication::translate("Details", "Taille des Blocs"), page);
     m_stereoCaption =
-        new QLabel(QCoreApplication::translate("Details", "Trames en Joint Stereo"), this);
+        new QLabel(QCoreApplication::translate("Details", "Trames en Joint Stereo"), page);
 
-    m_hList = new QTreeWidget(this);
+    m_hList = new QTreeWidget(page);
     m_hList->setObjectName(QStringLiteral("attributes"));
     m_hList->setColumnCount(2);
     m_hList->setHeaderLabels({QCoreApplication::translate("Details", "Attributs Mp3"),
@@ -108,7 +123,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     Place(m_hList, 7, 172, 211, 124);
     for (std::size_t i = 0; i < kDetailsFlagTexts.size(); ++i) {
         auto* box =
-            new QCheckBox(QCoreApplication::translate("Details", kDetailsFlagTexts[i]), this);
+            new QCheckBox(QCoreApplication::translate("Details", kDetailsFlagTexts[i]), page);
         // They show the record and are never read back: no click changes them.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
@@ -124,7 +139,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_moving.push_back({m_hList, m_hList->geometry(), false});
 
     m_integrityGroup =
-        new QGroupBox(QCoreApplication::translate("Details", kIntegritySectionTitle), this);
+        new QGroupBox(QCoreApplication::translate("Details", kIntegritySectionTitle), page);
     m_integrityGroup->setObjectName(QStringLiteral("integrity"));
     m_integrityList = new QTreeWidget(m_integrityGroup);
     m_integrityList->setObjectName(QStringLiteral("integrityRows"));
@@ -139,9 +154,9 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_integrityStart = m_integrityGroup->geometry();
 
     const QString face = font().family();
-    m_histBitrate = new CHistogram(0, this);
-    m_histBlock = new CHistogram(1, this);
-    m_histStereo = new CHistogram(1, this);
+    m_histBitrate = new CHistogram(0, page);
+    m_histBlock = new CHistogram(1, page);
+    m_histStereo = new CHistogram(1, page);
     m_histStereo->m_colors = {QColor(202, 100, 42), QColor(227, 130, 61)};
     m_histStereo->SetLabels({"ss", "is", "ms", ChartLabel(QT_TRANSLATE_NOOP("Details", "mixé "))});
     m_histBlock->m_colors = {QColor(100, 202, 42), QColor(130, 227, 61)};
@@ -159,6 +174,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_histBitrate->show();
     setMinimumSize(size());
 
+    connect(m_tabs, &QTabBar::currentChanged, this, &CInfoDlg::ShowPage);
     if (m_bHaveResult) {
         m_thread.MarkDone();
         ShowResult();
@@ -166,9 +182,35 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
             ShowIntegrity(*integrity);
         else
             ShowIntegrityPlaceholder(QT_TRANSLATE_NOOP("Details", "non disponible"));
+        if (integrity && integrity->lameTag) m_lowpassHz = integrity->lameTag->lowpassHz;
+        m_spectrumPage->ShowWaiting(QCoreApplication::translate(
+            "Details", "Le fichier sera décodé à l'ouverture de cet onglet."));
     } else {
         ShowIntegrityPlaceholder(QT_TRANSLATE_NOOP("Details", "lecture du fichier en cours"));
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("Details", "Lecture du fichier en cours..."));
+        m_thread.DecodeSpectrumAfterScan();
         m_thread.Start(this);
+    }
+}
+
+void CInfoDlg::PlacePages() {
+    if (!m_tabs) return;
+    const int bar = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, width(), bar);
+    const QRect below(0, bar, width(), std::max(0, height() - bar));
+    m_mainPage->setGeometry(below);
+    m_spectrumPage->setGeometry(below);
+}
+
+void CInfoDlg::ShowPage(int index) {
+    m_mainPage->setVisible(index == 0);
+    m_spectrumPage->setVisible(index == 1);
+    // A given result was never decoded: its spectrum waits until someone looks at it.
+    if (index == 1 && m_bHaveResult && !m_thread.Started() && !m_closed) {
+        m_spectrumPage->ShowWaiting(
+            QCoreApplication::translate("Details", "Décodage du fichier..."));
+        m_thread.StartSpectrumOnly(this, m_result, m_lowpassHz);
     }
 }
 
@@ -264,6 +306,7 @@ void CInfoDlg::LayoutHistograms() {
 
 void CInfoDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    PlacePages();
     if (m_moving.empty() || !m_integrityGroup) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
@@ -279,6 +322,11 @@ bool CInfoDlg::event(QEvent* e) {
     if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
     auto& message = *static_cast<CMessageEvent*>(e);
     if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);
+    if (std::optional<DetailsSpectrumUpdate> spectrum = message.Take<DetailsSpectrumUpdate>()) {
+        if (!m_closed) m_spectrumPage->Show(std::move(*spectrum));
+        message.setResult(0);
+        return true;
+    }
     std::optional<DetailsUpdate> update = message.Take<DetailsUpdate>();  // freed on return
     if (m_closed || !update) return true;
     if (update->kind == kDetailsProgress) {

@@ -2,7 +2,8 @@
 // The details window of one audio file: eleven attribute rows, eight flags and three bar charts
 // (frames per bitrate, granules per block type, frames per joint-stereo mode), and under them
 // the LAME tag and integrity section. Modeless and resizable; when it was not given a complete
-// result it scans the file on a worker of its own.
+// result it scans the file on a worker of its own. A second tab shows the file's spectrogram,
+// decoded by the same worker after its scan (or, for a given result, once the tab is opened).
 
 #include <QtWidgets/QDialog>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/mp3_result.h"
 
 class CHistogram;
+class CSpectrumPage;
+class QTabBar;
 class QCheckBox;
 class QLabel;
 class QGroupBox;
@@ -44,6 +47,8 @@ public:
     const std::vector<QCheckBox*>& Flags() const { return m_flags; }
     QGroupBox* IntegrityGroup() const { return m_integrityGroup; }
     QTreeWidget* IntegrityList() const { return m_integrityList; }
+    QTabBar* Tabs() const { return m_tabs; }
+    CSpectrumPage* SpectrumPage() const { return m_spectrumPage; }
 
     void CopyInfo();
     void done(int r) override;
@@ -65,6 +70,8 @@ private:
     void LayoutHistograms();
     void FitColumns();
     void HandBack();  // tells the view the dialog has gone (or deletes itself without one)
+    void ShowPage(int index);
+    void PlacePages();
 
     std::string m_strPath;
     Mp3Result m_result{};
@@ -73,6 +80,7 @@ private:
     bool m_closed = false;
     QWidget* m_hNotify;
     CDetailsThread m_thread;
+    int m_lowpassHz = 0;  // of a given result's LAME tag, for its spectrum
 
     QTreeWidget* m_hList = nullptr;
     CHistogram* m_histBitrate = nullptr;
@@ -85,6 +93,9 @@ private:
     QGroupBox* m_integrityGroup = nullptr;
     QTreeWidget* m_integrityList = nullptr;
     QRect m_integrityStart;  // moves down and widens with the window
+    QTabBar* m_tabs = nullptr;
+    QWidget* m_mainPage = nullptr;  // the attributes, charts and integrity section
+    CSpectrumPage* m_spectrumPage = nullptr;
     std::vector<Placed> m_moving;
     QSize m_startClient;
     double m_dluX = 1.5, m_dluY = 1.625;

@@ -33,6 +33,10 @@ struct FileReport {
     Mp3Texts texts;
     IntegrityReport integrity;                // empty unless Scanned
     std::optional<SpectrumFigures> spectrum;  // with --spectrum, for files that make a row
+    // With --spectrogram, why the file has no picture: it does not decode (a note, as for
+    // --spectrum), or the picture could not be written (a failure).
+    std::string pictureNote;
+    std::string pictureError;
 
     // Scanned files and files the engine gave up on make rows, as in the list, where a
     // failed file is shown with "--" texts; the others are dropped.

@@ -206,6 +206,16 @@ std::string CDesktopServices::ChooseExportPath(QWidget* owner) {
     return FileNameFromQString(dialog.selectedFiles().front());
 }
 
+std::string CDesktopServices::ChooseImagePath(QWidget* owner, const std::string& suggested) {
+    QFileDialog dialog(Owner(owner));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QCoreApplication::translate("CDesktopServices", "Images PNG (*.png)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(FileNameToQString(suggested));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return FileNameFromQString(dialog.selectedFiles().front());
+}
+
 bool CDesktopServices::ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) {
     // The dialog's custom colours are kept for the whole run, not saved; they start white.
     static const bool whitened = [] {

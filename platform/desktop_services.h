@@ -22,6 +22,7 @@ public:
     std::unique_ptr<CTransferProgress> MakeTransferProgress(QWidget* owner, bool move) override;
     bool RunDrag(QWidget* source, std::unique_ptr<QMimeData> data) override;
     std::string ChooseExportPath(QWidget* owner) override;
+    std::string ChooseImagePath(QWidget* owner, const std::string& suggested) override;
     bool ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) override;
     // Standard error and the log, as without a desktop.
     void Alert(const std::string& text) override;

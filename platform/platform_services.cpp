@@ -37,6 +37,7 @@ public:
     }
     bool RunDrag(QWidget*, std::unique_ptr<QMimeData>) override { return false; }
     std::string ChooseExportPath(QWidget*) override { return {}; }
+    std::string ChooseImagePath(QWidget*, const std::string&) override { return {}; }
     bool ChooseColor(const QColor&, QWidget*, QColor&) override { return false; }
     void Alert(const std::string& text) override { ReportAlertOnStandardError(text); }
 };

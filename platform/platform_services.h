@@ -68,6 +68,8 @@ public:
 
     // Choosers. Where an export goes (empty cancels); a colour (false keeps the old one).
     virtual std::string ChooseExportPath(QWidget* owner) = 0;
+    // Where a PNG picture is saved, starting from `suggested` (a path); empty cancels.
+    virtual std::string ChooseImagePath(QWidget* owner, const std::string& suggested) = 0;
     virtual bool ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) = 0;
 
     // A report of the worker framework that something is not as it should be; returns when it

@@ -2,7 +2,7 @@
 TAVLERO_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang-format xvfb xauth xdotool imagemagick lame ffmpeg twolame sox libsox-fmt-mp3 mpg123
   mediainfo mp3val mp3guessenc eyed3 desktop-file-utils time locales libmpg123-dev libkissfft-dev
-  libsqlite3-dev sqlite3
+  zlib1g-dev libsqlite3-dev sqlite3
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev)
 
 tavlero_install_deps() {

@@ -1,6 +1,6 @@
 #include "spectrum/audio_libraries.h"
 
-#include <dlfcn.h>
+#include "spectrum/shared_library.h"
 
 namespace {
 
@@ -14,32 +14,14 @@ struct Loaded {
     std::string error;
 };
 
-// The library by its run-time name (the build finds it); the handle stays open for the
-// process's life, as a linked library would.
-void* Open(const char* soname, std::string& error) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = std::string("cannot load ") + soname + (why ? std::string(": ") + why : "");
-    }
-    return handle;
-}
-
-template <typename T>
-bool Resolve(void* handle, const char* soname, const char* name, T& call, std::string& error) {
-    call = reinterpret_cast<T>(dlsym(handle, name));
-    if (!call && error.empty()) error = std::string(soname) + " lacks " + name;
-    return call != nullptr;
-}
-
 #define TAVLERO_RESOLVE(name) \
-    ok = Resolve(handle, soname, TAVLERO_NAME(name), l.calls.name, l.error) && ok;
+    ok = ResolveCall(handle, soname, TAVLERO_NAME(name), l.calls.name, l.error) && ok;
 
 const Loaded<Mpg123Calls>& Mpg123Loaded() {
     static const Loaded<Mpg123Calls> loaded = [] {
         Loaded<Mpg123Calls> l;
         const char* soname = TAVLERO_MPG123_SONAME;
-        void* handle = Open(soname, l.error);
+        void* handle = OpenSharedLibrary(soname, l.error);
         if (!handle) return l;
         bool ok = true;
         TAVLERO_MPG123_CALLS(TAVLERO_RESOLVE)
@@ -53,7 +35,7 @@ const Loaded<KissFftCalls>& KissFftLoaded() {
     static const Loaded<KissFftCalls> loaded = [] {
         Loaded<KissFftCalls> l;
         const char* soname = TAVLERO_KISSFFT_SONAME;
-        void* handle = Open(soname, l.error);
+        void* handle = OpenSharedLibrary(soname, l.error);
         if (!handle) return l;
         bool ok = true;
         TAVLERO_KISSFFT_CALLS(TAVLERO_RESOLVE)

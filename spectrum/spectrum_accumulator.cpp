@@ -124,6 +124,7 @@ SpectrogramGrid CSpectrumAccumulator::Grid() const {
     grid.db.assign(m_gridSum.size(), static_cast<float>(kSpectrumFloorDb));
     for (int c = 0; c < m_gridColumns; ++c) {
         if (m_gridFrames[c] == 0) continue;
+        grid.filledColumns = c + 1;
         for (int r = 0; r < m_gridRows; ++r) {
             // Bins per row: the rows split the bins as evenly as integers allow.
             const int first = (r * kSpectrumBins + m_gridRows - 1) / m_gridRows;

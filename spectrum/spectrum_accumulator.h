@@ -22,6 +22,9 @@ inline constexpr double kSpectrumFloorDb = -140.0;
 struct SpectrogramGrid {
     int columns = 0;
     int rows = 0;
+    // The columns from the left up to the last that holds a frame: fewer than `columns` while
+    // the signal is still being added, or for a signal shorter than a frame a column.
+    int filledColumns = 0;
     std::vector<float> db;  // columns * rows, column after column
     float At(int column, int row) const {
         return db[static_cast<std::size_t>(column) * rows + row];

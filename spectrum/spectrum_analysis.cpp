@@ -25,6 +25,7 @@ SpectrumAnalysis Analyse(CMpegDecoder& decoder, bool opened, const SpectrumOptio
         if (got == 0) break;
         accumulator.Add(block.data(), got);
         result.samples += static_cast<std::int64_t>(got);
+        if (options.decodedBlock) options.decodedBlock(accumulator);
         if (options.progress) {  // once a block, about every 0.4 s of audio
             const double share =
                 expected > 0 ? std::min(1.0, static_cast<double>(result.samples) / expected) : 0.0;

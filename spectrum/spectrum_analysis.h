@@ -18,6 +18,9 @@ struct SpectrumOptions {
     int gridRows = 0;
     // Called now and then with the share decoded (0..1, an estimate); returning false stops.
     std::function<bool(double)> progress;
+    // Called after each decoded block, before `progress`, with what was gathered so far: for a
+    // picture that fills as the file decodes.
+    std::function<void(const CSpectrumAccumulator&)> decodedBlock;
 };
 
 struct SpectrumAnalysis {

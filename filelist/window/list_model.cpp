@@ -22,6 +22,23 @@ std::string SpectrumReasonsText(const ItemSpectrum& spectrum) {
     return text;
 }
 
+QString VerdictCellText(const ItemSpectrum& spectrum) {
+    // The window's language; the exports keep the catalogue's French text.
+    switch (spectrum.verdict) {
+        case SpectrumVerdict::Consistent:
+            return QCoreApplication::translate("CListModel", "cohérent");
+        case SpectrumVerdict::LossySource:
+            if (!spectrum.sourceKbps)
+                return QCoreApplication::translate("CListModel", "source avec pertes probable");
+            return QCoreApplication::translate("CListModel",
+                                               "source avec pertes probable (~%1 kbit/s)")
+                .arg(*spectrum.sourceKbps);
+        case SpectrumVerdict::Inconclusive:
+            break;
+    }
+    return QCoreApplication::translate("CListModel", "non concluant");
+}
+
 QColor ColorFromRef(int colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
@@ -62,6 +79,8 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
             // exports and the sort.
             if (columnId == kColumnName)
                 return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
+            if (columnId == kColumnSource && item->spectrum)
+                return VerdictCellText(*item->spectrum);
             // A file listed without a result says why in "Problèmes", or in "Codeur" while
             // "Problèmes" is not shown, as an unread row does.
             if (item->unreadable && columnId == kColumnEncoder &&

@@ -123,6 +123,8 @@ private:
     bool m_unreadShown = false;
 };
 
+// The "Source" cell as the window shows it: the verdict through the translation.
+QString VerdictCellText(const ItemSpectrum& spectrum);
 // The spectrum verdict's reasons, one a line: the "Source" cell's tooltip.
 std::string SpectrumReasonsText(const ItemSpectrum& spectrum);
 // The text an unread row shows in place of its figures.

@@ -40,6 +40,10 @@ Authors:	the Tavlero contributors
         <source>Fichiers JSON (*.json)</source>
         <translation>JSON Files (*.json)</translation>
     </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
 </context>
 <context>
     <name>CFiletypesPage</name>
@@ -697,6 +701,110 @@ Tried: the desktop&apos;s default application for this type, through %2.</transl
     <message>
         <source>non </source>
         <translation>none </translation>
+    </message>
+    <message>
+        <source>Détails</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Spectre</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Le fichier sera décodé à l&apos;ouverture de cet onglet.</source>
+        <translation>The file is decoded when this tab is opened.</translation>
+    </message>
+    <message>
+        <source>Lecture du fichier en cours...</source>
+        <translation>Reading the file...</translation>
+    </message>
+    <message>
+        <source>Décodage du fichier...</source>
+        <translation>Decoding the file...</translation>
+    </message>
+    <message>
+        <source>Le fichier ne se décode pas : %1</source>
+        <translation>The file does not decode: %1</translation>
+    </message>
+    <message>
+        <source>La fréquence d&apos;échantillonnage laisse une bande trop étroite pour juger.</source>
+        <translation>The sample rate leaves too narrow a band to judge.</translation>
+    </message>
+    <message>
+        <source>Trop peu de son pour mesurer.</source>
+        <translation>Too little sound to measure.</translation>
+    </message>
+    <message>
+        <source>Aucune coupure trouvée.</source>
+        <translation>No cut-off found.</translation>
+    </message>
+    <message>
+        <source>La coupure est sous celle attendue, sans être nettement celle d&apos;une source avec pertes.</source>
+        <translation>The cut-off is below the expected one, but not clearly a lossy source&apos;s.</translation>
+    </message>
+    <message>
+        <source>La coupure est au-dessus de celle attendue.</source>
+        <translation>The cut-off is above the expected one.</translation>
+    </message>
+    <message>
+        <source>Cohérent</source>
+        <translation>Consistent</translation>
+    </message>
+    <message>
+        <source>La coupure est proche de celle qu&apos;attendent les réglages du codeur.</source>
+        <translation>The cut-off is near the one the encoder&apos;s settings lead to expect.</translation>
+    </message>
+    <message>
+        <source>Cela ne prouve pas que le fichier soit d&apos;origine : un master à bande limitée, un réencodage au même débit et un encodage sans filtre passe-bas se ressemblent.</source>
+        <translation>This does not prove the file is genuine: a band-limited master, a re-encode at the same rate and an encode without low-pass look alike.</translation>
+    </message>
+    <message>
+        <source>Source avec pertes probable (environ %1 kbit/s)</source>
+        <translation>Lossy source likely (about %1 kbit/s)</translation>
+    </message>
+    <message>
+        <source>La coupure est bien sous celle attendue, au bas d&apos;une falaise profonde.</source>
+        <translation>The cut-off is well below the expected one, at the foot of a deep cliff.</translation>
+    </message>
+    <message>
+        <source>C&apos;est la coupure d&apos;un encodage à environ %1 kbit/s : le fichier a sans doute été encodé à nouveau depuis une source avec pertes.</source>
+        <translation>It is the cut-off of an encode at about %1 kbit/s: the file was most likely encoded again from a lossy source.</translation>
+    </message>
+    <message>
+        <source>Non concluant</source>
+        <translation>Not conclusive</translation>
+    </message>
+    <message>
+        <source> (confiance %1 %)</source>
+        <translation> (confidence %1 %)</translation>
+    </message>
+    <message>
+        <source>Coupure mesurée : %1 (falaise de %2 dB)</source>
+        <translation>Measured cut-off: %1 (a cliff of %2 dB)</translation>
+    </message>
+    <message>
+        <source>Coupure mesurée : aucune</source>
+        <translation>Measured cut-off: none</translation>
+    </message>
+    <message>
+        <source>Coupure attendue : %1 (filtre de l&apos;étiquette LAME)</source>
+        <translation>Expected cut-off: %1 (the LAME tag&apos;s low-pass)</translation>
+    </message>
+    <message>
+        <source>Coupure attendue : %1 (réglage par défaut pour %2 kbit/s)</source>
+        <translation>Expected cut-off: %1 (the default for %2 kbit/s)</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image...</source>
+        <translation>Save the picture...</translation>
+    </message>
+    <message>
+        <source>Décodage du fichier : %1 %</source>
+        <translation>Decoding the file: %1 %</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image « %1 » : %2</source>
+        <translation>Cannot save the picture “%1”: %2</translation>
     </message>
 </context>
 <context>

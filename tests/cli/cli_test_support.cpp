@@ -99,6 +99,18 @@ void EncodeWithLame(const std::string& path, double seconds, const std::string& 
     std::filesystem::remove(wav);
 }
 
+void MakeNoiseWithTones(const std::string& wav, int seconds) {
+    const std::string noise = wav + ".noise.wav", tones = wav + ".tones.wav";
+    const std::string length = " synth " + std::to_string(seconds);
+    Shell("sox -R -D -n -r 44100 -c 2 -b 16 " + Quote(noise) + length +
+          " whitenoise vol 0.25 2>/dev/null");
+    Shell("sox -R -D -n -r 44100 -c 2 -b 16 " + Quote(tones) + length +
+          " sine 440 sine 1250 vol 0.3 2>/dev/null");
+    Shell("sox -R -D -m " + Quote(noise) + " " + Quote(tones) + " " + Quote(wav) + " 2>/dev/null");
+    std::filesystem::remove(noise);
+    std::filesystem::remove(tones);
+}
+
 std::string SyntheticStream(int frames, int mainDataBegin, bool freeFormat) {
     std::string stream;
     for (int f = 0; f < frames; ++f) {

@@ -32,6 +32,10 @@ std::string Quote(const std::string& text);
 void EncodeWithLame(const std::string& path, double seconds, const std::string& options,
                     int channels = 2);
 
+// Full-band noise with tones at 440 and 1250 Hz, 44.1 kHz stereo, made without dither: an
+// encoder's low-pass leaves a clear cliff in it.
+void MakeNoiseWithTones(const std::string& wav, int seconds);
+
 // MPEG-1 Layer III frames, 128 kbit/s, 44100 Hz, plain stereo, no CRC, no padding (417 bytes
 // each), whose side information uses short blocks, no scfsi, no scalefac_scale and the given
 // main_data_begin. With `freeFormat` the bitrate index is 0 instead.

@@ -24,14 +24,6 @@ extern char** environ;
 
 namespace {
 
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
@@ -56,7 +48,7 @@ TEST(OutputFile, AnEarlierFileIsReplacedOnlyByAWholeOutput) {
         }
         EXPECT_EQ(ReadBytes(path), commit ? "new report\n" : "earlier report\n");
         EXPECT_EQ(ModeOf(path), 0640u) << "the replaced file keeps its permissions";
-        EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"report.xml"})
+        EXPECT_EQ(NamesInFolder(tmp.Path()), std::vector<std::string>{"report.xml"})
             << "no temporary file is left behind";
     }
 }
@@ -73,7 +65,7 @@ TEST(OutputFile, ANewFileAppearsOnlyWhenWhole) {
                 EXPECT_EQ(file.Commit(), "");
             }
         }
-        EXPECT_EQ(Entries(tmp.Path()),
+        EXPECT_EQ(NamesInFolder(tmp.Path()),
                   commit ? std::vector<std::string>{"new.csv"} : std::vector<std::string>{});
         if (commit) {
             const mode_t mask = umask(0);
@@ -111,7 +103,7 @@ TEST(OutputFile, WhatCannotBeWrittenIsRefusedAtOnce) {
     EXPECT_EQ(missing.Open(tmp / "no/such/folder/out.txt"), "No such file or directory");
     COutputFile folder;
     EXPECT_EQ(folder.Open(tmp.Path()), "Is a directory");
-    EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{});
+    EXPECT_EQ(NamesInFolder(tmp.Path()), std::vector<std::string>{});
 }
 
 TEST(OutputFileDeathTest, AnInterruptRemovesTheTemporaryFileAndKeepsTheEarlierOne) {
@@ -132,7 +124,7 @@ TEST(OutputFileDeathTest, AnInterruptRemovesTheTemporaryFileAndKeepsTheEarlierOn
             },
             ::testing::KilledBySignal(sig), "");
         EXPECT_EQ(ReadBytes(path), "earlier report\n");
-        EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"report.txt"});
+        EXPECT_EQ(NamesInFolder(tmp.Path()), std::vector<std::string>{"report.txt"});
     }
 }
 
@@ -198,7 +190,7 @@ TEST(OutputFile, CtrlCInTheMiddleOfARunLeavesTheEarlierReport) {
     close(errPipe[0]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(ReadBytes(report), "earlier report\n");
-    EXPECT_EQ(Entries(tmp.Path()), (std::vector<std::string>{"lib", "report.txt"}));
+    EXPECT_EQ(NamesInFolder(tmp.Path()), (std::vector<std::string>{"lib", "report.txt"}));
 }
 
 }  // namespace

@@ -21,12 +21,7 @@ protected:
         s_dir = std::make_unique<CTempDir>();
         // Full-band noise with tones: an encoder's low-pass leaves a clear cliff in it.
         const std::string wav = File("noise.wav");
-        Shell("sox -R -D -n -r 44100 -c 2 -b 16 " + Quote(File("n.wav")) +
-              " synth 6 whitenoise vol 0.25 2>/dev/null");
-        Shell("sox -R -D -n -r 44100 -c 2 -b 16 " + Quote(File("t.wav")) +
-              " synth 6 sine 440 sine 1250 vol 0.3 2>/dev/null");
-        Shell("sox -R -D -m " + Quote(File("n.wav")) + " " + Quote(File("t.wav")) + " " +
-              Quote(wav) + " 2>/dev/null");
+        MakeNoiseWithTones(wav, 6);
         // A low-pass above the rate's default: the tag's value, not the bitrate's, is expected.
         Shell("lame --quiet -b 128 --lowpass 19 " + Quote(wav) + " " + Quote(File("cbr128.mp3")));
         // -t: no LAME tag, so the expected cut-off comes from the bitrate alone.

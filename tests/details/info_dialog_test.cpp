@@ -26,17 +26,12 @@
 #include "platform/details_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
+#include "tests/details/spectrum_files.h"
 #include "tests/support/fake_platform_services.h"
 
 namespace {
 
-Mp3Result ScanOf(const std::string& path) {
-    CMp3File file;
-    EXPECT_TRUE(file.Open(path));
-    Mp3Result r{};
-    file.ProcessFrames(r, -1, nullptr);
-    return r;
-}
+using tavlero_test::ScanOf;
 
 // Each test writes its own file: the tests run side by side in separate processes.
 std::string JointStereoFile(const std::string& name) {

@@ -207,8 +207,9 @@ TEST_F(ListSpectrumWindowTest, AFileThatNoLongerDecodesIsNotConclusiveWithTheRea
     EXPECT_EQ(tip.rfind("not decoded: ", 0), 0u) << tip;
 }
 
-// A stand-in for the analysis that holds every file until the list stops the pass, except the
-// number of files the test lets through; it counts the files still being "decoded".
+// A stand-in for the analysis that holds every file until the list stops the pass or the test
+// lets them all end, except the number of files it lets through at once; it counts the files
+// still being "decoded".
 class HeldAnalysis {
 public:
     explicit HeldAnalysis(int letThrough) : m_letThrough(letThrough) {}
@@ -216,7 +217,8 @@ public:
         return [this](const SpectrumJob& job, const std::function<bool()>& goOn) {
             ++m_running;
             if (m_letThrough.fetch_sub(1) <= 0)
-                while (goOn()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (goOn() && !m_letAll)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             SpectrumDone done;
             done.nId = job.nId;
             done.cutoffHz = 16000.0;
@@ -226,9 +228,11 @@ public:
         };
     }
     int Running() const { return m_running; }
+    void LetAllEnd() { m_letAll = true; }
 
 private:
     std::atomic<int> m_letThrough;
+    std::atomic<bool> m_letAll{false};
     std::atomic<int> m_running{0};
 };
 
@@ -272,6 +276,26 @@ TEST_F(ListSpectrumWindowTest, ARefillDuringThePassDropsItsAnswers) {
     EXPECT_EQ(m_list->Model().Shown(), int(kFiles.size()));
     EXPECT_EQ(Analysed(), 0);
     EXPECT_FALSE(m_list->SpectrumPassRunning());
+}
+
+// A rescan finds one file gone while the pass holds it: its row goes, its answer still counts
+// and fills nothing, and the others fill as they come.
+TEST_F(ListSpectrumWindowTest, AnAnswerForARowGoneMeanwhileCountsAndFillsNothing) {
+    CopySet();
+    HeldAnalysis analysis(0);
+    StartFilled(analysis.Function());
+    const std::uint64_t goneId = ItemsByName().at(kFiles[2])->nId;
+    m_list->AnalyseSpectrum({});
+    ASSERT_TRUE(WaitFor([&] { return analysis.Running() == int(kFiles.size()); }));
+    std::filesystem::remove(m_dir + "/" + kFiles[2]);
+    m_list->ScanItems({m_list->Model().Find(goneId)});
+    ASSERT_TRUE(WaitFor([&] { return m_list->Model().Find(goneId) == nullptr; }));
+    analysis.LetAllEnd();
+    const std::string total = std::to_string(kFiles.size());
+    ASSERT_TRUE(WaitForStatus("Analyse du spectre : " + total + " sur " + total));
+    EXPECT_FALSE(m_list->SpectrumPassRunning());
+    EXPECT_EQ(m_list->Model().Shown(), int(kFiles.size()) - 1);
+    EXPECT_EQ(Analysed(), int(kFiles.size()) - 1);
 }
 
 TEST_F(ListSpectrumWindowTest, TheRowsSortByTheCutOffAndByTheVerdictAsAnswersArrive) {

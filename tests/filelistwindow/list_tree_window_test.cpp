@@ -8,11 +8,14 @@
 
 #include <QtTest/QTest>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "cli/collect_files.h"
+#include "engine/log.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_payloads.h"
+#include "platform/runtime/log_file.h"
 #include "settings/ini_file.h"
 #include "tests/support/list_window_support.h"
 
@@ -129,13 +132,27 @@ TEST_F(ListTreeWindowTest, TheWatchFollowsTheWholeTreeAlsoBeyondItsLimit) {
         m_list.reset();
         m_received.clear();
         const size_t readBefore = m_scan.Paths().size();
+        const std::string config = m_temp.Path() + "/config";
+        std::filesystem::create_directories(config);
+        ::setenv("TAVLERO_CONFIG_DIR", config.c_str(), 1);
+        StartLogFile();
+        g_bLogging = 1;
         StartTree();
         m_list->TreeWatchForTests().SetWatchLimit(limit);
         Fill(m_dir);
         ASSERT_TRUE(WaitForTotals());
         ASSERT_EQ(m_list->Model().Shown(), 5);
         ASSERT_TRUE(WaitFor([&] { return m_list->TreeWatch().Active(); }));
+        g_bLogging = 0;
+        ::unsetenv("TAVLERO_CONFIG_DIR");
         EXPECT_EQ(m_list->TreeWatch().PolledCount() > 0, limit == 1);
+        // Five folders, one watched: the log names the four read again.
+        std::ifstream log(config + "/tavlero.log", std::ios::binary);
+        const std::string logged((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_EQ(logged.find("CTreeWatch: no more folder watches from the system; 4 folders are "
+                              "read again every 5 s instead") != std::string::npos,
+                  limit == 1)
+            << logged;
 
         Make({"one/two/new.mp3", "one/fresh/three/f.mp3"});
         std::filesystem::remove(m_dir + "/one/b.mp3");

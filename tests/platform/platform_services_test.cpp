@@ -21,6 +21,7 @@ TEST(PlatformServices, TheHeadlessStandInDoesNothingItCouldRegret) {
     EXPECT_EQ(headless.AskOverwrite(nullptr, "/music/a.mp3"), OverwriteAnswer::Cancel);
     EXPECT_EQ(headless.MakeTransferProgress(nullptr, true), nullptr);
     EXPECT_EQ(headless.ChooseExportPath(nullptr), "");
+    EXPECT_EQ(headless.ChooseImagePath(nullptr, "/music/a.mp3.png"), "");
     EXPECT_FALSE(headless.OpenUrl(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_FALSE(headless.OpenFile("/music/a.mp3"));
     EXPECT_EQ(headless.ClipboardData(), nullptr);

@@ -35,6 +35,7 @@ public:
     std::function<void(const std::string& url)> openUrl;
     std::function<void(const std::string& path)> openFile;
     std::function<std::string(QWidget* owner)> chooseExportPath;
+    std::function<std::string(QWidget* owner, const std::string& suggested)> chooseImagePath;
     std::function<bool(const QColor& initial, QWidget* owner, QColor& chosen)> chooseColor;
     std::function<void(const std::string& text)> alert;
 
@@ -88,6 +89,10 @@ public:
     }
     std::string ChooseExportPath(QWidget* owner) override {
         return chooseExportPath ? chooseExportPath(owner) : m_fallback.ChooseExportPath(owner);
+    }
+    std::string ChooseImagePath(QWidget* owner, const std::string& suggested) override {
+        return chooseImagePath ? chooseImagePath(owner, suggested)
+                               : m_fallback.ChooseImagePath(owner, suggested);
     }
     bool ChooseColor(const QColor& initial, QWidget* owner, QColor& chosen) override {
         return chooseColor ? chooseColor(initial, owner, chosen)

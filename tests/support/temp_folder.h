@@ -3,6 +3,7 @@
 // writes the tests share.
 
 #include <string>
+#include <vector>
 
 // Makes a new folder named `prefix-XXXXXX` under the test-data folder and returns its path;
 // nothing removes it. Throws when no folder can be made.
@@ -31,3 +32,5 @@ std::string ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 // Whether anything, a dangling link included, is at `path`.
 bool Exists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> NamesInFolder(const std::string& folder);
