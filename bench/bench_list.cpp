@@ -4,6 +4,7 @@
 //    whose scan answers at once, every notice handled until the totals text, with the longest
 //    time the window spent away from its event loop (what a user feels as a stall);
 //  - a sort of 20,000 shown rows by a text and by a number column;
+//  - one repaint of a full-screen view over them, in a light and in a dark palette;
 //  - the list worker's scan of real lame files, at the list's frame limit and in full, without
 //    and with the integrity report (the music CRC is checked on the full walks);
 //  - the window's first visit of a folder that is not in memory (TAVLERO_BENCH_COLD_DIR);
@@ -37,6 +38,7 @@
 #include "engine/mp3_texts.h"
 #include "engine/scan_file.h"
 #include "filelist/column_catalogue.h"
+#include "filelist/window/grade_band_delegate.h"
 #include "filelist/window/list_model.h"
 #include "filelist/window/tavlero_list.h"
 #include "platform/message_payloads.h"
@@ -128,6 +130,31 @@ void BM_CompletionsIntoShownView(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_CompletionsIntoShownView)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every visible cell asks the model for its text and colours and the grade cells paint their
+// band: what a scroll or a theme change costs. Arg 0 the light palette, 1 a dark one.
+void BM_RepaintShownRows(benchmark::State& state) {
+    const QPalette before = QApplication::palette();
+    if (state.range(0) == 1) {
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+    }
+    ModelFixture fixture;
+    fixture.CompleteAll(nullptr);
+    QTableView view;
+    view.setItemDelegate(new CGradeBandDelegate(&view));
+    view.resize(1900, 1000);
+    view.setModel(&fixture.model);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) benchmark::DoNotOptimize(view.viewport()->grab());
+    QApplication::setPalette(before);
+}
+BENCHMARK(BM_RepaintShownRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // CPU time of the calling thread (the window's), in milliseconds.
 double ThreadCpuMs() {

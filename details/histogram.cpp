@@ -4,6 +4,7 @@
 #include <QtGui/QPalette>
 
 #include "details/histogram_geometry.h"
+#include "platform/theme_colours.h"
 
 namespace {
 constexpr std::size_t kMaxColors = 20;
@@ -21,6 +22,21 @@ CHistogram::CHistogram(int decimals, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void CHistogram::SetValues(const std::vector<float>& values) {
+    m_values = values;
+    Describe();
+}
+
+void CHistogram::SetLabels(const std::vector<std::string>& labels) {
+    m_labels = labels;
+    Describe();
+}
+
+void CHistogram::Describe() {
+    setAccessibleDescription(
+        QString::fromStdString(HistogramSummary(m_values, m_labels, m_nDecimals)));
+}
+
 void CHistogram::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (m_values.empty()) return;
@@ -32,9 +48,10 @@ void CHistogram::paintEvent(QPaintEvent* event) {
     p.translate(client.topLeft());
     // Lines and outlines are filled pixel rectangles rather than pen strokes, so they land on
     // whole device pixels at any pixel ratio and stay sharp.
-    p.fillRect(QRect(QPoint(0, 0), client.size()), palette().color(QPalette::Base));
+    const QPalette& colours = palette();
+    p.fillRect(QRect(QPoint(0, 0), client.size()), colours.color(QPalette::Base));
     if (g.axisRight > g.axisLeft)
-        p.fillRect(g.axisLeft, g.axisY, g.axisRight - g.axisLeft, 1, Qt::black);
+        p.fillRect(g.axisLeft, g.axisY, g.axisRight - g.axisLeft, 1, ChartAxisColour(colours));
 
     QFont font = this->font();
     if (!m_strFontName.empty()) font.setFamily(QString::fromStdString(m_strFontName));
@@ -48,14 +65,16 @@ void CHistogram::paintEvent(QPaintEvent* event) {
         p.fillRect(r, Qt::black);
         const QRect inside = r.adjusted(1, 1, -1, -1);
         if (inside.isValid())
-            p.fillRect(inside, colorCount ? m_colors[static_cast<std::size_t>(bar.colorIndex)]
-                                          : QColor(Qt::white));
+            p.fillRect(inside,
+                       colorCount ? ChartBarColour(
+                                        m_colors[static_cast<std::size_t>(bar.colorIndex)], colours)
+                                  : QColor(Qt::white));
         if (!bar.share.empty()) {
             p.setPen(Qt::white);
             p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(bar.share));
         }
         if (!bar.captionText.empty()) {
-            p.setPen(palette().color(QPalette::Text));
+            p.setPen(ChartCaptionText(colours));
             p.drawText(ToRect(bar.caption), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                        QString::fromStdString(bar.captionText));
         }

@@ -12,8 +12,9 @@ public:
     // decimals <= 0: shares as whole percentages; otherwise with one decimal.
     explicit CHistogram(int decimals, QWidget* parent = nullptr);
 
-    void SetValues(const std::vector<float>& values) { m_values = values; }
-    void SetLabels(const std::vector<std::string>& labels) { m_labels = labels; }
+    // Each also gives the chart its accessible description: every caption with its share.
+    void SetValues(const std::vector<float>& values);
+    void SetLabels(const std::vector<std::string>& labels);
     const std::vector<float>& Values() const { return m_values; }
     const std::vector<std::string>& Labels() const { return m_labels; }
 
@@ -24,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Describe();
+
     std::vector<float> m_values;
     std::vector<std::string> m_labels;
     int m_nDecimals;

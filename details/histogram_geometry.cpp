@@ -3,6 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+std::string ShareText(double share, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, decimals <= 0 ? "%.0f%%" : "%.1f%%", share);
+    return text;
+}
+
+double Sum(const std::vector<float>& values) {
+    double sum = 0;
+    for (float v : values) sum += v;
+    return sum;
+}
+
+}  // namespace
+
 HistogramGeometry LayoutHistogram(int width, int height, const std::vector<float>& values,
                                   const std::vector<std::string>& labels, int decimals,
                                   int colorCount) {
@@ -23,8 +39,7 @@ HistogramGeometry LayoutHistogram(int width, int height, const std::vector<float
     const float max = *std::max_element(values.begin(), values.end());
     // Equal nonzero values (a one-bar chart, three equal counts) stand at full height.
     const float scale = max > 0 ? static_cast<float>(top - base) / max : 0.0f;
-    double sum = 0;
-    for (float v : values) sum += v;
+    const double sum = Sum(values);
 
     for (unsigned j = 0; j < n; ++j) {
         HistogramBar bar;
@@ -33,18 +48,26 @@ HistogramGeometry LayoutHistogram(int width, int height, const std::vector<float
         const int barTop = static_cast<int>(scale * values[j] + static_cast<float>(base));
         const int left = x0 + static_cast<int>(j) * w;
         bar.rect = {left, barTop, x0 + static_cast<int>(j + 1) * w + 1, base + 1};
-        if (sum > 0 && bar.rect.bottom - bar.rect.top > 10) {
-            const double share = values[j] * 100.0 / sum;
-            char text[32];
-            if (decimals <= 0)
-                std::snprintf(text, sizeof text, "%.0f%%", share);
-            else
-                std::snprintf(text, sizeof text, "%.1f%%", share);
-            bar.share = text;
-        }
+        if (sum > 0 && bar.rect.bottom - bar.rect.top > 10)
+            bar.share = ShareText(values[j] * 100.0 / sum, decimals);
         bar.caption = {bar.rect.left, base + 5, bar.rect.right, base + 25};
         if (j < labels.size()) bar.captionText = labels[j];
         g.bars.push_back(std::move(bar));
     }
     return g;
+}
+
+std::string HistogramSummary(const std::vector<float>& values,
+                             const std::vector<std::string>& labels, int decimals) {
+    const double sum = Sum(values);
+    std::string summary;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (!summary.empty()) summary += ", ";
+        // A bar without a caption is read by its place.
+        std::string caption = j < labels.size() ? labels[j] : std::string();
+        while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+        summary += caption.empty() ? std::to_string(j + 1) : caption;
+        summary += " : " + ShareText(sum > 0 ? values[j] * 100.0 / sum : 0.0, decimals);
+    }
+    return summary;
 }

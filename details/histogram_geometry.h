@@ -28,3 +28,8 @@ struct HistogramGeometry {
 HistogramGeometry LayoutHistogram(int width, int height, const std::vector<float>& values,
                                   const std::vector<std::string>& labels, int decimals,
                                   int colorCount);
+
+// The chart read out: "caption : share" for every bar, in order and joined by ", ", with the
+// shares as the bars write them (a bar with no caption is named by its place, from 1).
+std::string HistogramSummary(const std::vector<float>& values,
+                             const std::vector<std::string>& labels, int decimals);

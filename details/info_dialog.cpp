@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/message_payloads.h"
 #include "platform/platform_services.h"
+#include "platform/theme_colours.h"
 
 namespace {
 // The dialog's size in dialog units (a quarter of the average character width, an eighth of the
@@ -170,6 +171,10 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_histBitrate->setObjectName(QStringLiteral("bitrateChart"));
     m_histBlock->setObjectName(QStringLiteral("blockChart"));
     m_histStereo->setObjectName(QStringLiteral("stereoChart"));
+    // A screen reader names each chart by its caption; the figures are its description.
+    m_histBitrate->setAccessibleName(bitrateCaption->text());
+    m_histBlock->setAccessibleName(m_blockCaption->text());
+    m_histStereo->setAccessibleName(m_stereoCaption->text());
     LayoutHistograms();
     m_histBitrate->show();
     setMinimumSize(size());
@@ -252,12 +257,26 @@ void CInfoDlg::ShowResult() {
         auto* item = new QTreeWidgetItem(m_hList);
         item->setText(0, QCoreApplication::translate("Details", label.c_str()));
         item->setText(1, ShownValue(value));
-        // Even rows (the first included) tinted; odd rows and the list below the last row keep
-        // the plain window colour.
-        if (m_hList->indexOfTopLevelItem(item) % 2 == 0)
-            for (int column = 0; column < 2; ++column) item->setBackground(column, kEvenRowColor);
     }
+    TintRows();
     FitColumns();
+}
+
+void CInfoDlg::TintRows() {
+    // Even rows (the first included) tinted; odd rows and the list below the last row keep the
+    // plain window colour. The light palette's text colour is left to the style, as it always
+    // was; a dark palette's rows get the text that reads on them.
+    // The dialog's palette: on a theme change the dialog hears of it before its children.
+    const QPalette palette = this->palette();
+    const CellColours tint = RowTint(kEvenRowColor, palette);
+    const bool dark = IsDarkPalette(palette);
+    for (int row = 0; row < m_hList->topLevelItemCount(); row += 2) {
+        QTreeWidgetItem* item = m_hList->topLevelItem(row);
+        for (int column = 0; column < 2; ++column) {
+            item->setBackground(column, tint.background);
+            item->setData(column, Qt::ForegroundRole, dark ? QVariant(tint.text) : QVariant());
+        }
+    }
 }
 
 void CInfoDlg::ShowIntegrity(const IntegrityReport& report) {
@@ -319,6 +338,7 @@ void CInfoDlg::resizeEvent(QResizeEvent* e) {
 }
 
 bool CInfoDlg::event(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange && m_hList) TintRows();
     if (e->type() != CMessageEvent::eventType()) return QDialog::event(e);
     auto& message = *static_cast<CMessageEvent*>(e);
     if (message.message() != UWM_DETAILSUPDATE) return QDialog::event(e);

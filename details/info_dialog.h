@@ -65,6 +65,7 @@ private:
     };
     void Place(QWidget* w, int x, int y, int cx, int cy);
     void ShowResult();
+    void TintRows();  // the attribute list's even rows, for the palette as it is now
     void ShowIntegrity(const IntegrityReport& report);
     void ShowIntegrityPlaceholder(const char* text);
     void LayoutHistograms();

@@ -47,7 +47,7 @@ struct LVItemData {
     Mp3Texts texts;          // quality -1 until the first scan
     std::string strName;     // display name: the file name as valid UTF-8
     std::string strPath;     // full path, the file system's bytes as they are
-    std::string strQuality;  // always empty: the quality cell shows only its colour
+    std::string strQuality;  // always empty: the model gives the cell its grade colour and word
     bool bScanned = false;
     IntegrityReport integrity;  // of the last scan; empty until then (its worst problem is the
                                 // "Problèmes" cell)

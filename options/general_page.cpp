@@ -1,5 +1,6 @@
 // "Général": frames to read, when to read a file completely, and the interface's language.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
@@ -14,6 +15,7 @@
 #include "options/options_sheet.h"
 #include "options/page_widgets.h"
 #include "options/prop_pages.h"
+#include "platform/theme_colours.h"
 #include "settings/interface_language.h"
 
 namespace {
@@ -49,9 +51,7 @@ public:
         m_rangeError =
             new QLabel(QCoreApplication::translate("Options", kFrameRangeErrorText), scanBox);
         m_rangeError->setObjectName(QStringLiteral("framesRangeError"));
-        QPalette red = m_rangeError->palette();
-        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
-        m_rangeError->setPalette(red);
+        ColourRangeError();
         m_rangeError->setVisible(false);
         scanLayout->addWidget(m_rangeError, 1, 1, 1, 3);
         scanLayout->setColumnStretch(4, 1);
@@ -111,7 +111,20 @@ public:
         }
     }
 
+protected:
+    void changeEvent(QEvent* event) override {
+        COptionsPage::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) ColourRangeError();
+    }
+
 private:
+    // Red on the window; in a dark palette a lighter red, so it still reads.
+    void ColourRangeError() {
+        QPalette red = m_rangeError->palette();
+        red.setColor(QPalette::WindowText, WarningText(QColor(200, 0, 0), palette()));
+        m_rangeError->setPalette(red);
+    }
+
     CPropListGeneral& m_values;
     QLineEdit* m_frames;
     QLabel* m_rangeError;

@@ -95,11 +95,13 @@ std::string EncodePng(const RgbPicture& picture) {
     AppendChunk(*z, png, "IHDR", header);
 
     const std::string rows = FilteredRows(picture);
+    // The fastest level: for a whole library of pictures it takes 50 ms a picture instead of 80
+    // (a 4-minute file decodes in about 300), for files a sixth larger.
     uLongf size = z->compressBound(static_cast<uLong>(rows.size()));
     std::string packed(size, '\0');
     z->compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
                  reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
-                 Z_DEFAULT_COMPRESSION);
+                 Z_BEST_SPEED);
     packed.resize(size);
     AppendChunk(*z, png, "IDAT", packed);
     AppendChunk(*z, png, "IEND", {});

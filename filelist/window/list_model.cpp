@@ -2,6 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,12 +11,29 @@
 #include "filelist/window/readable_name.h"
 #include "platform/runtime/path_names.h"
 #include "platform/shown_text.h"
+#include "settings/list_settings.h"
 
 namespace {
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+constexpr std::array<int, 3> kDefaultGradeColors = {kDefaultColorBad, kDefaultColorFair,
+                                                    kDefaultColorGood};
+
 }  // namespace
+
+QString GradeWord(int quality) {
+    switch (quality) {
+        case 0:
+            return QCoreApplication::translate("CListModel", "mauvais");
+        case 1:
+            return QCoreApplication::translate("CListModel", "moyen");
+        case 2:
+            return QCoreApplication::translate("CListModel", "bon");
+        default:
+            return {};
+    }
+}
 
 std::string SpectrumReasonsText(const ItemSpectrum& spectrum) {
     std::string text;
@@ -68,6 +87,7 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
     if (!item->bScanned) return UnreadData(*item, columnId, index.column(), role);
     const bool gradedCell = columnId == kColumnQuality && item->texts.quality >= 0 &&
                             item->texts.quality < int(m_colors.size());
+    const bool evenRow = index.row() % 2 == 0;
     switch (role) {
         case Qt::ToolTipRole:
             // Why the spectrum pass judged as it did: a file that did not decode says so here.
@@ -75,32 +95,61 @@ QVariant CListModel::data(const QModelIndex& index, int role) const {
                 return FromUtf8(SpectrumReasonsText(*item->spectrum));
             [[fallthrough]];
         case Qt::DisplayRole:
-            // The name as the eye reads it; the item keeps its plain valid text for the
-            // exports and the sort.
-            if (columnId == kColumnName)
-                return FromUtf8(ReadableFileName(FileNameOfPath(item->strPath)));
-            if (columnId == kColumnSource && item->spectrum)
-                return VerdictCellText(*item->spectrum);
-            // A file listed without a result says why in "Problèmes", or in "Codeur" while
-            // "Problèmes" is not shown, as an unread row does.
-            if (item->unreadable && columnId == kColumnEncoder &&
-                std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) ==
-                    m_columns.end())
-                return FromUtf8(item->unreadable->reason);
-            return FromUtf8(m_catalogue.GetColumnText(columnId, *item));
+        case Qt::AccessibleTextRole:
+            return CellText(*item, columnId);
+        case Qt::AccessibleDescriptionRole:
+            // What a screen reader says after the cell: which column it is, then its value.
+            return ShownColumnTitle(m_catalogue.GetColumnTitle(columnId)) + QStringLiteral(" : ") +
+                   CellText(*item, columnId);
         case Qt::DecorationRole:
             return index.column() == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
         case Qt::BackgroundRole:
-            if (gradedCell) return ColorFromRef(m_colors[size_t(item->texts.quality)]);
-            if (index.row() % 2 == 0) return ColorFromRef(kEvenRowColor);
+            if (gradedCell) return Tints().grades[size_t(item->texts.quality)].background;
+            if (evenRow) return Tints().evenRow.background;
             return {};  // the style's window colour
         case Qt::ForegroundRole:
-            if (gradedCell) return QColor(Qt::white);
+            if (gradedCell) return Tints().grades[size_t(item->texts.quality)].text;
             // Dark text also where the style's text colour is light: the pale rows stay readable.
-            return index.row() % 2 == 0 ? QVariant(QColor(Qt::black)) : QVariant();
+            return evenRow ? QVariant(Tints().evenRow.text) : QVariant();
+        case kGradeBandRole:
+            return gradedCell ? QVariant(Tints().grades[size_t(item->texts.quality)].background)
+                              : QVariant();
         default:
             return {};
     }
+}
+
+QString CListModel::CellText(const LVItemData& item, int columnId) const {
+    // The name as the eye reads it; the item keeps its plain valid text for the exports and the
+    // sort. The grade as a word besides its colour: the catalogue's text of the column stays
+    // empty for the exports and the copied report.
+    if (columnId == kColumnName) return FromUtf8(ReadableFileName(FileNameOfPath(item.strPath)));
+    if (columnId == kColumnSource && item.spectrum) return VerdictCellText(*item.spectrum);
+    // A file listed without a result says why in "Problèmes", or in "Codeur" while "Problèmes"
+    // is not shown, as an unread row does.
+    if (item.unreadable && columnId == kColumnEncoder &&
+        std::find(m_columns.begin(), m_columns.end(), int(kColumnProblems)) == m_columns.end())
+        return FromUtf8(item.unreadable->reason);
+    if (columnId == kColumnQuality && item.texts.quality >= 0) {
+        const QString word = GradeWord(item.texts.quality);
+        if (!word.isEmpty()) return word;
+    }
+    return FromUtf8(m_catalogue.GetColumnText(columnId, item));
+}
+
+const CListModel::TintCache& CListModel::Tints() const {
+    // The colours follow the application's palette; they are worked out again only when the
+    // palette or the grade colours change, not for every cell painted.
+    const QPalette palette = QGuiApplication::palette();
+    if (m_tints.valid && m_tints.paletteKey == palette.cacheKey()) return m_tints;
+    m_tints.evenRow = RowTint(ColorFromRef(kEvenRowColor), palette);
+    for (size_t g = 0; g < m_colors.size(); ++g)
+        m_tints.grades[g] =
+            GradeTint(ColorFromRef(m_colors[g]), m_colors[g] != kDefaultGradeColors[g], palette);
+    m_tints.unreadText = DimmedText(QColor(Qt::gray), palette);
+    m_tints.paletteKey = palette.cacheKey();
+    m_tints.valid = true;
+    return m_tints;
 }
 
 QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int section, int role) const {
@@ -122,7 +171,7 @@ QVariant CListModel::UnreadData(const LVItemData& item, int columnId, int sectio
         case Qt::DecorationRole:
             return section == 0 && !m_fileIcon.isNull() ? QVariant(m_fileIcon) : QVariant();
         case Qt::ForegroundRole:
-            return QColor(Qt::gray);
+            return Tints().unreadText;
         default:
             return {};
     }
@@ -171,6 +220,7 @@ void CListModel::SetColumns(std::vector<int> columnIds) {
 
 void CListModel::SetColors(const std::array<int, 3>& colorRefs) {
     m_colors = colorRefs;
+    m_tints.valid = false;
     if (m_shown > 0) emit dataChanged(index(0, 0), index(m_shown - 1, columnCount() - 1));
 }
 

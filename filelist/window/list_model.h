@@ -2,7 +2,8 @@
 // The file list's rows: owns the items and shows the first N of them, N being the number of
 // scanned items (the ones still waiting stay behind them, hidden). Each completed scan moves its
 // item to its sorted place among the shown rows. The model also decides the cell colours: the
-// quality cell in its grade's colour, the other cells on alternating pale-blue rows.
+// quality cell in its grade's colour, the other cells on alternating pale-blue rows, fitted to a
+// dark palette (platform/theme_colours.h).
 //
 // Rows move with proper insert/move/layout signals, so a view's selection follows the files.
 //
@@ -21,11 +22,16 @@
 #include "filelist/column_catalogue.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
+#include "platform/theme_colours.h"
 #include "scan/list_scan_types.h"
 
 // The pale blue of even rows (0, 2, 4, ...), a colour value like the stored ones: 0x00BBGGRR,
 // red in the low byte (red 0xEB, green 0xEB, blue 0xFF).
 inline constexpr int kEvenRowColor = 0xFFEBEB;
+
+// The colour of a graded quality cell, for a delegate that keeps it visible on a selected row;
+// no value on every other cell.
+inline constexpr int kGradeBandRole = Qt::UserRole + 1;
 
 class CListModel : public QAbstractTableModel {
 public:
@@ -112,9 +118,22 @@ private:
     QVariant UnreadData(const LVItemData& item, int columnId, int section, int role) const;
     void EndReorder(const Reorder& reorder);
 
+    // What a cell shows and a screen reader reads.
+    QString CellText(const LVItemData& item, int columnId) const;
+    // The row and grade colours for the application's palette as it is now.
+    struct TintCache {
+        bool valid = false;
+        qint64 paletteKey = 0;
+        CellColours evenRow;
+        std::array<CellColours, 3> grades;
+        QColor unreadText;
+    };
+    const TintCache& Tints() const;
+
     const CColumnCatalogue& m_catalogue;
     std::vector<int> m_columns;
     std::array<int, 3> m_colors{};
+    mutable TintCache m_tints;
     SortOrder m_order;
     QIcon m_fileIcon;
     std::vector<std::unique_ptr<LVItemData>> m_items;
@@ -132,3 +151,6 @@ inline constexpr const char* kUnreadText = QT_TRANSLATE_NOOP("CListModel", "non 
 
 // A stored 0x00BBGGRR colour as Qt's.
 QColor ColorFromRef(int colorRef);
+// The quality cell's word for a grade of 0, 1 or 2 in the interface's language; empty for any
+// other.
+QString GradeWord(int quality);

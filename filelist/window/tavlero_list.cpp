@@ -20,6 +20,7 @@
 #include "filelist/utf8_text.h"
 #include "filelist/window/cache_status.h"
 #include "filelist/window/folder_listing.h"
+#include "filelist/window/grade_band_delegate.h"
 #include "filelist/window/list_export.h"
 #include "filelist/window/list_status.h"
 #include "platform/command_ids.h"
@@ -110,6 +111,7 @@ QWidget* CTavleroList::Create(QWidget* parent, const QRect* rect) {
     m_hWnd = view;
     view->setObjectName(QStringLiteral("fileList"));
     view->setModel(m_model.get());
+    view->setItemDelegate(new CGradeBandDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -268,8 +268,10 @@ TEST_F(ListModelTest, ColoursOfTheQualityCellAndTheRows) {
         const QColor expected = ColorFromRef(
             std::array{kDefaultColorBad, kDefaultColorFair, kDefaultColorGood}[size_t(row)]);
         EXPECT_EQ(model.data(q, Qt::BackgroundRole).value<QColor>(), expected) << row;
-        EXPECT_EQ(model.data(q, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white)) << row;
-        EXPECT_EQ(model.data(q, Qt::DisplayRole).toString(), QString()) << "colour only";
+        // The cell now writes its grade's word, in the dark text that reads on the pastels.
+        EXPECT_EQ(model.data(q, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black)) << row;
+        EXPECT_EQ(model.data(q, Qt::DisplayRole).toString(),
+                  (std::array{"mauvais", "moyen", "bon"}[size_t(row)]));
         const QVariant background = model.data(model.index(row, name), Qt::BackgroundRole);
         if (row % 2 == 0)
             EXPECT_EQ(background.value<QColor>(), paleBlue) << row;
