@@ -10,8 +10,8 @@
 //  - the window's first visit of a folder that is not in memory (TAVLERO_BENCH_COLD_DIR);
 //  - the list over a tree of 100,000 files ("Inclure les sous-dossiers"): when the first rows
 //    show, when every row does, the longest stall of the event loop and the heap per row, with
-//    a scan that answers at once (what results kept from an earlier scan would leave) and with
-//    the engine's scan of real files.
+//    a scan that answers at once, with the engine's scan of real files, and with the scan
+//    cache an earlier fill left (no file read by the engine).
 // Run: build/<dir>/bench/bench_list (configure with -DTAVLERO_BENCH=ON, best in Release).
 
 #include <benchmark/benchmark.h>
@@ -442,27 +442,79 @@ const std::string& BenchTree() {
 // The bytes the heap holds now (what the list's rows cost, measured before and after).
 double HeapBytes() { return double(mallinfo2().uordblks + mallinfo2().hblkhd); }
 
-// range(0): 0 a scan that answers at once, 1 the engine's own scan (the list worker's, one
-// thread: tavlero-scan -r -j 1 is its match in bench/compare.sh).
+// The scan cache of the runs: a folder of this process's own, so a run starts from nothing
+// and leaves the user's cache alone.
+const std::string& BenchCacheFolder() {
+    static const std::string folder = [] {
+        std::string dir = "/tmp/tavlero-bench-cache-" + std::to_string(::getpid());
+        ::setenv("TAVLERO_CACHE_DIR", dir.c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all(BenchCacheFolder()); });
+        return dir;
+    }();
+    return folder;
+}
+
+struct TreeFillFigures {
+    qint64 firstRows = -1, everyRow = 0, stall = 0;
+    double heapPerRow = 0;
+    int rows = 0;
+};
+
+// One fill of the tree in a list window with the sub-folders shown, to its totals text.
+TreeFillFigures FillTreeOnce(const std::string& tree, ScanFunction scan) {
+    CWindowWidget<QWidget> parent;
+    parent.resize(1100, 760);
+    QLabel status(&parent);
+    bool totals = false;
+    parent.onEvent = [&](QEvent* e) {
+        if (e->type() != CMessageEvent::eventType()) return false;
+        auto& m = *static_cast<CMessageEvent*>(e);
+        if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0) {
+            status.setText(QString::fromStdString(s->text));
+            totals = s->text.find(" kbps") != std::string::npos;
+        }
+        return true;
+    };
+    QWidget* parentHandle = &parent;
+    const double heapBefore = HeapBytes();
+    auto list = std::make_unique<CTavleroList>(&parentHandle, std::move(scan));
+    CIniFile ini("/dev/null");
+    ini.WriteInt(kListGroup, "include_subfolders", 1);
+    list->LoadSettings(ini);
+    ShowList(*list, parent);
+    StallMeter meter;
+    TreeFillFigures figures;
+    QElapsedTimer clock;
+    clock.start();
+    meter.Start();
+    TVItemData record;
+    record.strPath = tree;
+    SendMessage(list->GetHwnd(), FillFolderRequest{record});
+    while (!totals) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (figures.firstRows < 0 && list->Model().rowCount() > 0)
+            figures.firstRows = clock.elapsed();
+    }
+    figures.everyRow = clock.elapsed();
+    meter.tick.stop();
+    figures.stall = meter.stall;
+    figures.rows = list->Model().rowCount();
+    figures.heapPerRow = (HeapBytes() - heapBefore) / std::max(figures.rows, 1);
+    return figures;
+}
+
+// range(0): 0 a scan that answers at once; 1 the engine's own scan (the list worker's, one
+// thread: tavlero-scan -r -j 1 is its match in bench/compare.sh) with an empty scan cache;
+// 2 the same with the cache a fill before left, so the engine reads no file. The time column
+// includes making the window; the counters are the fill's own.
 void BM_ListWindowTreeOf100000(benchmark::State& state) {
     const std::string tree = BenchTree();
-    const bool engine = state.range(0) != 0;
+    const std::string cache = BenchCacheFolder();
+    const int mode = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        CWindowWidget<QWidget> parent;
-        parent.resize(1100, 760);
-        QLabel status(&parent);
-        bool totals = false;
-        parent.onEvent = [&](QEvent* e) {
-            if (e->type() != CMessageEvent::eventType()) return false;
-            auto& m = *static_cast<CMessageEvent*>(e);
-            if (const StatusTextNotice* s = m.Peek<StatusTextNotice>(); s && s->pane == 0) {
-                status.setText(QString::fromStdString(s->text));
-                totals = s->text.find(" kbps") != std::string::npos;
-            }
-            return true;
-        };
-        QWidget* parentHandle = &parent;
+        std::filesystem::remove_all(cache);
+        if (mode == 2) FillTreeOnce(tree, ScanFunction{});
         std::mt19937 random(42);
         ScanFunction quick = [&](const std::string&, int, bool, bool, CMp3File::sink*,
                                  Mp3Result& result, Mp3Texts& texts) {
@@ -471,44 +523,22 @@ void BM_ListWindowTreeOf100000(benchmark::State& state) {
             texts = done.texts;
             return ScanOutcome::Scanned;
         };
-        const double heapBefore = HeapBytes();
-        auto list = std::make_unique<CTavleroList>(&parentHandle, engine ? ScanFunction{} : quick);
-        CIniFile ini("/dev/null");
-        ini.WriteInt(kListGroup, "include_subfolders", 1);
-        list->LoadSettings(ini);
-        ShowList(*list, parent);
-        StallMeter meter;
         state.ResumeTiming();
-
-        QElapsedTimer clock;
-        clock.start();
-        meter.Start();
-        TVItemData record;
-        record.strPath = tree;
-        SendMessage(list->GetHwnd(), FillFolderRequest{record});
-        qint64 firstRows = -1;
-        while (!totals) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (firstRows < 0 && list->Model().rowCount() > 0) firstRows = clock.elapsed();
-        }
-        const qint64 everyRow = clock.elapsed();
-        meter.tick.stop();
-
+        const TreeFillFigures f = FillTreeOnce(tree, mode == 0 ? quick : ScanFunction{});
         state.PauseTiming();
-        const int rows = list->Model().rowCount();
-        state.counters["first_rows_ms"] = double(firstRows);
-        state.counters["every_row_ms"] = double(everyRow);
-        state.counters["worst_stall_ms"] = double(meter.stall);
-        state.counters["heap_bytes_per_row"] = (HeapBytes() - heapBefore) / std::max(rows, 1);
-        state.counters["rows"] = rows;
-        if (rows == 0) state.SkipWithError("no row is shown");
-        list.reset();
+        state.counters["first_rows_ms"] = double(f.firstRows);
+        state.counters["every_row_ms"] = double(f.everyRow);
+        state.counters["worst_stall_ms"] = double(f.stall);
+        state.counters["heap_bytes_per_row"] = f.heapPerRow;
+        state.counters["rows"] = f.rows;
+        if (f.rows == 0) state.SkipWithError("no row is shown");
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ListWindowTreeOf100000)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -47,8 +47,12 @@ list_tables() {
   echo "| list window | first rows (ms) | every row (ms) | longest stall (ms) | heap per row (bytes) |"
   echo "|---|---:|---:|---:|---:|"
   local arg name
-  for arg in 0 1; do
-    name=$([ "$arg" = 0 ] && echo "results at once (the scan cache's case)" || echo "the engine's scan")
+  for arg in 0 1 2; do
+    case $arg in
+      0) name="results at once (a scan function that answers)" ;;
+      1) name="the engine's scan, empty scan cache" ;;
+      2) name="warm scan cache (no file read by the engine)" ;;
+    esac
     printf '| %s | %.0f | %.0f | %.0f | %.0f |\n' "$name" "$(field "$arg" first_rows_ms)" \
       "$(field "$arg" every_row_ms)" "$(field "$arg" worst_stall_ms)" "$(field "$arg" heap_bytes_per_row)"
   done
@@ -58,8 +62,8 @@ list_tables() {
   printf -- '- tavlero-scan -r -j 1 on the same tree: %.0f ms\n' "$(echo "$scanner * 1000" | bc -l)"
   printf -- '- a first scan in the window within 10%% of it: %.0f ms vs %.0f ms: %s\n' "$engine_ms" \
     "$(echo "$scanner * 1000" | bc -l)" "$(verdict "$engine_ms <= $scanner * 1100")"
-  printf -- '- first rows within 0.5 s, every row within 1.5 s, no stall over 100 ms (results at once): %s, %s, %s\n' \
-    "$(verdict "$(field 0 first_rows_ms) <= 500")" "$(verdict "$(field 0 every_row_ms) <= 1500")" \
-    "$(verdict "$(field 0 worst_stall_ms) <= 100")"
+  printf -- '- first rows within 0.5 s, every row within 1.5 s, no stall over 100 ms (warm cache): %s, %s, %s\n' \
+    "$(verdict "$(field 2 first_rows_ms) <= 500")" "$(verdict "$(field 2 every_row_ms) <= 1500")" \
+    "$(verdict "$(field 2 worst_stall_ms) <= 100")"
   printf -- '- at most 3 kB of heap per row: %s\n' "$(verdict "$(field 1 heap_bytes_per_row) <= 3072")"
 }

@@ -5,6 +5,7 @@
 
 namespace {
 
+// The texts are marked where they are written so that lupdate finds them.
 QString Tr(const char* text) { return QCoreApplication::translate("CTavleroList", text); }
 
 QString FromBytes(const std::string& text) {
@@ -19,30 +20,39 @@ std::string CacheProblemStatusText(const CacheProblem& problem) {
     QString why;
     switch (problem.kind) {
         case CacheProblemKind::Unwritable:
-            why = Tr("impossible d'écrire %1 (%2)").arg(file, detail);
+            why = Tr(QT_TRANSLATE_NOOP("CTavleroList", "impossible d'écrire %1 (%2)"))
+                      .arg(file, detail);
             break;
         case CacheProblemKind::Damaged:
-            why = Tr("%1 est endommagé (%2)").arg(file, detail);
+            why = Tr(QT_TRANSLATE_NOOP("CTavleroList", "%1 est endommagé (%2)")).arg(file, detail);
             break;
         case CacheProblemKind::Foreign:
-            why = Tr("%1 n'est pas un cache de ce programme, il reste tel quel").arg(file);
+            why = Tr(QT_TRANSLATE_NOOP("CTavleroList",
+                                       "%1 n'est pas un cache de ce programme, il reste tel quel"))
+                      .arg(file);
             break;
         case CacheProblemKind::Locked:
-            why = Tr("%1 est verrouillé (%2)").arg(file, detail);
+            why = Tr(QT_TRANSLATE_NOOP("CTavleroList", "%1 est verrouillé (%2)")).arg(file, detail);
             break;
     }
-    return Tr("Cache des analyses désactivé : %1").arg(why).toStdString();
+    return Tr(QT_TRANSLATE_NOOP("CTavleroList", "Cache des analyses désactivé : %1"))
+        .arg(why)
+        .toStdString();
 }
 
 std::string ClearCacheQuestion() {
-    return Tr("Vider le cache des analyses ? Chaque fichier sera lu à nouveau à sa prochaine "
-              "analyse.")
+    return Tr(QT_TRANSLATE_NOOP(
+                  "CTavleroList",
+                  "Vider le cache des analyses ? Chaque fichier sera lu à nouveau à sa prochaine "
+                  "analyse."))
         .toStdString();
 }
 
 std::string CacheClearedText(const CScanCache::Cleared& cleared) {
-    if (!cleared.done) return Tr("Le cache des analyses n'a pas pu être vidé.").toStdString();
-    return Tr("Cache vidé : %1 entrées et %2 octets supprimés.")
+    if (!cleared.done)
+        return Tr(QT_TRANSLATE_NOOP("CTavleroList", "Le cache des analyses n'a pas pu être vidé."))
+            .toStdString();
+    return Tr(QT_TRANSLATE_NOOP("CTavleroList", "Cache vidé : %1 entrées et %2 octets supprimés."))
         .arg(cleared.rows)
         .arg(cleared.bytes)
         .toStdString();

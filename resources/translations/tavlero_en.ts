@@ -58,6 +58,22 @@ Authors:	the Tavlero contributors
         <source>non lu</source>
         <translation>not read</translation>
     </message>
+    <message>
+        <source>cohérent</source>
+        <translation>consistent</translation>
+    </message>
+    <message>
+        <source>source avec pertes probable</source>
+        <translation>likely lossy source</translation>
+    </message>
+    <message>
+        <source>source avec pertes probable (~%1 kbit/s)</source>
+        <translation>likely lossy source (~%1 kbit/s)</translation>
+    </message>
+    <message>
+        <source>non concluant</source>
+        <translation>inconclusive</translation>
+    </message>
 </context>
 <context>
     <name>CTavleroList</name>
@@ -148,6 +164,46 @@ Authors:	the Tavlero contributors
     <message>
         <source>mauvais</source>
         <translation>bad</translation>
+    </message>
+    <message>
+        <source>Vider le cache</source>
+        <translation>Clear Cache</translation>
+    </message>
+    <message>
+        <source>&amp;Vider le cache</source>
+        <translation>&amp;Clear Cache</translation>
+    </message>
+    <message>
+        <source>impossible d&apos;écrire %1 (%2)</source>
+        <translation>cannot write %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 est endommagé (%2)</source>
+        <translation>%1 is damaged (%2)</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un cache de ce programme, il reste tel quel</source>
+        <translation>%1 is not a cache of this program, it is left as it is</translation>
+    </message>
+    <message>
+        <source>%1 est verrouillé (%2)</source>
+        <translation>%1 is locked (%2)</translation>
+    </message>
+    <message>
+        <source>Cache des analyses désactivé : %1</source>
+        <translation>Scan cache off: %1</translation>
+    </message>
+    <message>
+        <source>Vider le cache des analyses ? Chaque fichier sera lu à nouveau à sa prochaine analyse.</source>
+        <translation>Clear the scan cache? Every file will be read again at its next scan.</translation>
+    </message>
+    <message>
+        <source>Le cache des analyses n&apos;a pas pu être vidé.</source>
+        <translation>The scan cache could not be cleared.</translation>
+    </message>
+    <message>
+        <source>Cache vidé : %1 entrées et %2 octets supprimés.</source>
+        <translation>Cache cleared: %1 entries and %2 bytes removed.</translation>
     </message>
 </context>
 <context>

@@ -2,13 +2,14 @@
 // bar, list headers, tree), every page of the options sheet, the details dialog over a real file
 // and the about box are walked widget by widget, and no text they show may still be French: none
 // may be a French text of the catalogue that English says differently, and none may hold a
-// letter English does not use. Also the catalogue itself: finished, and every translation keeps
-// the markers and keys its source has.
+// letter English does not use. With French, no text is one of the catalogue's English ones. Also
+// the catalogue itself: finished, and every translation keeps the markers and keys its source has.
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTranslator>
 #include <QtCore/QXmlStreamReader>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -92,17 +94,17 @@ std::set<QString> Forms(const QString& text) {
     return forms;
 }
 
-// The French forms English shows some other way: a form English also uses (a word both
-// languages write alike, "Type", "Bitrate") is no sign of French.
-std::set<QString> FrenchOnlyForms(const std::vector<Message>& catalogue) {
-    std::set<QString> french, english;
+// The forms one language shows where the other says it differently: a form both use (a word
+// both languages write alike, "Type", "Bitrate") is no sign of either.
+std::set<QString> FormsOnlyIn(const std::vector<Message>& catalogue, bool french) {
+    std::set<QString> only, other;
     for (const Message& m : catalogue) {
+        for (const QString& form : Forms(french ? m.translation : m.source)) other.insert(form);
         if (m.translation == m.source) continue;
-        for (const QString& form : Forms(m.source)) french.insert(form);
-        for (const QString& form : Forms(m.translation)) english.insert(form);
+        for (const QString& form : Forms(french ? m.source : m.translation)) only.insert(form);
     }
-    for (const QString& form : english) french.erase(form);
-    return french;
+    for (const QString& form : other) only.erase(form);
+    return only;
 }
 
 const QRegularExpression kFrenchLetters(QString::fromUtf8("[àâæçéèêëîïôœùûüÿÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ«»]"));
@@ -143,6 +145,8 @@ std::vector<Seen> VisibleTexts(QWidget* root) {
         if (auto* bar = qobject_cast<QToolBar*>(w)) seen.push_back({where, bar->windowTitle()});
         if (auto* menu = qobject_cast<QMenu*>(w)) seen.push_back({where, menu->title()});
         if (auto* text = qobject_cast<QTextEdit*>(w)) seen.push_back({where, text->toPlainText()});
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            seen.push_back({where + " placeholder", edit->placeholderText()});
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 seen.push_back({where + " tab", tabs->tabText(i)});
@@ -174,7 +178,7 @@ protected:
 
     // Fails on every text of `root` that is still French.
     void ExpectEnglish(QWidget* root, const std::set<QString>& allowed = {}) {
-        static const std::set<QString> french = FrenchOnlyForms(ReadCatalogue());
+        static const std::set<QString> french = FormsOnlyIn(ReadCatalogue(), true);
         // Each language is offered by its own name; the program's name is its own.
         std::set<QString> exceptions = {QString::fromUtf8("Français"), QStringLiteral("Tavlero")};
         exceptions.insert(allowed.begin(), allowed.end());
@@ -287,6 +291,35 @@ TEST_F(EnglishInterfaceTest, TheAboutBox) {
     about.show();
     ProcessEvents();
     ExpectEnglish(&about);
+}
+
+// French, the default: the program's texts as they are written, none of them English.
+TEST(FrenchInterface, TheMainWindowAndTheOptionsShowTheTextsAsWritten) {
+    for (QTranslator* installed : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(installed);
+    ASSERT_TRUE(InstallInterfaceTranslations(*qApp, InterfaceLanguage::French));
+    const std::set<QString> english = FormsOnlyIn(ReadCatalogue(), false);
+    CTestHome env;
+    CTestHome::MakeFolder(env.Home() + "/Desktop");
+    std::unique_ptr<CFrameWindowStuff> frame = CreateWindowObject(kMainFrameWindowId, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->Create(nullptr, nullptr), nullptr);
+    auto* window = static_cast<QMainWindow*>(frame->GetHwnd());
+    ProcessEvents();
+    std::vector<QString> titles;
+    for (QAction* menu : window->menuBar()->actions()) titles.push_back(menu->text());
+    EXPECT_EQ(titles,
+              (std::vector<QString>{"&Fichier", "&Edition", "&Affichage", "&Options", "&Aide"}));
+    CPropListGeneral general;
+    COptionsSheet sheet(nullptr);
+    AddOptionPage(sheet, general);
+    for (QWidget* root : {static_cast<QWidget*>(window), static_cast<QWidget*>(&sheet)})
+        for (const Seen& s : VisibleTexts(root))
+            for (const QString& form : Forms(s.text))
+                EXPECT_EQ(english.count(form), 0u)
+                    << s.where << " shows the English \"" << s.text.toStdString() << '"';
+    window->close();
+    ProcessEvents();
 }
 
 // The catalogue as it lies in the repository: nothing left to translate, and no translation
