@@ -94,13 +94,14 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
 // After a scan with the cache: the rows of files gone from the folders named are deleted.
 void ForgetGoneFiles(CScanCache& cache, const ScanOptions& options,
                      const std::vector<ScanTarget>& targets) {
+    const std::string workingFolder = WorkingFolder();
     std::vector<std::string> listed;
     listed.reserve(targets.size());
-    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path));
+    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path, workingFolder));
     for (const std::string& path : options.paths) {
         struct stat st {};
         if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            cache.ForgetGone(AbsolutePath(path), options.recursive, listed);
+            cache.ForgetGone(AbsolutePath(path, workingFolder), options.recursive, listed);
     }
 }
 
@@ -184,7 +185,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
     rules.spectrum = measureSpectrum;
-    const ReportCache reportCache{cache.get(), ResultKeyOf(rules)};
+    const ReportCache reportCache{cache.get(), ResultKeyOf(rules), WorkingFolder()};
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
