@@ -7,7 +7,7 @@
 # Usage: bench/cache_compare.sh [--files N] [--runs N] [--jobs N] [--out FILE]
 #   --files N   files in the tree, in folders of 1000 (default 100000, about 500 MB)
 #   --runs N    timed runs per contender (default 5)
-#   --jobs N    tavlero-scan -j (default: one per core)
+#   --jobs LIST tavlero-scan -j values, separated by "," (default 1,4)
 #   --out FILE  also write the report (Markdown) to FILE
 # Environment: TAVLERO_BENCH_DIR (work folder, default build/bench), TAVLERO_JOBS (build jobs).
 set -euo pipefail
@@ -16,7 +16,7 @@ cd "$root"
 
 files=100000
 runs=5
-jobs=$(nproc)
+jobs=1,4
 out_file=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --out) out_file=$2; shift 2 ;;
-    *) echo "usage: bench/cache_compare.sh [--files N] [--runs N] [--jobs N] [--out FILE]" >&2; exit 2 ;;
+    *) echo "usage: bench/cache_compare.sh [--files N] [--runs N] [--jobs LIST] [--out FILE]" >&2; exit 2 ;;
   esac
 done
 
@@ -71,20 +71,27 @@ count=$(find "$tree" -name '*.mp3' -not -path '*/.src/*' | wc -l)
 
 cache=$work/cache-dir
 export TAVLERO_CACHE_DIR=$cache
-cmd="$scan -r -j $jobs --format csv -o /dev/null $tree"
-say "timing ($runs runs each)"
-load=$(cut -d' ' -f1 /proc/loadavg)
-hyperfine -i --style none --warmup 1 --runs "$runs" --export-csv "$work/cache-none.csv" \
-  "$cmd" >/dev/null 2>&1
-hyperfine -i --style none --runs "$runs" --prepare "rm -rf '$cache'" --export-csv "$work/cache-first.csv" \
-  "$cmd --cache" >/dev/null 2>&1
-$cmd --cache 2>/dev/null || true
-hyperfine -i --style none --warmup 1 --runs "$runs" --export-csv "$work/cache-warm.csv" \
-  "$cmd --cache" >/dev/null 2>&1
 median() { awk -F, 'NR == 2 { print $4 }' "$1"; }
-none=$(median "$work/cache-none.csv")
-first=$(median "$work/cache-first.csv")
-warm=$(median "$work/cache-warm.csv")
+load=$(cut -d' ' -f1 /proc/loadavg)
+rows_out=""
+notes=""
+for j in ${jobs//,/ }; do
+  cmd="$scan -r -j $j --format csv -o /dev/null $tree"
+  say "timing -j $j ($runs runs each)"
+  hyperfine -i --style none --warmup 1 --runs "$runs" --export-csv "$work/cache-none.csv" \
+    "$cmd" >/dev/null 2>&1
+  hyperfine -i --style none --runs "$runs" --prepare "rm -rf '$cache'" \
+    --export-csv "$work/cache-first.csv" "$cmd --cache" >/dev/null 2>&1
+  $cmd --cache 2>/dev/null || true
+  hyperfine -i --style none --warmup 1 --runs "$runs" --export-csv "$work/cache-warm.csv" \
+    "$cmd --cache" >/dev/null 2>&1
+  none=$(median "$work/cache-none.csv")
+  first=$(median "$work/cache-first.csv")
+  warm=$(median "$work/cache-warm.csv")
+  rows_out+=$(printf '| -j %s | %.3f | %.3f (%.2f) | %.3f (%.2f) | %.2f |' "$j" "$none" \
+    "$first" "$(echo "$first / $none" | bc -l)" "$warm" "$(echo "$warm / $none" | bc -l)" \
+    "$(echo "$first / $warm" | bc -l)")$'\n'
+done
 rows=$(sqlite3 "$cache/scan-cache.sqlite" 'SELECT count(*) FROM scans')
 bytes=$(stat -c %s "$cache/scan-cache.sqlite")
 
@@ -92,16 +99,13 @@ report=$(
   echo "### tavlero-scan -r --cache over $count files"
   echo
   echo "$count files in $(((count + 999) / 1000)) folders (copies of three 1.2 s lame encodes, dated an hour"
-  echo "back), \`-j $jobs\`, CSV to /dev/null, files in the page cache; median of $runs runs (hyperfine);"
-  echo "load average before the timing $load."
+  echo "back), CSV to /dev/null, files in the page cache; seconds, median of $runs runs (hyperfine),"
+  echo "in brackets against the run without the cache; load average before the timing $load."
   echo
-  echo "| run | s | vs no cache |"
-  echo "|---|---:|---:|"
-  printf '| no cache | %.3f | 1.00 |\n' "$none"
-  printf '| --cache, empty cache (fills it) | %.3f | %.2f |\n' "$first" "$(echo "$first / $none" | bc -l)"
-  printf '| --cache, filled cache (all hits) | %.3f | %.2f |\n' "$warm" "$(echo "$warm / $none" | bc -l)"
+  echo "| jobs | no cache | --cache, empty (fills it) | --cache, filled (all hits) | first / second |"
+  echo "|---|---:|---:|---:|---:|"
+  printf '%s' "$rows_out"
   echo
-  printf -- '- second run against the first: %.2f times as fast\n' "$(echo "$first / $warm" | bc -l)"
   printf -- '- cache file: %s rows, %s bytes, %.0f bytes per file\n' "$rows" "$bytes" "$(echo "$bytes / $rows" | bc -l)"
 )
 echo "$report"

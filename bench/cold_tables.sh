@@ -1,5 +1,6 @@
 # Sourced by bench/compare.sh --cold: the library read from the disk, the page cache dropped
-# before every run. Needs $work, $lib, $scan, $cores, $runs, say, verdict from the caller.
+# before every run. Needs $work, $lib, $scan, $cores, say, verdict from the caller, and takes
+# $before (an earlier build's tavlero-scan, from --before) when it is set.
 #
 # Each run: sync, drop the page cache, run the command in a shell, and take from that shell's
 # /proc/PID/io (which adds up its reaped children) the bytes brought in from the disk. What the
@@ -49,6 +50,10 @@ cold_tables() {
   cadd "tavlero-scan -j$cores (1000 frames)" "$scan -j$cores --format json -o /dev/null $q"
   cadd "tavlero-scan --all-frames -j1" "$scan --all-frames -j1 --format json -o /dev/null $q" "--all-frames -j1 --format json -o /dev/null $q"
   cadd "tavlero-scan --all-frames -j$cores" "$scan --all-frames -j$cores --format json -o /dev/null $q"
+  if [ -n "${before:-}" ]; then
+    cadd "earlier build -j1 (1000 frames)" "$before -j1 --format json -o /dev/null $q"
+    cadd "earlier build --all-frames -j1" "$before --all-frames -j1 --format json -o /dev/null $q"
+  fi
   cadd "mp3val" "mp3val $q/*.mp3"
   cadd "mediainfo (folder)" "mediainfo $q"
 

@@ -13,7 +13,8 @@
 #   --files N       files in the library (default 200, about four minutes each)
 #   --no-large      skip the 3 GiB file
 #   --out FILE      also write the report (Markdown) to FILE
-#   --before EXE    a tavlero-scan of an earlier build, set beside this one in the start-up table
+#   --before EXE    a tavlero-scan of an earlier build, set beside this one in the start-up and
+#                   cold tables
 #   --startup-only  only the start-up table (one call per small file against mp3val)
 #   --cold          only the cold tables: the page cache dropped before every run (root), with
 #                   the bytes each contender brought in from the disk (bench/cold_tables.sh)

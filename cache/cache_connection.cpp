@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "cache/cache_location.h"
 
@@ -104,7 +105,13 @@ std::unique_ptr<CCacheConnection> CCacheConnection::Open(const std::string& file
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    if ((setUp && !connection->SetUp()) || !connection->Prepare()) {
+    // Pages read through a mapping rather than copied by a system call each; best effort.
+    sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    if (setUp && !connection->SetUpWaiting(busyTimeoutMs)) {
+        problem = connection->m_problem;
+        return nullptr;
+    }
+    if (!connection->Prepare()) {
         problem = connection->m_problem;
         return nullptr;
     }
@@ -114,7 +121,9 @@ std::unique_ptr<CCacheConnection> CCacheConnection::Open(const std::string& file
 bool CCacheConnection::Fail(int code) {
     const int primary = code & 0xFF;
     m_problem.detail = sqlite3_errstr(code);
-    if (m_db && sqlite3_errcode(m_db) == code) m_problem.detail = sqlite3_errmsg(m_db);
+    if (m_db && sqlite3_extended_errcode(m_db) == code) m_problem.detail = sqlite3_errmsg(m_db);
+    // The extended code tells one kind of lock or damage from another.
+    if (code != primary) m_problem.detail += " (" + std::to_string(code) + ")";
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -159,6 +168,18 @@ bool CCacheConnection::IsOurs(bool& ours, bool& current) {
         return false;
     }
     return true;
+}
+
+bool CCacheConnection::SetUpWaiting(int busyTimeoutMs) {
+    // Changing the journal mode wants the file to itself and does not wait for it: two
+    // programs that start at once on a new file take turns here.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        if (SetUp()) return true;
+        if (m_problem.kind != CacheProblemKind::Locked || std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool CCacheConnection::SetUp() {
@@ -238,6 +259,35 @@ bool CCacheConnection::Step(sqlite3_stmt* statement, bool& gotRow) {
     if (code == SQLITE_ROW || code == SQLITE_DONE) return true;
     sqlite3_reset(statement);
     return Fail(code);
+}
+
+namespace {
+
+constexpr int kReadsPerSnapshot = 512;
+// A snapshot this old is renewed, so that rows another process committed are seen soon.
+constexpr std::chrono::milliseconds kSnapshotAge{500};
+
+}  // namespace
+
+bool CCacheConnection::HoldSnapshot() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (++m_snapshotReads < kReadsPerSnapshot && now - m_snapshotSince < kSnapshotAge)
+            return true;
+        if (!Exec("COMMIT")) return false;
+    }
+    m_snapshotReads = 0;
+    m_snapshotSince = now;
+    return Exec("BEGIN");
+}
+
+void CCacheConnection::DropSnapshot() {
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+bool CCacheConnection::SnapshotOlderThan(std::chrono::milliseconds age) const {
+    return !sqlite3_get_autocommit(m_db) &&
+           std::chrono::steady_clock::now() - m_snapshotSince >= age;
 }
 
 bool CCacheConnection::ByPath(const std::string& path, std::optional<CacheRow>& row) {

@@ -3,6 +3,7 @@
 // SQL is ever made from a path), and the file's set-up. Not shared between threads: the
 // session gives each thread its own.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,14 @@ public:
     CCacheConnection(const CCacheConnection&) = delete;
     CCacheConnection& operator=(const CCacheConnection&) = delete;
 
+    // A reader's look-ups share one snapshot of the file for a few hundred of them or a moment:
+    // a read transaction of its own for each costs locks on the shared-memory index that the
+    // threads of one process take in turn (four threads looked up slower than one). Call before
+    // a look-up; DropSnapshot lets the file's log be recycled while the reader is idle.
+    bool HoldSnapshot();
+    void DropSnapshot();
+    bool SnapshotOlderThan(std::chrono::milliseconds age) const;
+
     // Reads: false on an SQLite error (then Problem() says which).
     bool ByPath(const std::string& path, std::optional<CacheRow>& row);
     // A row of the same file under any path: same device, inode, size and mtime.
@@ -73,6 +82,7 @@ public:
 private:
     CCacheConnection(sqlite3* db, std::string file);
     bool SetUp();
+    bool SetUpWaiting(int busyTimeoutMs);
     bool IsOurs(bool& ours, bool& current);
     bool Prepare();
     bool Exec(const char* sql);
@@ -83,6 +93,8 @@ private:
     std::string m_file;
     CacheProblem m_problem;
     bool m_rollbackJournal = false;
+    int m_snapshotReads = 0;
+    std::chrono::steady_clock::time_point m_snapshotSince;
     struct Statements;
     std::unique_ptr<Statements> m_statements;
 };

@@ -26,12 +26,20 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     return identity;
 }
 
+std::string WorkingFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
 std::string AbsolutePath(const std::string& path) {
+    return AbsolutePath(path, path.empty() || path[0] != '/' ? WorkingFolder() : std::string());
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& workingFolder) {
     std::string joined;
     if (path.empty() || path[0] != '/') {
-        char buffer[4096];
-        if (!getcwd(buffer, sizeof buffer)) return path;
-        joined = buffer;
+        if (workingFolder.empty()) return path;
+        joined = workingFolder;
         joined += '/';
     }
     joined += path;

@@ -23,6 +23,9 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // in: a relative path is put after the working folder, "." parts and doubled slashes dropped.
 // Links and ".." stay as they are (resolving them would take a look at each folder).
 std::string AbsolutePath(const std::string& path);
+// The same from a working folder already asked for (a scan of many files asks once).
+std::string AbsolutePath(const std::string& path, const std::string& workingFolder);
+std::string WorkingFolder();
 
 // Nanoseconds since the epoch, on the clock the file system stamps files with.
 std::int64_t WallClockNs();

@@ -120,6 +120,10 @@ CacheLookup CScanCache::Find(const std::string& path, std::uint64_t optionsKey) 
     const FileIdentity& file = *lookup.identity;
     CReaderLease reader(*this);
     if (!reader) return lookup;
+    if (!reader->HoldSnapshot()) {
+        Disable(reader->Problem());
+        return lookup;
+    }
     std::optional<CacheRow> row;
     if (!reader->ByPath(path, row)) {
         Disable(reader->Problem());
@@ -205,12 +209,29 @@ void CScanCache::Flush() {
     m_flushWanted = true;
     m_queueChanged.notify_one();
     m_committed.wait(lock, [&] { return m_committedCount >= target || !m_thread.joinable(); });
+    lock.unlock();
+    // Look-ups after this see what was just committed.
+    ReleaseSnapshots(std::chrono::milliseconds(0));
+}
+
+void CScanCache::ReleaseSnapshots(std::chrono::milliseconds olderThan) {
+    std::lock_guard lock(m_readersMutex);
+    for (const auto& reader : m_readers)
+        if (reader->SnapshotOlderThan(olderThan)) reader->DropSnapshot();
 }
 
 void CScanCache::WriterLoop() {
     std::unique_lock lock(m_queueMutex);
     for (;;) {
-        m_queueChanged.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        if (!m_queueChanged.wait_for(lock, kIdleSnapshot,
+                                     [&] { return m_stop || !m_queue.empty(); })) {
+            // Nothing to write: readers left idle let go of their snapshots, so that the log
+            // can start over (another process may be writing).
+            lock.unlock();
+            ReleaseSnapshots(kIdleSnapshot);
+            lock.lock();
+            continue;
+        }
         if (m_queue.empty() && m_stop) break;
         // Gather a batch: one commit for many rows costs about what one costs alone.
         m_queueChanged.wait_for(lock, std::chrono::milliseconds(m_settings.batchDelayMs), [&] {

@@ -9,6 +9,7 @@
 // cache off for the rest of the session, said once through TakeProblem.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,7 +65,8 @@ public:
     // After a folder was listed again: the rows under it (only those directly in it unless
     // `recursive`) of files that no longer exist are deleted. `listed` are the files found.
     void ForgetGone(const std::string& folder, bool recursive, std::vector<std::string> listed);
-    // Waits until everything queued so far is committed (or the cache is off).
+    // Waits until everything queued so far is committed (or the cache is off); look-ups after
+    // it see those rows.
     void Flush();
 
     struct Cleared {
@@ -86,6 +88,8 @@ private:
     std::int64_t Now() const;
     void Queue(Change change);
     void WriterLoop();
+    void ReleaseSnapshots(std::chrono::milliseconds olderThan);
+    static constexpr std::chrono::milliseconds kIdleSnapshot{500};
     bool Apply(std::vector<Change>& changes);
     bool ApplyForget(const Change& change);
 

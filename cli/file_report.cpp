@@ -156,7 +156,9 @@ FileReport ScanOneTarget(const ScanTarget& target, const ScanRules& rules, const
         return report;
     }
     CacheLookup lookup;
-    if (cache.cache) lookup = cache.cache->Find(AbsolutePath(target.path), cache.optionsKey);
+    if (cache.cache)
+        lookup =
+            cache.cache->Find(AbsolutePath(target.path, cache.workingFolder), cache.optionsKey);
     if (lookup.record) {
         TakeRecord(std::move(*lookup.record), report);
     } else {

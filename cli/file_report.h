@@ -23,6 +23,7 @@ class CScanCache;
 struct ReportCache {
     CScanCache* cache = nullptr;
     std::uint64_t optionsKey = 0;
+    std::string workingFolder;  // relative paths are kept from here
 };
 std::uint64_t ResultKeyOf(const ScanRules& rules);
 

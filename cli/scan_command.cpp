@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "cache/scan_cache.h"
@@ -19,32 +19,15 @@
 #include "cli/report_writers.h"
 #include "cli/scan_options.h"
 #include "cli/spectrogram_files.h"
-#include "engine/read_plan.h"
 #include "filelist/item_compare.h"
 #include "filelist/list_item.h"
 #include "filelist/product_info.h"
 #include "filelist/utf8_text.h"
 #include "platform/runtime/path_names.h"
+#include "platform/runtime/read_ahead.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
-
-// The files the workers take next come in from the disk while these are scanned, each
-// announced once: a few rounds of them ahead of the workers.
-void AnnounceAhead(const std::vector<ScanTarget>& targets, std::size_t current, int jobs,
-                   int frameLimit, std::atomic<std::size_t>& announced) {
-    // A full scan announces whole files, which take longer to come in: fewer rounds.
-    const std::size_t rounds = frameLimit == 0 ? 2 : 4;
-    const std::size_t until =
-        std::min(targets.size(), current + 1 + rounds * static_cast<std::size_t>(jobs));
-    std::size_t from = announced.load(std::memory_order_relaxed);
-    do {
-        if (from >= until) return;
-    } while (!announced.compare_exchange_weak(from, until, std::memory_order_relaxed));
-    for (std::size_t k = std::max(from, current + 1); k < until; ++k) {
-        if (targets[k].error.empty()) AnnounceScan(targets[k].path, frameLimit);
-    }
-}
 
 constexpr const char* kProgram = "tavlero-scan";
 
@@ -111,13 +94,14 @@ void SortReports(std::vector<FileReport>& reports, const SortOrder& order) {
 // After a scan with the cache: the rows of files gone from the folders named are deleted.
 void ForgetGoneFiles(CScanCache& cache, const ScanOptions& options,
                      const std::vector<ScanTarget>& targets) {
+    const std::string workingFolder = WorkingFolder();
     std::vector<std::string> listed;
     listed.reserve(targets.size());
-    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path));
+    for (const ScanTarget& t : targets) listed.push_back(AbsolutePath(t.path, workingFolder));
     for (const std::string& path : options.paths) {
         struct stat st {};
         if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            cache.ForgetGone(AbsolutePath(path), options.recursive, listed);
+            cache.ForgetGone(AbsolutePath(path, workingFolder), options.recursive, listed);
     }
 }
 
@@ -201,7 +185,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     rules.monoQuality = options.details ? false : options.monoQuality;
     rules.checkMusicCrc = options.verify;
     rules.spectrum = measureSpectrum;
-    const ReportCache reportCache{cache.get(), ResultKeyOf(rules)};
+    const ReportCache reportCache{cache.get(), ResultKeyOf(rules), WorkingFolder()};
 
     // Standard output may share the terminal with the bar: take the bar off the line before
     // a piece of output and flush it, so that no row starts where the bar ends. The next
@@ -223,12 +207,24 @@ int RunScanCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     const int jobs = options.jobs > 0
                          ? options.jobs
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::atomic<std::size_t> announced{0};
+    // The files the workers take next come in from the disk while these are scanned: a few
+    // rounds of them (a full scan announces whole files, which take longer to come in: fewer).
+    // With the cache most files are not read at all: announcing them would read them.
+    std::optional<CReadAhead> readAhead;
+    if (!cache) {
+        std::vector<std::string> paths;
+        paths.reserve(collected.targets.size());
+        for (const ScanTarget& target : collected.targets) {
+            paths.push_back(target.error.empty() ? target.path : std::string());
+        }
+        const std::size_t rounds = rules.frameLimit == 0 ? 2 : 4;
+        readAhead.emplace(std::move(paths), rules.frameLimit,
+                          rounds * static_cast<std::size_t>(jobs));
+    }
     COrderedRunner<FileReport>::Run(
         collected.targets.size(), jobs,
         [&](std::size_t i) {
-            // With the cache most files are not read at all: announcing them would read them.
-            if (!cache) AnnounceAhead(collected.targets, i, jobs, rules.frameLimit, announced);
+            if (readAhead) readAhead->Taken(i);
             return ScanOneTarget(
                 collected.targets[i], rules, reportCache,
                 pictures.empty() ? std::string{} : JoinPath(pictures, pictureNames[i]));

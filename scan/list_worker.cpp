@@ -47,8 +47,10 @@ int CListWorker::OnProcessMulti(ScanRequest request) {
     const int frameLimit = request.frameLimit;
     CEvent& abort = m_thread->m_hAbort;
     // The next files come in from the disk while this one is scanned: a few of them when
-    // only their first frames are read, the next one when whole files are.
-    const size_t filesAhead = frameLimit == 0 ? 1 : 4;
+    // only their first frames are read, the next one when whole files are. With the cache
+    // most files are not read at all, and announcing them would read them.
+    const bool cached = m_cache && m_cache->Get();
+    const size_t filesAhead = cached ? 0 : frameLimit == 0 ? 1 : 4;
     size_t announced = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const size_t until = std::min(items.size(), i + 1 + filesAhead);

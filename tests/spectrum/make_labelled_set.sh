@@ -16,6 +16,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 seconds=3
 jobs=${TAVLERO_JOBS:-4}
+# The same set on every run: sox seeds its noise afresh unless told to repeat, and the scores
+# measured on the set must not move between runs.
+sox() { command sox -R "$@"; }
 
 # --- the sources --------------------------------------------------------------------------
 for rate in 44100 48000; do
@@ -76,7 +79,7 @@ for src in tones pluck cymbal; do
         # lame encodes 64 and 96 kbit/s at a lower rate: the decoded first encode goes back to
         # the source's rate, as a transcode made from it would.
         t="$work/$base-$first-$final"
-        cmd "$(lame_q -b $first "$w" "$t.mp3") && mpg123 -q -w $t-dec.wav $t.mp3 && sox -q $t-dec.wav -r $rate $t.wav && $(lame_q $opt "$t.wav" "$out/$name")"
+        cmd "$(lame_q -b $first "$w" "$t.mp3") && mpg123 -q -w $t-dec.wav $t.mp3 && sox -R -q $t-dec.wav -r $rate $t.wav && $(lame_q $opt "$t.wav" "$out/$name")"
         label "$name" transcode "$range" "lame -b $first, then lame $opt"
       done
     done
@@ -99,7 +102,7 @@ done
 # Bad input beside the set (not labelled): free format, mono 8 kHz, cut mid-frame, no audio.
 mkdir -p "$out/odd"
 cmd "$(lame_q --freeformat -b 320 "$work/tones441.wav" "$out/odd/free-format.mp3")"
-cmd "sox -q $work/tones441.wav -r 8000 -c 1 $work/mono8k.wav && $(lame_q -b 16 "$work/mono8k.wav" "$out/odd/mono-8khz.mp3")"
+cmd "sox -R -q $work/tones441.wav -r 8000 -c 1 $work/mono8k.wav && $(lame_q -b 16 "$work/mono8k.wav" "$out/odd/mono-8khz.mp3")"
 cmd "$(lame_q -b 128 "$work/tones441.wav" "$work/whole.mp3") && head -c 20000 $work/whole.mp3 >$out/odd/cut-mid-frame.mp3 && head -c 4000 $work/whole.mp3 >$out/odd/cut-short.mp3"
 cmd "head -c 50000 /dev/zero | tr '\\0' 'x' >$out/odd/not-audio.mp3"
 xargs -d '\n' -P "$jobs" -I{} bash -c {} <"$work/commands"
