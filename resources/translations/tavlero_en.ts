@@ -74,6 +74,18 @@ Authors:	the Tavlero contributors
         <source>non concluant</source>
         <translation>inconclusive</translation>
     </message>
+    <message>
+        <source>mauvais</source>
+        <translation>bad</translation>
+    </message>
+    <message>
+        <source>moyen</source>
+        <translation>fair</translation>
+    </message>
+    <message>
+        <source>bon</source>
+        <translation>good</translation>
+    </message>
 </context>
 <context>
     <name>CTavleroList</name>
