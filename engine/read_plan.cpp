@@ -38,9 +38,10 @@ std::vector<ReadRange> RangesReadTwice(int64_t fileSize, int frameLimit) {
     return ranges;
 }
 
-void AnnounceScan(const std::string& path, int frameLimit) {
+bool AnnounceScan(const std::string& path, int frameLimit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return;
+    if (fd < 0) return false;
+    bool announced = false;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         !PageInMemory(fd, AnnouncementProbe(int64_t(st.st_size)))) {
@@ -52,6 +53,8 @@ void AnnounceScan(const std::string& path, int frameLimit) {
             if (r.to > r.from)
                 ::posix_fadvise(fd, off_t(r.from), off_t(r.to - r.from), POSIX_FADV_WILLNEED);
         }
+        announced = true;
     }
     ::close(fd);
+    return announced;
 }

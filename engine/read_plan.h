@@ -48,5 +48,5 @@ inline int64_t AnnouncementProbe(int64_t fileSize) {
 
 // Announces the planned reads of the file at `path` (for a full scan the whole file) and
 // returns at once; nothing is read here. A path that is not a regular file, or a file that is
-// likely in memory already, is left alone.
-void AnnounceScan(const std::string& path, int frameLimit);
+// likely in memory already, is left alone. True when something was announced.
+bool AnnounceScan(const std::string& path, int frameLimit);

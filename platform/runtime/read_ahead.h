@@ -23,6 +23,7 @@ public:
 
 private:
     void Run();
+    bool Room() const;  // under m_mutex: a file within the window is not announced yet
 
     const std::vector<std::string> m_paths;
     const int m_frameLimit;
@@ -30,6 +31,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_moved;
     std::size_t m_taken = 0;  // one past the highest index taken
+    std::size_t m_next = 0;   // the next index to announce
+    bool m_waiting = false;   // the announcer waits for the window to move
+    bool m_dormant = false;   // the files lately were in memory already
     bool m_stop = false;
     std::thread m_thread;
 };
