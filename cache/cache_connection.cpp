@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "cache/cache_location.h"
@@ -104,18 +105,38 @@ std::unique_ptr<CCacheConnection> CCacheConnection::Open(const std::string& file
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    connection->m_busyTimeoutMs = busyTimeoutMs;
+    sqlite3_busy_handler(db, &CCacheConnection::WaitWhileBusy, connection.get());
     // Pages read through a mapping rather than copied by a system call each; best effort.
     sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
-    if (setUp && !connection->SetUpWaiting(busyTimeoutMs)) {
+    CCacheConnection& c = *connection;
+    if (setUp && !c.WhileLocked([&c] { return c.SetUp(); })) {
         problem = connection->m_problem;
         return nullptr;
     }
-    if (!connection->Prepare()) {
+    // Reading the table's shape meets another program setting the file up, recovering its log
+    // or checkpointing on its way out, and some of those say busy without waiting.
+    if (!c.WhileLocked([&c] { return c.Prepare(); })) {
         problem = connection->m_problem;
         return nullptr;
     }
     return connection;
+}
+
+int CCacheConnection::WaitWhileBusy(void* self, int tries) {
+    // Polled often: another program's writer frees the lock between its batches only for a
+    // moment, and a waiter that sleeps long between looks may miss every such moment until
+    // its timeout has passed.
+    auto& connection = *static_cast<CCacheConnection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    // A wait begins at its first try, or after a pause longer than any sleep here.
+    if (tries == 0 || now - connection.m_busyLastTry > std::chrono::milliseconds(100))
+        connection.m_busySince = now;
+    connection.m_busyLastTry = now;
+    if (now - connection.m_busySince >= std::chrono::milliseconds(connection.m_busyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(tries < 4 ? 1 : 2));
+    return 1;
 }
 
 bool CCacheConnection::Fail(int code) {
@@ -170,12 +191,14 @@ bool CCacheConnection::IsOurs(bool& ours, bool& current) {
     return true;
 }
 
-bool CCacheConnection::SetUpWaiting(int busyTimeoutMs) {
-    // Changing the journal mode wants the file to itself and does not wait for it: two
-    // programs that start at once on a new file take turns here.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+bool CCacheConnection::WhileLocked(const std::function<bool()>& attempt) {
+    // Some locks are refused at once rather than waited for (changing the journal mode, the
+    // shared-memory index while another program makes or recovers it): the attempt is made
+    // again until the busy timeout has passed, so that programs sharing the file take turns.
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;) {
-        if (SetUp()) return true;
+        if (attempt()) return true;
         if (m_problem.kind != CacheProblemKind::Locked || std::chrono::steady_clock::now() > until)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -218,7 +241,9 @@ bool CCacheConnection::SetUp() {
             return false;
         }
     }
-    return Commit();
+    if (Commit()) return true;
+    Rollback();
+    return false;
 }
 
 bool CCacheConnection::Prepare() {
@@ -254,11 +279,15 @@ bool CCacheConnection::Prepare() {
 }
 
 bool CCacheConnection::Step(sqlite3_stmt* statement, bool& gotRow) {
-    const int code = sqlite3_step(statement);
-    gotRow = code == SQLITE_ROW;
-    if (code == SQLITE_ROW || code == SQLITE_DONE) return true;
-    sqlite3_reset(statement);
-    return Fail(code);
+    auto once = [this, statement, &gotRow] {
+        const int code = sqlite3_step(statement);
+        gotRow = code == SQLITE_ROW;
+        if (code == SQLITE_ROW || code == SQLITE_DONE) return true;
+        sqlite3_reset(statement);
+        return Fail(code);
+    };
+    // A statement that failed busy did nothing, so it is run again from the start.
+    return once() || (m_problem.kind == CacheProblemKind::Locked && WhileLocked(once));
 }
 
 namespace {
@@ -370,9 +399,14 @@ bool CCacheConnection::Totals(std::int64_t& rows, std::int64_t& bytes) {
     return ok;
 }
 
-bool CCacheConnection::Begin() { return Exec("BEGIN IMMEDIATE"); }
+bool CCacheConnection::Begin() {
+    return WhileLocked([this] { return Exec("BEGIN IMMEDIATE"); });
+}
 
-bool CCacheConnection::Commit() { return Exec("COMMIT"); }
+// A commit refused busy leaves the transaction open, to be tried again.
+bool CCacheConnection::Commit() {
+    return WhileLocked([this] { return Exec("COMMIT"); });
+}
 
 void CCacheConnection::Rollback() {
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

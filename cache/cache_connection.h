@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,17 +83,21 @@ public:
 private:
     CCacheConnection(sqlite3* db, std::string file);
     bool SetUp();
-    bool SetUpWaiting(int busyTimeoutMs);
+    // Runs `attempt` again while it fails locked, up to the busy timeout.
+    bool WhileLocked(const std::function<bool()>& attempt);
     bool IsOurs(bool& ours, bool& current);
     bool Prepare();
     bool Exec(const char* sql);
     bool Fail(int code);
+    static int WaitWhileBusy(void* self, int tries);
     bool Step(sqlite3_stmt* statement, bool& gotRow);
 
     sqlite3* m_db;
     std::string m_file;
     CacheProblem m_problem;
     bool m_rollbackJournal = false;
+    int m_busyTimeoutMs = 0;
+    std::chrono::steady_clock::time_point m_busySince, m_busyLastTry;
     int m_snapshotReads = 0;
     std::chrono::steady_clock::time_point m_snapshotSince;
     struct Statements;
