@@ -29,10 +29,10 @@ namespace {
 // The dialog's size in dialog units (a quarter of the average character width, an eighth of the
 // line height), so it scales with the font.
 constexpr int kWidthDlu = 378;
-// The attributes, charts and buttons take the first 327; the integrity section the rest.
-constexpr int kHeightDlu = 437;
-constexpr int kIntegrityTopDlu = 326;
-constexpr int kIntegrityHeightDlu = 104;
+// The integrity section has a tab of its own: under the attributes it made the window too high
+// for a 768-pixel screen.
+constexpr int kHeightDlu = 327;
+constexpr int kIntegrityMarginDlu = 7;  // around the section on its tab
 constexpr int kFirstColumnWidth = 150;
 const QColor kEvenRowColor(235, 235, 255);
 // How often a closed dialog looks whether its worker has ended.
@@ -76,10 +76,14 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setExpanding(false);
     m_tabs->addTab(QCoreApplication::translate("Details", "Détails"));
+    m_tabs->addTab(QCoreApplication::translate("Details", "Intégrité"));
     m_tabs->addTab(QCoreApplication::translate("Details", "Spectre"));
     m_mainPage = new QWidget(this);
     m_mainPage->setObjectName(QStringLiteral("detailsPage"));
     QWidget* const page = m_mainPage;
+    m_integrityPage = new QWidget(this);
+    m_integrityPage->setObjectName(QStringLiteral("integrityPage"));
+    m_integrityPage->hide();
     m_spectrumPage = new CSpectrumPage(m_strPath, this);
     m_spectrumPage->hide();
     resize(static_cast<int>(kWidthDlu * m_dluX),
@@ -139,8 +143,8 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     for (QCheckBox* box : m_flags) m_moving.push_back({box, box->geometry(), true});
     m_moving.push_back({m_hList, m_hList->geometry(), false});
 
-    m_integrityGroup =
-        new QGroupBox(QCoreApplication::translate("Details", kIntegritySectionTitle), page);
+    m_integrityGroup = new QGroupBox(QCoreApplication::translate("Details", kIntegritySectionTitle),
+                                     m_integrityPage);
     m_integrityGroup->setObjectName(QStringLiteral("integrity"));
     m_integrityList = new QTreeWidget(m_integrityGroup);
     m_integrityList->setObjectName(QStringLiteral("integrityRows"));
@@ -151,8 +155,7 @@ CInfoDlg::CInfoDlg(std::string path, const Mp3Result* result, QWidget* owner,
     m_integrityList->header()->setSectionsClickable(false);
     auto* integrityLayout = new QVBoxLayout(m_integrityGroup);
     integrityLayout->addWidget(m_integrityList);
-    Place(m_integrityGroup, 7, kIntegrityTopDlu, 364, kIntegrityHeightDlu);
-    m_integrityStart = m_integrityGroup->geometry();
+    PlacePages();  // now that the section is there
 
     const QString face = font().family();
     m_histBitrate = new CHistogram(0, page);
@@ -205,14 +208,21 @@ void CInfoDlg::PlacePages() {
     m_tabs->setGeometry(0, 0, width(), bar);
     const QRect below(0, bar, width(), std::max(0, height() - bar));
     m_mainPage->setGeometry(below);
+    m_integrityPage->setGeometry(below);
     m_spectrumPage->setGeometry(below);
+    if (m_integrityGroup) {
+        const int x = static_cast<int>(kIntegrityMarginDlu * m_dluX);
+        const int y = static_cast<int>(kIntegrityMarginDlu * m_dluY);
+        m_integrityGroup->setGeometry(QRect(QPoint(0, 0), below.size()).adjusted(x, y, -x, -y));
+    }
 }
 
 void CInfoDlg::ShowPage(int index) {
-    m_mainPage->setVisible(index == 0);
-    m_spectrumPage->setVisible(index == 1);
+    m_mainPage->setVisible(index == kDetailsTab);
+    m_integrityPage->setVisible(index == kIntegrityTab);
+    m_spectrumPage->setVisible(index == kSpectrumTab);
     // A given result was never decoded: its spectrum waits until someone looks at it.
-    if (index == 1 && m_bHaveResult && !m_thread.Started() && !m_closed) {
+    if (index == kSpectrumTab && m_bHaveResult && !m_thread.Started() && !m_closed) {
         m_spectrumPage->ShowWaiting(
             QCoreApplication::translate("Details", "Décodage du fichier..."));
         m_thread.StartSpectrumOnly(this, m_result, m_lowpassHz);
@@ -326,12 +336,11 @@ void CInfoDlg::LayoutHistograms() {
 void CInfoDlg::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     PlacePages();
-    if (m_moving.empty() || !m_integrityGroup) return;
+    if (m_moving.empty()) return;
     const int dx = width() - m_startClient.width();
     const int dy = height() - m_startClient.height();
     for (const Placed& p : m_moving)
         p.widget->setGeometry(p.start.translated(p.right ? dx : 0, dy));
-    m_integrityGroup->setGeometry(m_integrityStart.translated(0, dy).adjusted(0, 0, dx, 0));
     // The box has moved already, so the charts follow it in the same step.
     LayoutHistograms();
     FitColumns();

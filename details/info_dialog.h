@@ -1,8 +1,8 @@
 #pragma once
 // The details window of one audio file: eleven attribute rows, eight flags and three bar charts
-// (frames per bitrate, granules per block type, frames per joint-stereo mode), and under them
-// the LAME tag and integrity section. Modeless and resizable; when it was not given a complete
-// result it scans the file on a worker of its own. A second tab shows the file's spectrogram,
+// (frames per bitrate, granules per block type, frames per joint-stereo mode). Modeless and
+// resizable; when it was not given a complete result it scans the file on a worker of its own.
+// A second tab holds the LAME tag and integrity section; a third shows the file's spectrogram,
 // decoded by the same worker after its scan (or, for a given result, once the tab is opened).
 
 #include <QtWidgets/QDialog>
@@ -26,6 +26,8 @@ class QTreeWidget;
 
 class CInfoDlg : public QDialog {
 public:
+    enum Tab { kDetailsTab, kIntegrityTab, kSpectrumTab };  // in the tab bar's order
+
     // result: a complete record to show at once, or null to scan the file. owner: the view, told
     // with UWM_DETAILSCLOSED when the dialog has closed (it deletes the dialog then). integrity:
     // the report beside a given result, if there is one.
@@ -52,6 +54,8 @@ public:
 
     void CopyInfo();
     void done(int r) override;
+    // The size it opens at, which is also its least: the pages are placed by hand.
+    QSize sizeHint() const override { return m_startClient; }
 
 protected:
     bool event(QEvent* e) override;
@@ -93,9 +97,9 @@ private:
     std::vector<QCheckBox*> m_flags;
     QGroupBox* m_integrityGroup = nullptr;
     QTreeWidget* m_integrityList = nullptr;
-    QRect m_integrityStart;  // moves down and widens with the window
     QTabBar* m_tabs = nullptr;
-    QWidget* m_mainPage = nullptr;  // the attributes, charts and integrity section
+    QWidget* m_mainPage = nullptr;       // the attributes and charts
+    QWidget* m_integrityPage = nullptr;  // the integrity section, filling it
     CSpectrumPage* m_spectrumPage = nullptr;
     std::vector<Placed> m_moving;
     QSize m_startClient;

@@ -775,6 +775,10 @@ Tried: the desktop&apos;s default application for this type, through %2.</transl
         <translation>Details</translation>
     </message>
     <message>
+        <source>Intégrité</source>
+        <translation>Integrity</translation>
+    </message>
+    <message>
         <source>Spectre</source>
         <translation>Spectrum</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "details/copy_info.h"
 #include "details/histogram.h"
+#include "details/spectrum_page.h"
 #include "engine/scan_error.h"
 #include "filelist/product_info.h"
 #include "frame_writer.h"
@@ -354,10 +356,8 @@ TEST(InfoDialog, ChartsAndMappedControlsFollowTheWindowSize) {
     EXPECT_EQ(dlg.StereoChart()->geometry().bottom() + 1, dlg.InfoGroup()->geometry().top() - 10);
     // Never smaller than it opened.
     EXPECT_EQ(dlg.minimumSize(), QSize(dlg.width() - 300, dlg.height() - 120));
-    // The integrity section under them moves down with them and takes the new width.
-    EXPECT_EQ(dlg.IntegrityGroup()->geometry(),
-              integrity.translated(0, 120).adjusted(0, 0, 300, 0));
-    EXPECT_GT(dlg.IntegrityGroup()->geometry().top(), dlg.List()->geometry().bottom());
+    // The integrity section fills its own tab: it takes the new width and height.
+    EXPECT_EQ(dlg.IntegrityGroup()->geometry(), integrity.adjusted(0, 0, 300, 120));
 }
 
 TEST(InfoDialog, CopyInfoPutsTheReportOnTheClipboard) {
@@ -434,6 +434,41 @@ TEST(InfoDialog, TheIntegritySectionShowsTheTagOfARealLameFile) {
     EXPECT_EQ(IntegrityValue(dlg, "CRC de l'étiquette").substr(6), " : OK");
     EXPECT_EQ(IntegrityValue(dlg, "CRC de la musique").substr(6), " : intact");
     EXPECT_EQ(IntegrityValue(dlg, "État"), "aucun problème");
+}
+
+// The integrity section has a tab of its own, so the first holds the original layout at its
+// original height and the window fits a 768-pixel-high screen, title bar included.
+TEST(InfoDialog, TheIntegritySectionHasItsOwnTabAndTheWindowFitsA768PixelScreen) {
+    const std::string mp3 = tavlero_test::LameNoiseFile("dialog_fits.mp3", 2, "-V 2");
+    if (mp3.empty()) GTEST_SKIP() << "sox or lame is missing";
+    Dialog d(mp3, nullptr);
+    d.ScanToEnd();
+    CInfoDlg& dlg = *d.dialog;
+    ASSERT_EQ(dlg.Tabs()->count(), 3);
+    EXPECT_EQ(dlg.Tabs()->tabText(0).toStdString(), "Détails");
+    EXPECT_EQ(dlg.Tabs()->tabText(1).toStdString(), "Intégrité");
+    EXPECT_EQ(dlg.Tabs()->tabText(2).toStdString(), "Spectre");
+    EXPECT_EQ(dlg.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(IntegrityValue(dlg, "Version"), "LAME3.100");  // a real tag fills the section
+
+    const QSize hint = dlg.sizeHint();
+    EXPECT_EQ(hint, dlg.size());
+    EXPECT_LE(hint.height(), 768 - 40) << "room for a title bar";
+    // The first page is the original layout: its buttons are its lowest controls, near the bottom.
+    QWidget* const close = dlg.findChild<QPushButton*>("close");
+    EXPECT_EQ(close->parentWidget(), dlg.List()->parentWidget());
+    EXPECT_FALSE(dlg.List()->parentWidget()->isAncestorOf(dlg.IntegrityGroup()));
+    EXPECT_LT(close->parentWidget()->height() - close->geometry().bottom(), 20);
+
+    // Each tab shows its own page only.
+    EXPECT_TRUE(dlg.List()->isVisible());
+    EXPECT_FALSE(dlg.IntegrityGroup()->isVisible());
+    dlg.Tabs()->setCurrentIndex(CInfoDlg::kIntegrityTab);
+    EXPECT_TRUE(dlg.IntegrityGroup()->isVisible());
+    EXPECT_TRUE(dlg.IntegrityList()->isVisible());
+    EXPECT_FALSE(dlg.List()->isVisible());
+    EXPECT_FALSE(dlg.SpectrumPage()->isVisible());
+    EXPECT_GE(dlg.IntegrityGroup()->mapTo(&dlg, QPoint(0, 0)).y(), dlg.Tabs()->geometry().bottom());
 }
 
 TEST(InfoDialog, TheViewsMakerOpensOneDialogPerRequest) {

@@ -35,10 +35,12 @@ TEST(SpectrumTab, AScannedFileShowsItsPictureVerdictAndCutoffsAndSavesThePicture
     CMessageRecorder owner;
     auto dialog = std::make_unique<CInfoDlg>(path, nullptr, &owner);
     dialog->show();
-    // The details stay on the first tab, which is shown; the spectrum is the second.
-    ASSERT_EQ(dialog->Tabs()->count(), 2);
-    EXPECT_EQ(dialog->Tabs()->tabText(0), "Détails");
-    EXPECT_EQ(dialog->Tabs()->tabText(1), "Spectre");
+    // The details stay on the first tab, which is shown; the spectrum is the last, after the
+    // integrity section's.
+    ASSERT_EQ(dialog->Tabs()->count(), 3);
+    EXPECT_EQ(dialog->Tabs()->tabText(CInfoDlg::kDetailsTab), "Détails");
+    EXPECT_EQ(dialog->Tabs()->tabText(CInfoDlg::kIntegrityTab), "Intégrité");
+    EXPECT_EQ(dialog->Tabs()->tabText(CInfoDlg::kSpectrumTab), "Spectre");
     EXPECT_EQ(dialog->Tabs()->currentIndex(), 0);
     EXPECT_TRUE(dialog->List()->isVisible());
     EXPECT_FALSE(dialog->SpectrumPage()->isVisible());
@@ -47,7 +49,7 @@ TEST(SpectrumTab, AScannedFileShowsItsPictureVerdictAndCutoffsAndSavesThePicture
 
     ASSERT_TRUE(dialog->Worker().WaitDone(-1));
     ProcessEvents();
-    dialog->Tabs()->setCurrentIndex(1);
+    dialog->Tabs()->setCurrentIndex(CInfoDlg::kSpectrumTab);
     ProcessEvents();
     CSpectrumPage& page = *dialog->SpectrumPage();
     EXPECT_TRUE(page.isVisible());
@@ -125,7 +127,7 @@ TEST(SpectrumTab, AGivenResultIsDecodedOnceTheTabOpens) {
     ProcessEvents();
     EXPECT_FALSE(dialog->Worker().Started());
     EXPECT_FALSE(dialog->SpectrumPage()->Finished());
-    dialog->Tabs()->setCurrentIndex(1);
+    dialog->Tabs()->setCurrentIndex(CInfoDlg::kSpectrumTab);
     EXPECT_TRUE(dialog->Worker().Started());
     ASSERT_TRUE(dialog->Worker().WaitDone(-1));
     ProcessEvents();
@@ -136,8 +138,8 @@ TEST(SpectrumTab, AGivenResultIsDecodedOnceTheTabOpens) {
               std::string::npos)
         << Text(dialog->SpectrumPage()->CutoffsLabel());
     // Back and forth: one decode only.
-    dialog->Tabs()->setCurrentIndex(0);
-    dialog->Tabs()->setCurrentIndex(1);
+    dialog->Tabs()->setCurrentIndex(CInfoDlg::kDetailsTab);
+    dialog->Tabs()->setCurrentIndex(CInfoDlg::kSpectrumTab);
     EXPECT_TRUE(dialog->SpectrumPage()->Finished());
     dialog->reject();
     ASSERT_TRUE(QTest::qWaitFor([&owner] { return !owner.received.empty(); }, 60000));
@@ -152,7 +154,8 @@ TEST(SpectrumTab, ClosingInTheMiddleOfTheDecodeStopsIt) {
         CMessageRecorder owner;
         auto* dialog = new CInfoDlg(path, nullptr, &owner);
         dialog->show();
-        if (round == 1) dialog->Tabs()->setCurrentIndex(1);  // painted while it fills
+        if (round == 1)
+            dialog->Tabs()->setCurrentIndex(CInfoDlg::kSpectrumTab);  // painted while it fills
         const CSpectrumPage& page = *dialog->SpectrumPage();
         ASSERT_TRUE(QTest::qWaitFor([&page] { return page.Share() > 0.0; }, 60000));
         ASSERT_FALSE(page.Finished());
