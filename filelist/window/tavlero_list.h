@@ -127,6 +127,7 @@ private:
     bool OnMessage(CMessageEvent& message);
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
+    void StopFolderWork();
     bool FillTree(const std::string& folder);
     void OnTreeFiles(TreeFilesNotice batch);
     void OnTreeChange(const CTreeWatch::Change& change);

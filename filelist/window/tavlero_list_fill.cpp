@@ -46,15 +46,21 @@ public:
 
 }  // namespace
 
+// Whatever runs for the folder shown stops: its scan, the tree's walk and watch, the progress
+// and the spectrum pass.
+void CTavleroList::StopFolderWork() {
+    m_thread.Stop();
+    m_treeFill.Cancel();
+    m_treeWatch.Stop();
+    m_progress.End();
+    StopSpectrum(false);
+    PostToParent(AnimateRequest{false});
+}
+
 void CTavleroList::OnFill(const TVItemData* record) {
     if (!record) {
         Log("CTavleroList::OnFill");
-        m_thread.Stop();
-        m_treeFill.Cancel();
-        m_treeWatch.Stop();
-        m_progress.End();
-        StopSpectrum(false);
-        PostToParent(AnimateRequest{false});
+        StopFolderWork();
         m_session.ForgetFolder();
         return;
     }
@@ -66,12 +72,7 @@ void CTavleroList::OnFill(const TVItemData* record) {
 bool CTavleroList::FillFolder(const std::string& folder) {
     // A refresh, the folder watch and the options fill again as a selection does, trace included.
     Log("CTavleroList::OnFill");
-    m_thread.Stop();
-    m_treeFill.Cancel();
-    m_treeWatch.Stop();
-    m_progress.End();
-    StopSpectrum(false);
-    PostToParent(AnimateRequest{false});
+    StopFolderWork();
     CWaitCursor wait;
     if (!IsFolder(folder)) {
         Log("CTavleroList::OnFill Failed to obtain interface to selected folder...");
