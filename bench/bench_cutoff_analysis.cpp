@@ -10,24 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/spectrum_bench_file.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {
 
 std::vector<std::string> BenchFiles() {
-    std::vector<std::string> files;
-    if (const char* list = std::getenv("TAVLERO_SPECTRUM_FILES")) {
-        std::istringstream in(list);
-        for (std::string path; std::getline(in, path, ':');)
-            if (!path.empty()) files.push_back(path);
-        return files;
+    std::vector<std::string> files = NamedSpectrumBenchFiles();
+    if (files.empty()) {
+        if (std::string made = MadeSpectrumBenchFile(); !made.empty()) files.push_back(made);
     }
-    const std::string wav = "/tmp/tavlero-bench-spectrum.wav",
-                      mp3 = "/tmp/tavlero-bench-spectrum.mp3";
-    const std::string make = "test -s " + mp3 + " || (sox -q -n -r 44100 -b 16 -c 2 " + wav +
-                             " synth 60 whitenoise sine 440 vol 0.3 && lame --quiet -b 320 " + wav +
-                             " " + mp3 + " && rm -f " + wav + ")";
-    if (std::system(make.c_str()) == 0) files.push_back(mp3);
     return files;
 }
 

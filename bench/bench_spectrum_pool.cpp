@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/spectrum_bench_file.h"
 #include "scan/spectrum_pool.h"
 #include "spectrum/spectrum_analysis.h"
 
@@ -23,19 +24,10 @@ namespace {
 int Cores() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 std::vector<std::string> BenchFiles() {
-    std::vector<std::string> files;
-    if (const char* list = std::getenv("TAVLERO_SPECTRUM_FILES")) {
-        std::istringstream in(list);
-        for (std::string path; std::getline(in, path, ':');)
-            if (!path.empty()) files.push_back(path);
-        return files;
-    }
-    const std::string wav = "/tmp/tavlero-bench-spectrum.wav",
-                      mp3 = "/tmp/tavlero-bench-spectrum.mp3";
-    const std::string make = "test -s " + mp3 + " || (sox -q -n -r 44100 -b 16 -c 2 " + wav +
-                             " synth 60 whitenoise sine 440 vol 0.3 && lame --quiet -b 320 " + wav +
-                             " " + mp3 + " && rm -f " + wav + ")";
-    if (std::system(make.c_str()) != 0) return files;
+    std::vector<std::string> files = NamedSpectrumBenchFiles();
+    if (!files.empty()) return files;
+    const std::string mp3 = MadeSpectrumBenchFile();
+    if (mp3.empty()) return files;
     // The same file once per core: the page cache holds it, so the decoding is what is timed.
     files.assign(static_cast<std::size_t>(Cores()), mp3);
     return files;

@@ -112,6 +112,14 @@ public:
     std::vector<const LVItemData*> VisibleItems() const;
 
 private:
+    // Completions wait at most this long for the next ones before they join the rows: rows
+    // and counts move 25 times a second at most, which the eye takes for at once, and a window
+    // over thousands of rows repaints that often rather than once per file.
+    static constexpr int kFlushDelayMs = 40;
+    // At most this many completions join the rows in one go: about 20 ms of the window's time
+    // on a list of 100,000 rows.
+    static constexpr size_t kFlushShare = 1500;
+
     // The widget, null before Create and after its destruction; GetHwnd() reads it.
     QWidget* m_hWnd = nullptr;
     friend class CFrameWindowStuffImpl<CTavleroList>;
@@ -119,6 +127,7 @@ private:
     bool OnMessage(CMessageEvent& message);
     void OnFill(const TVItemData* record);
     bool FillFolder(const std::string& folder);
+    void StopFolderWork();
     bool FillTree(const std::string& folder);
     void OnTreeFiles(TreeFilesNotice batch);
     void OnTreeChange(const CTreeWatch::Change& change);
