@@ -44,6 +44,29 @@ private:
     bool m_dropped = false;
 };
 
+// A folder every user may enter and list, for the scan that runs as nobody: the build tree's own
+// test folders may lie under a private temporary folder (mode 0700, as a clean checkout in a
+// mktemp folder is), which nobody cannot pass through.
+class COpenFolder {
+public:
+    COpenFolder() {
+        char name[] = "/tmp/tavlero-unreadable-XXXXXX";
+        if (::mkdtemp(name) == nullptr) return;
+        m_path = name;
+        std::filesystem::permissions(m_path, std::filesystem::perms(0755));
+    }
+    ~COpenFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    COpenFolder(const COpenFolder&) = delete;
+    COpenFolder& operator=(const COpenFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 class ListRowsWindowTest : public CListWindowFixture {
 protected:
     // Every row's name with the texts of its encoder and "Problèmes" cells.
@@ -82,17 +105,18 @@ protected:
 
 // good.mp3 scans; an empty file, a text file named .mp3 and one nobody may read do not.
 TEST_F(ListRowsWindowTest, FilesWithoutAResultGetARowWithTheirReasonOnlyWhenAsked) {
-    WriteBytes(m_dir + "/good.mp3", "x");
-    WriteBytes(m_dir + "/empty.mp3", "");
-    WriteBytes(m_dir + "/text.mp3", "not a song\n");
-    WriteBytes(m_dir + "/locked.mp3", "x");
+    COpenFolder open;
+    ASSERT_FALSE(open.Path().empty());
+    const std::string dir = open.Path();
+    WriteBytes(dir + "/good.mp3", "x");
+    WriteBytes(dir + "/empty.mp3", "");
+    WriteBytes(dir + "/text.mp3", "not a song\n");
+    WriteBytes(dir + "/locked.mp3", "x");
     m_scan.Set("good.mp3", {128, 10, 2});
     // Readable by the unprivileged scan, all but the locked file.
-    std::filesystem::permissions(m_temp.Path(), std::filesystem::perms(0755));
-    std::filesystem::permissions(m_dir, std::filesystem::perms(0755));
     for (const char* name : {"good.mp3", "empty.mp3", "text.mp3"})
-        std::filesystem::permissions(m_dir + "/" + name, std::filesystem::perms(0644));
-    ::chmod((m_dir + "/locked.mp3").c_str(), 0);
+        std::filesystem::permissions(dir + "/" + name, std::filesystem::perms(0644));
+    ::chmod((dir + "/locked.mp3").c_str(), 0);
 
     const struct {
         int option;
@@ -114,7 +138,7 @@ TEST_F(ListRowsWindowTest, FilesWithoutAResultGetARowWithTheirReasonOnlyWhenAske
                {"colid2", kColumnProblems}});
         {
             CUnprivileged unprivileged;  // from the listing on: the scan starts at once
-            Fill(m_dir);
+            Fill(dir);
             ASSERT_TRUE(WaitForTotals());
         }
         EXPECT_EQ(Rows(), c.rows);
@@ -144,7 +168,7 @@ TEST_F(ListRowsWindowTest, FilesWithoutAResultGetARowWithTheirReasonOnlyWhenAske
            {"colid1", kColumnEncoder}});
     {
         CUnprivileged unprivileged;
-        Fill(m_dir);
+        Fill(dir);
         ASSERT_TRUE(WaitForTotals());
     }
     std::map<std::string, std::string> encoderCells;
