@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/spectrum_bench_file.h"
+#include "bench/audio_bench_file.h"
 #include "spectrum/spectrum_analysis.h"
 
 namespace {

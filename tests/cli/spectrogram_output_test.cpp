@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/picture_files.h"
 #include "cli/scan_command.h"
-#include "cli/spectrogram_files.h"
 #include "cli_test_support.h"
 #include "json_output.h"
 #include "spectrum/png_writer.h"

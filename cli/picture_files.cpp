@@ -1,4 +1,4 @@
-#include "cli/spectrogram_files.h"
+#include "cli/picture_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/spectrum_bench_file.h"
+#include "bench/audio_bench_file.h"
 #include "scan/spectrum_pool.h"
 #include "spectrum/spectrum_analysis.h"
 
